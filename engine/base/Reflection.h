@@ -109,6 +109,9 @@ struct TypeInfo
     std::function<size_t(const void*)> arraySize;
     std::function<void(void*, size_t)> arrayResize;
     std::function<void*(void*, size_t)> arrayAt;
+    // References: the engine object a handle points at (nullptr when none), and re-pointing it.
+    std::function<void*(const void*)> refTarget;
+    std::function<void(void*, void*)> refReset;
 
     bool IsA(const TypeInfo& other) const;
     const FieldInfo* FindField(std::string_view fieldName) const;
@@ -123,13 +126,11 @@ public:
     virtual ~LoadContext() = default;
     // Throws the loader's error naming the file, `place` in it and `message`.
     [[noreturn]] virtual void Fail(const std::string& place, const std::string& message) = 0;
-    // A scene object or component with the id `id` in the file being read, of `expected` type;
-    // returns the root pointer and its liveness token, or fails.
-    virtual void ResolveId(const std::string& id, const TypeInfo& expected, const std::string& place,
-                           void*& object, std::shared_ptr<void>& token) = 0;
-    // The root object or a component of type `expected` of the template at `path`.
-    virtual void ResolveTemplate(const std::string& path, const TypeInfo& expected, const std::string& place,
-                                 void*& object, std::shared_ptr<void>& token) = 0;
+    // The engine object (a scene object or component) with the id `id` in the file being read,
+    // which must be of `expected` type (nullptr: any); fails when there is none.
+    virtual void* ResolveId(const std::string& id, const TypeInfo* expected, const std::string& place) = 0;
+    // The root object of the template at `path`, or its component of `expected` type.
+    virtual void* ResolveTemplate(const std::string& path, const TypeInfo* expected, const std::string& place) = 0;
     // The asset at `path`, which must be of `expected` type.
     virtual std::shared_ptr<void> ResolveAsset(const std::string& path, const TypeInfo& expected,
                                                const std::string& place) = 0;

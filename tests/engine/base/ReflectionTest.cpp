@@ -57,14 +57,15 @@ struct ThrowingContext : LoadContext
     {
         throw std::runtime_error(place + ": " + message);
     }
-    void ResolveId(const std::string&, const TypeInfo&, const std::string& place, void*&, std::shared_ptr<void>&) override
+    void* ResolveId(const std::string&, const TypeInfo*, const std::string& place) override
     {
         Fail(place, "no ids");
+        return nullptr;
     }
-    void ResolveTemplate(const std::string&, const TypeInfo&, const std::string& place, void*&,
-                         std::shared_ptr<void>&) override
+    void* ResolveTemplate(const std::string&, const TypeInfo*, const std::string& place) override
     {
         Fail(place, "no templates");
+        return nullptr;
     }
     std::shared_ptr<void> ResolveAsset(const std::string&, const TypeInfo&, const std::string& place) override
     {

@@ -1,0 +1,36 @@
+// Pointer input as the game sees it: touch fingers and the mouse, in pixels with the origin at the
+// bottom-left of the screen. The runner that owns the platform (window or headless) writes the
+// state once per frame, before the frame's hooks run; game code only reads it.
+#pragma once
+
+#include "engine/base/Math.h"
+
+namespace Engine
+{
+struct PointerState
+{
+    bool primaryHeld = false;    // the first finger, or the left mouse button
+    Vector2 primaryPosition{0};  // pixels, origin bottom-left
+    bool secondaryHeld = false;  // the right mouse button
+    bool middleHeld = false;     // the middle mouse button
+    int touchCount = 0;          // fingers on the screen
+};
+
+class Input
+{
+public:
+    static bool PrimaryHeld();
+    static Vector2 PrimaryPosition();
+    // True in the frame the primary pointer went down / came up.
+    static bool PrimaryPressedThisFrame();
+    static bool PrimaryReleasedThisFrame();
+    static bool SecondaryHeld();
+    static bool MiddleHeld();
+    static int TouchCount();
+
+    // Written by the runner at the start of each frame (keeps the previous frame for the
+    // pressed / released edges).
+    static void SetState(const PointerState& state);
+    static const PointerState& State();
+};
+}  // namespace Engine

@@ -1,0 +1,29 @@
+// The screen the game is shown on: size in pixels and the safe area free of cut-outs.
+#pragma once
+
+#include "engine/base/Math.h"
+
+namespace Engine
+{
+struct ScreenRect
+{
+    float x = 0, y = 0, width = 0, height = 0;  // pixels, origin bottom-left
+};
+
+class Screen
+{
+public:
+    static int Width();
+    static int Height();
+    // The part of the screen free of notches and rounded corners (the full screen on desktop).
+    static ScreenRect SafeArea();
+    // The screen sleep time-out in seconds, or -1 (never sleep) / -2 (the system setting).
+    static int SleepTimeout();
+    static void SetSleepTimeout(int seconds);
+
+    // Written by the runner.
+    static void SetSize(int width, int height);
+    // An explicit safe area (a simulated notch); a width or height of 0 means the full screen.
+    static void SetSafeArea(ScreenRect area);
+};
+}  // namespace Engine

@@ -1,0 +1,84 @@
+// The base of every component: belongs to one scene object, has an enabled flag and the hooks
+// that the world calls in its frame order.
+#pragma once
+
+#include "engine/base/Reflection.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
+
+namespace Engine
+{
+class SceneObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+class Component : public Object
+{
+public:
+    using ReflectRoot = Component;
+    static constexpr TypeKind kReflectKind = TypeKind::Component;
+    static void Reflect(TypeBuilder<Component>& b) { b.Name("Engine.Component").Field("enabled", &Component::enabled_); }
+
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& Owner() const { return *owner_; }
+    Transform& GetTransform() const;
+    World* GetWorld() const;
+
+    bool Enabled() const { return enabled_; }
+    // Enabling or disabling runs OnEnable / OnDisable when the object is active in a world.
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in its hierarchy, in a world.
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // ---- timed routines
+    // Runs the routine's first step now and keeps it running on this component.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // First-frame hooks that are due in the same frame run in ascending order of this number
+    // (then in creation order), so that a service can be ready before its users start.
+    virtual int StartupOrder() const { return 0; }
+
+    // ---- hooks, in the order the world calls them
+    // Once, when the object is first active in a world, before anything else.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    // Once, before the component's first OnPhysicsStep or OnFrame.
+    virtual void OnFirstFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnFrame() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // The application went to the background (true) or came back (false).
+    virtual void OnPause(bool) {}
+    // A trigger contact began between a collider of this object and `other`.
+    virtual void OnTriggerBegin(Collider&) {}
+    // A solid contact began between this object and another.
+    virtual void OnCollisionBegin(const Collision&) {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    // Lifecycle as the world has run it.
+    bool created_ = false;
+    bool enabledInWorld_ = false;  // OnEnable has run and OnDisable has not since
+    bool firstFrameDone_ = false;
+    bool firstFramePending_ = false;
+    size_t worldIndex_ = 0;  // place in the world's component list
+};
+}  // namespace Engine
+
+// Component users get the scene object too.
+#include "engine/scene/SceneObject.h"

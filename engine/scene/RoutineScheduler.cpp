@@ -1,0 +1,254 @@
+#include "engine/scene/RoutineScheduler.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+
+namespace Engine
+{
+namespace
+{
+// The scheduler whose routine is stepping right now (routines step on the main thread only).
+RoutineScheduler* steppingScheduler = nullptr;
+
+// Frames are recycled by size class (64-byte steps); larger ones go to the heap.
+constexpr size_t FrameClassSize = 64;
+constexpr size_t FrameClasses = 32;
+
+std::vector<void*>& FreeFrames(size_t sizeClass)
+{
+    static std::vector<void*> lists[FrameClasses];
+    return lists[sizeClass];
+}
+
+// Waits end a little early so that float rounding of the clock never costs a whole frame.
+constexpr double WaitTolerance = 1e-6;
+}  // namespace
+
+namespace detail
+{
+void* AllocateRoutineFrame(size_t size)
+{
+    size_t sizeClass = (size + FrameClassSize - 1) / FrameClassSize;
+    if (sizeClass >= FrameClasses)
+        return ::operator new(size);
+    auto& list = FreeFrames(sizeClass);
+    if (!list.empty())
+    {
+        void* frame = list.back();
+        list.pop_back();
+        return frame;
+    }
+    return ::operator new(sizeClass * FrameClassSize);
+}
+
+void FreeRoutineFrame(void* frame, size_t size)
+{
+    size_t sizeClass = (size + FrameClassSize - 1) / FrameClassSize;
+    if (sizeClass >= FrameClasses)
+    {
+        ::operator delete(frame);
+        return;
+    }
+    FreeFrames(sizeClass).push_back(frame);
+}
+
+void RegisterWait(WaitKind kind, float seconds)
+{
+    if (steppingScheduler)
+        steppingScheduler->RegisterWait(kind, seconds);
+}
+}  // namespace detail
+
+void Routine::promise_type::unhandled_exception()
+{
+    try
+    {
+        std::rethrow_exception(std::current_exception());
+    }
+    catch (const std::exception& exception)
+    {
+        Debug::LogException(exception);
+    }
+    catch (...)
+    {
+        Debug::Write(LogType::Exception, "unknown exception in a routine", CurrentStackTrace());
+    }
+}
+
+RoutineScheduler::RoutineScheduler()
+{
+    for (auto* list : {&physicsWaits_, &frameWaits_, &secondsWaits_, &endWaits_, &spare_, &secondsKept_})
+        list->reserve(64);
+}
+
+RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine)
+{
+    Handle handle = routine.Release();
+    if (!handle)
+        return {};
+    uint32_t index;
+    if (!freeSlots_.empty())
+    {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    else
+    {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.handle = handle;
+    slot.owner = &owner;
+    slot.inUse = true;
+    slot.stopRequested = false;
+    ++running_;
+    RoutineHandle result{index, slot.generation};
+    Resume(index);
+    return result;
+}
+
+void RoutineScheduler::Resume(uint32_t index)
+{
+    RoutineScheduler* previousScheduler = steppingScheduler;
+    int previous = current_;
+    steppingScheduler = this;
+    current_ = static_cast<int>(index);
+    slots_[index].stepping = true;
+    Handle handle = slots_[index].handle;
+    handle.resume();
+    slots_[index].stepping = false;
+    current_ = previous;
+    steppingScheduler = previousScheduler;
+    if (handle.done() || slots_[index].stopRequested)
+        Free(index);
+}
+
+void RoutineScheduler::RegisterWait(detail::WaitKind kind, float seconds)
+{
+    if (current_ < 0)
+        return;
+    Slot& slot = slots_[current_];
+    if (slot.stopRequested)
+        return;
+    Entry entry{static_cast<uint32_t>(current_), slot.generation};
+    switch (kind)
+    {
+    case detail::WaitKind::Seconds:
+    {
+        World* world = World::Current();
+        double now = world ? world->GetClock().gameTime : 0.0;
+        slot.resumeAt = now + std::max(0.0f, seconds) - WaitTolerance;
+        secondsWaits_.push_back(entry);
+        break;
+    }
+    case detail::WaitKind::Frame: frameWaits_.push_back(entry); break;
+    case detail::WaitKind::EndOfFrame: endWaits_.push_back(entry); break;
+    case detail::WaitKind::PhysicsStep: physicsWaits_.push_back(entry); break;
+    case detail::WaitKind::None: break;
+    }
+}
+
+void RoutineScheduler::Free(uint32_t index)
+{
+    Slot& slot = slots_[index];
+    if (!slot.inUse)
+        return;
+    Handle handle = slot.handle;
+    slot.handle = {};
+    slot.inUse = false;
+    slot.owner = nullptr;
+    slot.stopRequested = false;
+    if (++slot.generation == 0)
+        slot.generation = 1;
+    freeSlots_.push_back(index);
+    --running_;
+    handle.destroy();
+}
+
+bool RoutineScheduler::Matches(const Entry& entry) const
+{
+    const Slot& slot = slots_[entry.slot];
+    return slot.inUse && slot.generation == entry.generation && !slot.stopRequested;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle)
+{
+    if (!handle || handle.slot >= slots_.size())
+        return;
+    Slot& slot = slots_[handle.slot];
+    if (!slot.inUse || slot.generation != handle.generation)
+        return;
+    if (slot.stepping)
+        slot.stopRequested = true;  // freed when its current step returns
+    else
+        Free(handle.slot);
+}
+
+void RoutineScheduler::StopAll(const Component& owner)
+{
+    for (uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].inUse && slots_[i].owner == &owner)
+            Stop(RoutineHandle{i, slots_[i].generation});
+}
+
+void RoutineScheduler::StopEverything()
+{
+    for (uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].inUse)
+            Stop(RoutineHandle{i, slots_[i].generation});
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const
+{
+    return handle && handle.slot < slots_.size() && slots_[handle.slot].inUse &&
+           slots_[handle.slot].generation == handle.generation;
+}
+
+void RoutineScheduler::ResumeList(std::vector<Entry>& list, std::vector<Entry>& spare)
+{
+    // Waits registered while the list is being resumed go to the fresh list: the next time.
+    spare.clear();
+    std::swap(list, spare);
+    for (const Entry& entry : spare)
+        if (Matches(entry))
+            Resume(entry.slot);
+    spare.clear();
+}
+
+void RoutineScheduler::ResumeAfterPhysicsStep() { ResumeList(physicsWaits_, spare_); }
+
+void RoutineScheduler::ResumeAfterFrame(double gameTime)
+{
+    // Seconds first, then single frames, each in the order the waits were registered.
+    secondsKept_.clear();
+    std::vector<Entry> due;
+    due.swap(spare_);
+    due.clear();
+    std::swap(secondsWaits_, secondsKept_);  // secondsWaits_ now collects new waits
+    for (const Entry& entry : secondsKept_)
+    {
+        if (!Matches(entry))
+            continue;
+        if (slots_[entry.slot].resumeAt <= gameTime)
+            due.push_back(entry);
+        else
+            secondsWaits_.push_back(entry);
+    }
+    // Keep the order: waits still pending come before the ones registered from now on.
+    for (const Entry& entry : due)
+        if (Matches(entry))
+            Resume(entry.slot);
+    due.clear();
+    spare_.swap(due);
+    ResumeList(frameWaits_, spare_);
+}
+
+void RoutineScheduler::ResumeAtEndOfFrame() { ResumeList(endWaits_, spare_); }
+}  // namespace Engine

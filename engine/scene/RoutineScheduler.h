@@ -1,0 +1,65 @@
+// Keeps the running timed routines and resumes them at the points of the frame they wait for.
+#pragma once
+
+#include <coroutine>
+#include <vector>
+
+#include "engine/scene/Routine.h"
+
+namespace Engine
+{
+class RoutineScheduler
+{
+public:
+    RoutineScheduler();
+    ~RoutineScheduler();
+
+    // Runs the first step of `routine` now, on behalf of `owner`.
+    RoutineHandle Start(Component& owner, Routine routine);
+    // Ends a routine; a routine that stops itself ends when its current step returns.
+    void Stop(RoutineHandle handle);
+    void StopAll(const Component& owner);
+    void StopEverything();
+    bool IsRunning(RoutineHandle handle) const;
+    size_t RunningCount() const { return running_; }
+
+    // Resume points, called by the world in its frame order.
+    void ResumeAfterPhysicsStep();
+    void ResumeAfterFrame(double gameTime);
+    void ResumeAtEndOfFrame();
+
+    // Called from a routine's wait (through detail::RegisterWait).
+    void RegisterWait(detail::WaitKind kind, float seconds);
+
+private:
+    using Handle = std::coroutine_handle<Routine::promise_type>;
+    struct Slot
+    {
+        Handle handle;
+        const Component* owner = nullptr;
+        uint32_t generation = 1;
+        bool inUse = false;
+        bool stepping = false;
+        bool stopRequested = false;
+        double resumeAt = 0;
+    };
+    struct Entry
+    {
+        uint32_t slot;
+        uint32_t generation;
+    };
+
+    void Resume(uint32_t slot);
+    void Free(uint32_t slot);
+    bool Matches(const Entry& entry) const;
+    void ResumeList(std::vector<Entry>& list, std::vector<Entry>& spare);
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<Entry> physicsWaits_, frameWaits_, secondsWaits_, endWaits_, spare_;
+    std::vector<Entry> secondsKept_;
+    int current_ = -1;
+    size_t running_ = 0;
+    double now_ = 0;  // game time of the current frame (for waits registered during it)
+};
+}  // namespace Engine

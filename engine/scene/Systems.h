@@ -1,0 +1,41 @@
+// The seams through which the world drives the engine's other parts in its frame order. Each
+// part installs itself on the world; a world without one simply skips that step.
+#pragma once
+
+namespace Engine
+{
+class World;
+
+// Platform events and input polling (first step of a frame).
+class PlatformPump
+{
+public:
+    virtual ~PlatformPump() = default;
+    virtual void PollEvents() = 0;
+};
+
+// The physics simulation: one fixed step, then its contact hooks.
+class PhysicsSystem
+{
+public:
+    virtual ~PhysicsSystem() = default;
+    virtual void Simulate(float step) = 0;
+    virtual void DispatchContacts() = 0;
+};
+
+// Animation controllers and tweens advance once per frame by the frame time.
+class FrameUpdater
+{
+public:
+    virtual ~FrameUpdater() = default;
+    virtual void Update(float deltaTime, float unscaledDeltaTime) = 0;
+};
+
+// Draws the scene, then the UI.
+class RenderSystem
+{
+public:
+    virtual ~RenderSystem() = default;
+    virtual void Render(World& world) = 0;
+};
+}  // namespace Engine
