@@ -21,10 +21,16 @@ PreferenceStore*& CurrentStore()
     static PreferenceStore* store = nullptr;
     return store;
 }
-}  // namespace
+} // namespace
 
-const std::string& DeviceStorage::PersistentDataPath() { return DataPath(); }
-void DeviceStorage::SetPersistentDataPath(std::string path) { DataPath() = std::move(path); }
+const std::string& DeviceStorage::PersistentDataPath()
+{
+    return DataPath();
+}
+void DeviceStorage::SetPersistentDataPath(std::string path)
+{
+    DataPath() = std::move(path);
+}
 
 PreferenceStore& DeviceStorage::Preferences()
 {
@@ -32,5 +38,8 @@ PreferenceStore& DeviceStorage::Preferences()
     return store ? *store : BuiltinStore();
 }
 
-void DeviceStorage::SetPreferences(PreferenceStore* store) { CurrentStore() = store; }
-}  // namespace Engine
+void DeviceStorage::SetPreferences(PreferenceStore* store)
+{
+    CurrentStore() = store;
+}
+} // namespace Engine

@@ -52,4 +52,4 @@ public:
     // built-in in-memory store.
     static void SetPreferences(PreferenceStore* store);
 };
-}  // namespace Engine
+} // namespace Engine

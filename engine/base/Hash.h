@@ -17,4 +17,4 @@ constexpr int32_t StringToHash(std::string_view text)
     }
     return static_cast<int32_t>(hash);
 }
-}  // namespace Engine
+} // namespace Engine

@@ -16,7 +16,7 @@ struct LogState
     int nextKey = 1;
     bool console = true;
     bool captureStacks = true;
-    int depth = 0;  // guards against a listener that logs while it is being told
+    int depth = 0; // guards against a listener that logs while it is being told
 };
 
 LogState& State()
@@ -24,7 +24,7 @@ LogState& State()
     static LogState state;
     return state;
 }
-}  // namespace
+} // namespace
 
 const char* LogTypeName(LogType type)
 {
@@ -86,14 +86,23 @@ void Debug::Write(LogType type, const std::string& message, const std::string& s
 
 static std::string TraceFor(LogType type)
 {
-    bool capture = State().captureStacks || type == LogType::Error || type == LogType::Exception ||
-                   type == LogType::Assert;
+    bool capture =
+        State().captureStacks || type == LogType::Error || type == LogType::Exception || type == LogType::Assert;
     return capture ? CurrentStackTrace(3) : std::string();
 }
 
-void Debug::Log(const std::string& message) { Write(LogType::Log, message, TraceFor(LogType::Log)); }
-void Debug::LogWarning(const std::string& message) { Write(LogType::Warning, message, TraceFor(LogType::Warning)); }
-void Debug::LogError(const std::string& message) { Write(LogType::Error, message, TraceFor(LogType::Error)); }
+void Debug::Log(const std::string& message)
+{
+    Write(LogType::Log, message, TraceFor(LogType::Log));
+}
+void Debug::LogWarning(const std::string& message)
+{
+    Write(LogType::Warning, message, TraceFor(LogType::Warning));
+}
+void Debug::LogError(const std::string& message)
+{
+    Write(LogType::Error, message, TraceFor(LogType::Error));
+}
 
 void Debug::Assert(bool condition, const std::string& message)
 {
@@ -120,6 +129,12 @@ void Debug::RemoveListener(int key)
     std::erase_if(listeners, [key](const auto& entry) { return entry.first == key; });
 }
 
-void Debug::SetConsoleOutput(bool enabled) { State().console = enabled; }
-void Debug::SetCaptureStackTraces(bool enabled) { State().captureStacks = enabled; }
-}  // namespace Engine
+void Debug::SetConsoleOutput(bool enabled)
+{
+    State().console = enabled;
+}
+void Debug::SetCaptureStackTraces(bool enabled)
+{
+    State().captureStacks = enabled;
+}
+} // namespace Engine

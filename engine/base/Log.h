@@ -48,4 +48,4 @@ public:
     // Whether the stack trace is captured for Log and Warning messages (it always is for errors).
     static void SetCaptureStackTraces(bool enabled);
 };
-}  // namespace Engine
+} // namespace Engine

@@ -63,7 +63,7 @@ Quaternion LookRotation(Vector3 forward, Vector3 up)
     }
     r = glm::normalize(r);
     Vector3 u = glm::cross(f, r);
-    glm::mat3 basis(r, u, f);  // columns: right, up, forward
+    glm::mat3 basis(r, u, f); // columns: right, up, forward
     return glm::normalize(glm::quat_cast(basis));
 }
 
@@ -76,9 +76,15 @@ float Clamp(float value, float min, float max)
     return value;
 }
 
-float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value)
+{
+    return Clamp(value, 0.0f, 1.0f);
+}
 
-float Lerp(float from, float to, float t) { return from + (to - from) * Clamp01(t); }
+float Lerp(float from, float to, float t)
+{
+    return from + (to - from) * Clamp01(t);
+}
 
 float DeltaAngle(float from, float to)
 {
@@ -97,4 +103,4 @@ Matrix4 TRS(Vector3 position, const Quaternion& rotation, Vector3 scale)
     m[3] = Vector4(position, 1.0f);
     return m;
 }
-}  // namespace Engine::Math
+} // namespace Engine::Math

@@ -24,11 +24,17 @@ inline constexpr Vector3 Up{0, 1, 0};
 inline constexpr Vector3 Forward{0, 0, 1};
 inline constexpr Vector3 Right{1, 0, 0};
 
-inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
+inline Quaternion Identity()
+{
+    return Quaternion(1, 0, 0, 0);
+}
 
 // The rotation with Euler angles `degrees`: about Z, then X, then Y (world axes).
 Quaternion Euler(Vector3 degrees);
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
+inline Quaternion Euler(float x, float y, float z)
+{
+    return Euler(Vector3(x, y, z));
+}
 
 // The Euler angles of a rotation, each in [0, 360).
 Vector3 EulerAngles(const Quaternion& rotation);
@@ -50,5 +56,5 @@ float DeltaAngle(float from, float to);
 
 // Translation, rotation and scale as one matrix.
 Matrix4 TRS(Vector3 position, const Quaternion& rotation, Vector3 scale);
-}  // namespace Math
-}  // namespace Engine
+} // namespace Math
+} // namespace Engine

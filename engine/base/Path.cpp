@@ -48,7 +48,8 @@ bool IsSafeRelative(std::string_view path)
     while (start <= path.size())
     {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..")
             return false;
         if (slash == std::string_view::npos)
@@ -57,4 +58,4 @@ bool IsSafeRelative(std::string_view path)
     }
     return true;
 }
-}  // namespace Engine::Path
+} // namespace Engine::Path

@@ -18,4 +18,4 @@ std::string WithoutExtension(std::string_view path);
 std::string Extension(std::string_view path);
 // Whether a content path stays inside its root: relative, no "..", no empty or "." parts.
 bool IsSafeRelative(std::string_view path);
-}  // namespace Engine::Path
+} // namespace Engine::Path

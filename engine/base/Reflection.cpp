@@ -59,7 +59,7 @@ Registry& TheRegistry()
     static Registry registry;
     return registry;
 }
-}  // namespace
+} // namespace
 
 void TypeRegistry::Add(const TypeInfo& type)
 {
@@ -84,7 +84,10 @@ const TypeInfo* TypeRegistry::FindById(std::type_index id)
     return it == byId.end() ? nullptr : it->second;
 }
 
-std::vector<const TypeInfo*> TypeRegistry::All() { return TheRegistry().all; }
+std::vector<const TypeInfo*> TypeRegistry::All()
+{
+    return TheRegistry().all;
+}
 
 // ---- value operations -----------------------------------------------------------------------
 
@@ -109,7 +112,7 @@ std::string JsonKindName(const Json& in)
 [[noreturn]] void Expected(LoadContext& context, const std::string& place, const char* what, const Json& in)
 {
     context.Fail(place, fmt::format("expected {}, found {}", what, JsonKindName(in)));
-    std::abort();  // Fail never returns
+    std::abort(); // Fail never returns
 }
 
 std::string_view Trim(std::string_view text)
@@ -121,8 +124,7 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-template <class I>
-bool ParseInteger(std::string_view text, I& out)
+template <class I> bool ParseInteger(std::string_view text, I& out)
 {
     text = Trim(text);
     if (!text.empty() && text.front() == '+')
@@ -137,8 +139,7 @@ bool ParseInteger(std::string_view text, I& out)
     return true;
 }
 
-template <class F>
-bool ParseFloating(std::string_view text, F& out)
+template <class F> bool ParseFloating(std::string_view text, F& out)
 {
     text = Trim(text);
     if (!text.empty() && text.front() == '+')
@@ -183,14 +184,12 @@ void FloatingFromJson(const TypeInfo&, const Json& in, void* value, LoadContext&
     *static_cast<F*>(value) = in.get<F>();
 }
 
-template <class T>
-void CopyPlain(const TypeInfo&, void* target, const void* source, CloneContext&)
+template <class T> void CopyPlain(const TypeInfo&, void* target, const void* source, CloneContext&)
 {
     *static_cast<T*>(target) = *static_cast<const T*>(source);
 }
 
-template <class T>
-std::string FloatText(T number)
+template <class T> std::string FloatText(T number)
 {
     if (std::isnan(number))
         return "NaN";
@@ -209,8 +208,7 @@ TypeInfo MakeBuiltin(const char* name, const char* fullName, TypeKind kind, std:
     return type;
 }
 
-template <int N>
-void VectorToJson(const TypeInfo&, const void* value, Json& out)
+template <int N> void VectorToJson(const TypeInfo&, const void* value, Json& out)
 {
     static const char* names[] = {"x", "y", "z", "w"};
     const float* components = static_cast<const float*>(value);
@@ -255,8 +253,7 @@ void VectorFromJson(const TypeInfo& type, const Json& in, void* value, LoadConte
     Expected(context, place, "an array of numbers", in);
 }
 
-template <int N>
-std::string VectorText(const TypeInfo&, const void* value)
+template <int N> std::string VectorText(const TypeInfo&, const void* value)
 {
     const float* components = static_cast<const float*>(value);
     std::string text = "(";
@@ -264,7 +261,7 @@ std::string VectorText(const TypeInfo&, const void* value)
         text += (i ? ", " : "") + FloatText(components[i]);
     return text + ")";
 }
-}  // namespace
+} // namespace
 
 namespace detail
 {
@@ -299,26 +296,26 @@ const TypeInfo& BuiltinBool()
     return type;
 }
 
-template <class I>
-static TypeInfo MakeInteger(const char* name, const char* fullName, TypeKind kind)
+template <class I> static TypeInfo MakeInteger(const char* name, const char* fullName, TypeKind kind)
 {
     TypeInfo t = MakeBuiltin(name, fullName, kind, typeid(I));
     t.ops.toJson = [](const TypeInfo&, const void* v, Json& out) { out = *static_cast<const I*>(v); };
     t.ops.fromJson = IntegerFromJson<I>;
     t.ops.toText = [](const TypeInfo&, const void* v) { return fmt::format("{}", *static_cast<const I*>(v)); };
-    t.ops.fromText = [](const TypeInfo&, std::string_view text, void* v) { return ParseInteger(text, *static_cast<I*>(v)); };
+    t.ops.fromText = [](const TypeInfo&, std::string_view text, void* v)
+    { return ParseInteger(text, *static_cast<I*>(v)); };
     t.ops.copy = CopyPlain<I>;
     return t;
 }
 
-template <class F>
-static TypeInfo MakeFloating(const char* name, const char* fullName, TypeKind kind)
+template <class F> static TypeInfo MakeFloating(const char* name, const char* fullName, TypeKind kind)
 {
     TypeInfo t = MakeBuiltin(name, fullName, kind, typeid(F));
     t.ops.toJson = [](const TypeInfo&, const void* v, Json& out) { out = *static_cast<const F*>(v); };
     t.ops.fromJson = FloatingFromJson<F>;
     t.ops.toText = [](const TypeInfo&, const void* v) { return FloatText(*static_cast<const F*>(v)); };
-    t.ops.fromText = [](const TypeInfo&, std::string_view text, void* v) { return ParseFloating(text, *static_cast<F*>(v)); };
+    t.ops.fromText = [](const TypeInfo&, std::string_view text, void* v)
+    { return ParseFloating(text, *static_cast<F*>(v)); };
     t.ops.copy = CopyPlain<F>;
     return t;
 }
@@ -392,8 +389,7 @@ const TypeInfo& BuiltinString()
     return type;
 }
 
-template <int N, class V>
-static const TypeInfo& BuiltinVector(const char* name, const char* fullName, TypeKind kind)
+template <int N, class V> static const TypeInfo& BuiltinVector(const char* name, const char* fullName, TypeKind kind)
 {
     static const TypeInfo type = [&]
     {
@@ -408,9 +404,18 @@ static const TypeInfo& BuiltinVector(const char* name, const char* fullName, Typ
     return type;
 }
 
-const TypeInfo& BuiltinVector2() { return BuiltinVector<2, Vector2>("Vector2", "Engine.Vector2", TypeKind::Vector2); }
-const TypeInfo& BuiltinVector3() { return BuiltinVector<3, Vector3>("Vector3", "Engine.Vector3", TypeKind::Vector3); }
-const TypeInfo& BuiltinVector4() { return BuiltinVector<4, Vector4>("Vector4", "Engine.Vector4", TypeKind::Vector4); }
+const TypeInfo& BuiltinVector2()
+{
+    return BuiltinVector<2, Vector2>("Vector2", "Engine.Vector2", TypeKind::Vector2);
+}
+const TypeInfo& BuiltinVector3()
+{
+    return BuiltinVector<3, Vector3>("Vector3", "Engine.Vector3", TypeKind::Vector3);
+}
+const TypeInfo& BuiltinVector4()
+{
+    return BuiltinVector<4, Vector4>("Vector4", "Engine.Vector4", TypeKind::Vector4);
+}
 
 // Enumerations are stored in their underlying integer; `size` is its byte count (4 or less).
 static int64_t ReadEnum(const void* value, int size)
@@ -456,7 +461,8 @@ void InitEnumOps(TypeInfo& type, int size)
         type.ops.copy = CopyPlain<int32_t>;
         break;
     }
-    type.ops.fromJson = [](const TypeInfo& info, const Json& in, void* v, LoadContext& context, const std::string& place)
+    type.ops.fromJson =
+        [](const TypeInfo& info, const Json& in, void* v, LoadContext& context, const std::string& place)
     {
         int bytes = static_cast<int>(info.valueSize);
         if (in.is_string())
@@ -504,7 +510,8 @@ void InitRecordOps(TypeInfo& type)
             out[field.name] = std::move(member);
         }
     };
-    type.ops.fromJson = [](const TypeInfo& info, const Json& in, void* v, LoadContext& context, const std::string& place)
+    type.ops.fromJson =
+        [](const TypeInfo& info, const Json& in, void* v, LoadContext& context, const std::string& place)
     {
         if (!in.is_object())
             Expected(context, place, fmt::format("an object of {}", info.name).c_str(), in);
@@ -539,7 +546,8 @@ void InitArrayOps(TypeInfo& type)
             out.push_back(std::move(item));
         }
     };
-    type.ops.fromJson = [](const TypeInfo& info, const Json& in, void* v, LoadContext& context, const std::string& place)
+    type.ops.fromJson =
+        [](const TypeInfo& info, const Json& in, void* v, LoadContext& context, const std::string& place)
     {
         if (!in.is_array())
             Expected(context, place, "an array", in);
@@ -547,7 +555,8 @@ void InitArrayOps(TypeInfo& type)
             context.Fail(place, fmt::format("{} cannot be read from content", info.name));
         info.arrayResize(v, in.size());
         for (size_t i = 0; i < in.size(); ++i)
-            info.element->ops.fromJson(*info.element, in[i], info.arrayAt(v, i), context, fmt::format("{}/{}", place, i));
+            info.element->ops.fromJson(*info.element, in[i], info.arrayAt(v, i), context,
+                                       fmt::format("{}/{}", place, i));
     };
     type.ops.copy = [](const TypeInfo& info, void* target, const void* source, CloneContext& context)
     {
@@ -555,13 +564,13 @@ void InitArrayOps(TypeInfo& type)
         info.arrayResize(target, count);
         for (size_t i = 0; i < count; ++i)
             if (info.element->ops.copy)
-                info.element->ops.copy(*info.element, info.arrayAt(target, i), info.arrayAt(const_cast<void*>(source), i),
-                                       context);
+                info.element->ops.copy(*info.element, info.arrayAt(target, i),
+                                       info.arrayAt(const_cast<void*>(source), i), context);
     };
 }
 
 void InitOpaqueOps(TypeInfo&) {}
-}  // namespace detail
+} // namespace detail
 
 Json ToJson(const TypeInfo& type, const void* value)
 {
@@ -575,4 +584,4 @@ std::string ToText(const TypeInfo& type, const void* value)
 {
     return type.ops.toText ? type.ops.toText(type, value) : std::string();
 }
-}  // namespace Engine
+} // namespace Engine

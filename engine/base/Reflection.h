@@ -38,13 +38,13 @@ enum class TypeKind
     Vector2,
     Vector3,
     Vector4,
-    Record,     // a value type with fields
-    Component,  // a scene component (made by the loader, never a field value)
-    Asset,      // a loadable resource type (made by the loader, never a field value)
-    Array,      // std::vector of `element`
-    Ref,        // a weak handle to a scene object or component (`element` is the target)
-    AssetRef,   // a shared handle to a loaded asset (`element` is the asset type)
-    Opaque,     // a runtime-only value (events, handles): never serialised
+    Record,    // a value type with fields
+    Component, // a scene component (made by the loader, never a field value)
+    Asset,     // a loadable resource type (made by the loader, never a field value)
+    Array,     // std::vector of `element`
+    Ref,       // a weak handle to a scene object or component (`element` is the target)
+    AssetRef,  // a shared handle to a loaded asset (`element` is the asset type)
+    Opaque,    // a runtime-only value (events, handles): never serialised
 };
 
 // Marks a declared field that the serialisers skip.
@@ -91,14 +91,14 @@ struct ValueOps
 
 struct TypeInfo
 {
-    std::string name;      // short name, as written in content files ("CharacterConfig")
-    std::string fullName;  // namespace-qualified name ("Varnello.CharacterConfig", "System.Int32")
+    std::string name;     // short name, as written in content files ("CharacterConfig")
+    std::string fullName; // namespace-qualified name ("Varnello.CharacterConfig", "System.Int32")
     TypeKind kind = TypeKind::Opaque;
     std::type_index id = typeid(void);
-    size_t valueSize = 0;  // sizeof the value (enumerations read their underlying integer by it)
+    size_t valueSize = 0; // sizeof the value (enumerations read their underlying integer by it)
     const TypeInfo* base = nullptr;
     const TypeInfo* element = nullptr;
-    std::vector<FieldInfo> fields;  // inherited fields first, each in declaration order
+    std::vector<FieldInfo> fields; // inherited fields first, each in declaration order
     std::vector<EnumValue> enumValues;
     ValueOps ops;
     // Makes a default value; returns the root pointer (see FieldInfo::address).
@@ -158,28 +158,28 @@ public:
 
 // ---- builders -----------------------------------------------------------------------------
 
-template <class T>
-const TypeInfo& TypeOf();
+template <class T> const TypeInfo& TypeOf();
 
 namespace detail
 {
-template <class T>
-struct RootOf
+template <class T> struct RootOf
 {
     using Type = T;
 };
 template <class T>
-    requires requires { typename T::ReflectRoot; }
+requires requires
+{
+    typename T::ReflectRoot;
+}
 struct RootOf<T>
 {
     using Type = typename T::ReflectRoot;
 };
 
 void InitRecordOps(TypeInfo& type);
-}  // namespace detail
+} // namespace detail
 
-template <class T>
-class TypeBuilder
+template <class T> class TypeBuilder
 {
 public:
     explicit TypeBuilder(TypeInfo& type) : type_(type) {}
@@ -195,8 +195,7 @@ public:
     }
 
     // Inherits the fields of a reflected base type.
-    template <class B>
-    TypeBuilder& Base()
+    template <class B> TypeBuilder& Base()
     {
         static_assert(std::is_base_of_v<B, T>);
         const TypeInfo& base = TypeOf<B>();
@@ -217,21 +216,15 @@ public:
         return *this;
     }
 
-    template <class M>
-    TypeBuilder& Field(const char* name, M T::*member)
-    {
-        return AddField(name, member, true);
-    }
+    template <class M> TypeBuilder& Field(const char* name, M T::*member) { return AddField(name, member, true); }
 
-    template <class M>
-    TypeBuilder& Field(const char* name, M T::*member, NotSerializedTag)
+    template <class M> TypeBuilder& Field(const char* name, M T::*member, NotSerializedTag)
     {
         return AddField(name, member, false);
     }
 
 private:
-    template <class M>
-    TypeBuilder& AddField(const char* name, M T::*member, bool serialized)
+    template <class M> TypeBuilder& AddField(const char* name, M T::*member, bool serialized)
     {
         FieldInfo field;
         field.name = name;
@@ -267,23 +260,19 @@ void InitEnumOps(TypeInfo& type, int size);
 void InitArrayOps(TypeInfo& type);
 void InitOpaqueOps(TypeInfo& type);
 
-template <class T>
-struct IsVector : std::false_type
+template <class T> struct IsVector : std::false_type
 {
 };
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type
+template <class T> struct IsVector<std::vector<T>> : std::true_type
 {
 };
-}  // namespace detail
+} // namespace detail
 
 // Extension point for kinds defined in higher layers (references, asset handles): a
 // specialisation provides `static void Build(TypeInfo&)`.
-template <class T>
-struct TypeTraits;
+template <class T> struct TypeTraits;
 
-template <class T>
-const TypeInfo& TypeOf()
+template <class T> const TypeInfo& TypeOf()
 {
     if constexpr (std::is_same_v<T, bool>)
         return detail::BuiltinBool();
@@ -338,7 +327,7 @@ const TypeInfo& TypeOf()
             {
                 TypeTraits<T>::Build(*type);
             }
-            else if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); })
+            else if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); })
             {
                 using Root = typename detail::RootOf<T>::Type;
                 type->kind = TypeKind::Record;
@@ -351,12 +340,16 @@ const TypeInfo& TypeOf()
                     type->create = [] { return static_cast<void*>(static_cast<Root*>(new T())); };
                     type->destroy = [](void* p) { delete static_cast<T*>(static_cast<Root*>(p)); };
                 }
+                // Components and assets read and write their fields as records do (the
+                // content loader uses these); only records are copied as whole values.
+                if (type->kind == TypeKind::Component || type->kind == TypeKind::Asset)
+                    detail::InitRecordOps(*type);
                 if (type->kind == TypeKind::Record)
                 {
                     detail::InitRecordOps(*type);
                     if constexpr (std::is_copy_assignable_v<T>)
-                        type->ops.copy = [](const TypeInfo& info, void* target, const void* source,
-                                            CloneContext& context)
+                        type->ops.copy =
+                            [](const TypeInfo& info, void* target, const void* source, CloneContext& context)
                         {
                             // Plain assignment first, then the serialised fields again so that
                             // references inside the record follow the copy.
@@ -383,7 +376,10 @@ const TypeInfo& TypeOf()
 
 // Whether a type is reflected with fields (a record, component or asset).
 template <class T>
-concept Reflected = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept Reflected = requires(TypeBuilder<T>& b)
+{
+    T::Reflect(b);
+};
 
 // ---- conveniences -------------------------------------------------------------------------
 
@@ -392,4 +388,4 @@ Json ToJson(const TypeInfo& type, const void* value);
 // The text form of a value of `type`.
 std::string ToText(const TypeInfo& type, const void* value);
 
-}  // namespace Engine
+} // namespace Engine

@@ -3,7 +3,8 @@
 // A path has no extension ("Levels/Configs/Level_0"); the file is found by trying the
 // extensions that loaders are registered for (".json" for configuration assets and templates,
 // ".png" for sprites, ...). Loading is strict: an unknown type, field, id or path throws
-// ContentError naming the file, the place in it and what was expected.
+// ContentError naming the file, the place in it and what was expected. The format is described
+// for level designers in docs/content-format.md.
 #pragma once
 
 #include <functional>
@@ -19,52 +20,85 @@ namespace Engine
 class SceneObject;
 struct TypeInfo;
 
+// "<file>: <place>: <what was expected>", the place being a JSON pointer into the file
+// ("/root/children/2/components/0/fields/startHealth") or a line and column for bad JSON.
 class ContentError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    ContentError(const std::string& file, const std::string& place, const std::string& message);
+
+    // The same error, noting that `file` needed the failing one at `place`.
+    ContentError RequiredBy(const std::string& file, const std::string& place) const;
+
+    const std::string& File() const { return file_; }
+    const std::string& Place() const { return place_; }
+
+private:
+    std::string file_;
+    std::string place_;
 };
 
 class Resources
 {
 public:
-    // The folder that content paths are relative to (default "assets").
+    // The folder that content paths are relative to (default "assets", relative to the working
+    // directory).
     static void SetRoot(std::string folder);
     static const std::string& Root();
 
     // A loader makes an asset from a file: (the file on disk, the content path) -> asset.
+    // ".json" is built in and tried first; other extensions are tried in registration order.
+    // Registering an extension again replaces its loader.
     using Loader = std::function<std::shared_ptr<Asset>(const std::string& file, const std::string& path)>;
     static void RegisterLoader(const std::string& extension, Loader loader);
 
+    // ---- assets
     // The asset at `path` of type T (or derived), or nullptr when no file is there.
     // Throws ContentError when the file exists but is not a valid T.
-    template <class T>
-    static std::shared_ptr<T> Load(const std::string& path)
+    template <class T> static std::shared_ptr<T> Load(const std::string& path)
     {
-        return std::dynamic_pointer_cast<T>(LoadAsset(path, &TypeOf<T>()));
+        std::shared_ptr<Asset> asset = LoadAsset(path, &TypeOf<T>());
+        std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(asset);
+        if (asset && !typed)
+            FailWrongType(path, *asset, TypeOf<T>());
+        return typed;
     }
+    // The same with the type given at run time (nullptr: any asset).
     static std::shared_ptr<Asset> LoadAsset(const std::string& path, const TypeInfo* expected);
 
-    // Every asset of type T directly in `folder`, in file-name order.
-    template <class T>
-    static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder)
+    // Every asset of type T (or derived) in a `.json` file directly in `folder`, in natural
+    // file-name order (Level_2 before Level_10). Files of other types are skipped; a bad file
+    // throws ContentError. A folder that does not exist gives none.
+    template <class T> static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder)
     {
         std::vector<std::shared_ptr<T>> result;
         for (auto& asset : LoadAllAssets(folder, TypeOf<T>()))
-            result.push_back(std::static_pointer_cast<T>(asset));
+            if (auto typed = std::dynamic_pointer_cast<T>(asset))
+                result.push_back(std::move(typed));
         return result;
     }
     static std::vector<std::shared_ptr<Asset>> LoadAllAssets(const std::string& folder, const TypeInfo& type);
 
+    // ---- templates and scenes
     // The template at `path`: its root object (held by the resource cache, never in a world),
     // or nullptr when there is no such file. Throws ContentError for a bad file.
     static const SceneObject* LoadTemplate(const std::string& path);
-    // The roots of a scene file ("Scenes/Game"), a template with several roots.
+    // The roots of a scene file ("Scenes/Game"), in file order; put them in a world with
+    // World::InstantiateRoots. Throws ContentError for a bad or missing file.
     static std::vector<const SceneObject*> LoadSceneRoots(const std::string& path);
 
+    // Loads whatever the file at `path` holds (asset, template or scene), as the content check
+    // does. False when there is no file; throws ContentError for a bad one.
+    static bool LoadAny(const std::string& path);
+
+    // ---- the cache
     // Forgets assets that nothing else holds any more (templates stay).
     static void UnloadUnusedAssets();
-    // Forgets everything (tests).
+    // Forgets every loaded asset, template and scene (tests); the root and loaders stay.
     static void Clear();
+
+private:
+    [[noreturn]] static void FailWrongType(const std::string& path, const Asset& asset, const TypeInfo& expected);
 };
-}  // namespace Engine
+} // namespace Engine

@@ -17,4 +17,4 @@ public:
     static bool QuitRequested();
     static void ResetQuit();
 };
-}  // namespace Engine
+} // namespace Engine

@@ -9,11 +9,11 @@ namespace Engine
 {
 struct PointerState
 {
-    bool primaryHeld = false;    // the first finger, or the left mouse button
-    Vector2 primaryPosition{0};  // pixels, origin bottom-left
-    bool secondaryHeld = false;  // the right mouse button
-    bool middleHeld = false;     // the middle mouse button
-    int touchCount = 0;          // fingers on the screen
+    bool primaryHeld = false;   // the first finger, or the left mouse button
+    Vector2 primaryPosition{0}; // pixels, origin bottom-left
+    bool secondaryHeld = false; // the right mouse button
+    bool middleHeld = false;    // the middle mouse button
+    int touchCount = 0;         // fingers on the screen
 };
 
 class Input
@@ -33,4 +33,4 @@ public:
     static void SetState(const PointerState& state);
     static const PointerState& State();
 };
-}  // namespace Engine
+} // namespace Engine

@@ -19,55 +19,115 @@ struct PlatformState
     bool quit = false;
 };
 
-PlatformState& State()
+PlatformState& Shared()
 {
     static PlatformState state;
     return state;
 }
-}  // namespace
+} // namespace
 
-bool Input::PrimaryHeld() { return State().pointer.primaryHeld; }
-Vector2 Input::PrimaryPosition() { return State().pointer.primaryPosition; }
-bool Input::PrimaryPressedThisFrame() { return State().pointer.primaryHeld && !State().previous.primaryHeld; }
-bool Input::PrimaryReleasedThisFrame() { return !State().pointer.primaryHeld && State().previous.primaryHeld; }
-bool Input::SecondaryHeld() { return State().pointer.secondaryHeld; }
-bool Input::MiddleHeld() { return State().pointer.middleHeld; }
-int Input::TouchCount() { return State().pointer.touchCount; }
-const PointerState& Input::State() { return Engine::State().pointer; }
+bool Input::PrimaryHeld()
+{
+    return Shared().pointer.primaryHeld;
+}
+Vector2 Input::PrimaryPosition()
+{
+    return Shared().pointer.primaryPosition;
+}
+bool Input::PrimaryPressedThisFrame()
+{
+    return Shared().pointer.primaryHeld && !Shared().previous.primaryHeld;
+}
+bool Input::PrimaryReleasedThisFrame()
+{
+    return !Shared().pointer.primaryHeld && Shared().previous.primaryHeld;
+}
+bool Input::SecondaryHeld()
+{
+    return Shared().pointer.secondaryHeld;
+}
+bool Input::MiddleHeld()
+{
+    return Shared().pointer.middleHeld;
+}
+int Input::TouchCount()
+{
+    return Shared().pointer.touchCount;
+}
+const PointerState& Input::State()
+{
+    return Engine::Shared().pointer;
+}
 
 void Input::SetState(const PointerState& state)
 {
-    Engine::State().previous = Engine::State().pointer;
-    Engine::State().pointer = state;
+    Engine::Shared().previous = Engine::Shared().pointer;
+    Engine::Shared().pointer = state;
 }
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
+int Screen::Width()
+{
+    return Shared().width;
+}
+int Screen::Height()
+{
+    return Shared().height;
+}
 
 ScreenRect Screen::SafeArea()
 {
-    const PlatformState& state = State();
+    const PlatformState& state = Shared();
     if (state.safeArea.width <= 0 || state.safeArea.height <= 0)
         return ScreenRect{0, 0, static_cast<float>(state.width), static_cast<float>(state.height)};
     return state.safeArea;
 }
 
-int Screen::SleepTimeout() { return State().sleepTimeout; }
-void Screen::SetSleepTimeout(int seconds) { State().sleepTimeout = seconds; }
+int Screen::SleepTimeout()
+{
+    return Shared().sleepTimeout;
+}
+void Screen::SetSleepTimeout(int seconds)
+{
+    Shared().sleepTimeout = seconds;
+}
 
 void Screen::SetSize(int width, int height)
 {
-    State().width = width;
-    State().height = height;
+    Shared().width = width;
+    Shared().height = height;
 }
 
-void Screen::SetSafeArea(ScreenRect area) { State().safeArea = area; }
+void Screen::SetSafeArea(ScreenRect area)
+{
+    Shared().safeArea = area;
+}
 
-int Application::TargetFrameRate() { return State().targetFrameRate; }
-void Application::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
-bool Application::IsPaused() { return State().paused; }
-void Application::SetPaused(bool paused) { State().paused = paused; }
-void Application::Quit() { State().quit = true; }
-bool Application::QuitRequested() { return State().quit; }
-void Application::ResetQuit() { State().quit = false; }
-}  // namespace Engine
+int Application::TargetFrameRate()
+{
+    return Shared().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int framesPerSecond)
+{
+    Shared().targetFrameRate = framesPerSecond;
+}
+bool Application::IsPaused()
+{
+    return Shared().paused;
+}
+void Application::SetPaused(bool paused)
+{
+    Shared().paused = paused;
+}
+void Application::Quit()
+{
+    Shared().quit = true;
+}
+bool Application::QuitRequested()
+{
+    return Shared().quit;
+}
+void Application::ResetQuit()
+{
+    Shared().quit = false;
+}
+} // namespace Engine

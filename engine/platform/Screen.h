@@ -7,7 +7,7 @@ namespace Engine
 {
 struct ScreenRect
 {
-    float x = 0, y = 0, width = 0, height = 0;  // pixels, origin bottom-left
+    float x = 0, y = 0, width = 0, height = 0; // pixels, origin bottom-left
 };
 
 class Screen
@@ -26,4 +26,4 @@ public:
     // An explicit safe area (a simulated notch); a width or height of 0 means the full screen.
     static void SetSafeArea(ScreenRect area);
 };
-}  // namespace Engine
+} // namespace Engine

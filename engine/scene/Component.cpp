@@ -7,9 +7,15 @@ namespace Engine
 {
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const
+{
+    return owner_->GetTransform();
+}
 
-World* Component::GetWorld() const { return owner_ ? owner_->GetWorld() : nullptr; }
+World* Component::GetWorld() const
+{
+    return owner_ ? owner_->GetWorld() : nullptr;
+}
 
 bool Component::IsActiveAndEnabled() const
 {
@@ -54,4 +60,4 @@ void Component::StopAllRoutines()
     if (World* world = GetWorld())
         world->Routines().StopAll(*this);
 }
-}  // namespace Engine
+} // namespace Engine

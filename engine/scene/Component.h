@@ -20,7 +20,10 @@ class Component : public Object
 public:
     using ReflectRoot = Component;
     static constexpr TypeKind kReflectKind = TypeKind::Component;
-    static void Reflect(TypeBuilder<Component>& b) { b.Name("Engine.Component").Field("enabled", &Component::enabled_); }
+    static void Reflect(TypeBuilder<Component>& b)
+    {
+        b.Name("Engine.Component").Field("enabled", &Component::enabled_);
+    }
 
     Component() = default;
     ~Component() override;
@@ -35,8 +38,7 @@ public:
     // Enabled, on an object active in its hierarchy, in a world.
     bool IsActiveAndEnabled() const;
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     // ---- timed routines
     // Runs the routine's first step now and keeps it running on this component.
@@ -73,12 +75,12 @@ private:
     bool enabled_ = true;
     // Lifecycle as the world has run it.
     bool created_ = false;
-    bool enabledInWorld_ = false;  // OnEnable has run and OnDisable has not since
+    bool enabledInWorld_ = false; // OnEnable has run and OnDisable has not since
     bool firstFrameDone_ = false;
     bool firstFramePending_ = false;
-    size_t worldIndex_ = 0;  // place in the world's component list
+    size_t worldIndex_ = 0; // place in the world's component list
 };
-}  // namespace Engine
+} // namespace Engine
 
 // Component users get the scene object too.
 #include "engine/scene/SceneObject.h"

@@ -27,8 +27,7 @@ struct OperationKey
     alignas(8) unsigned char bytes[32] = {};
     bool operator==(const OperationKey& other) const { return std::memcmp(bytes, other.bytes, sizeof bytes) == 0; }
 
-    template <class P>
-    static OperationKey Of(P pointer)
+    template <class P> static OperationKey Of(P pointer)
     {
         static_assert(sizeof(P) <= sizeof(OperationKey::bytes));
         OperationKey key;
@@ -37,22 +36,19 @@ struct OperationKey
     }
 };
 
-template <bool SkipDestroyed, class... Args>
-class EventBase
+template <bool SkipDestroyed, class... Args> class EventBase
 {
 public:
     using Function = std::function<void(Args...)>;
 
     // Subscribes a member operation of `receiver`.
-    template <class C, class R>
-    void Subscribe(C* receiver, void (R::*operation)(Args...))
+    template <class C, class R> void Subscribe(C* receiver, void (R::*operation)(Args...))
     {
         static_assert(std::is_base_of_v<R, C>);
         Add(Listener{receiver, OperationKey::Of(operation), TokenOf(receiver),
                      [receiver, operation](Args... args) { (receiver->*operation)(args...); }});
     }
-    template <class C, class R>
-    void Unsubscribe(C* receiver, void (R::*operation)(Args...))
+    template <class C, class R> void Unsubscribe(C* receiver, void (R::*operation)(Args...))
     {
         Remove(receiver, OperationKey::Of(operation));
     }
@@ -93,8 +89,7 @@ private:
     };
     using List = std::vector<Listener>;
 
-    template <class C>
-    static std::shared_ptr<LifeToken> TokenOf(C* receiver)
+    template <class C> static std::shared_ptr<LifeToken> TokenOf(C* receiver)
     {
         if constexpr (std::is_base_of_v<Object, C>)
             return receiver ? receiver->Token() : nullptr;
@@ -107,7 +102,7 @@ private:
         if (!listeners_)
             listeners_ = std::make_shared<List>();
         else if (listeners_.use_count() > 1)
-            listeners_ = std::make_shared<List>(*listeners_);  // a raise holds the old list
+            listeners_ = std::make_shared<List>(*listeners_); // a raise holds the old list
         return *listeners_;
     }
 
@@ -131,15 +126,13 @@ private:
 
     std::shared_ptr<List> listeners_;
 };
-}  // namespace detail
+} // namespace detail
 
-template <class... Args>
-class Event : public detail::EventBase<false, Args...>
+template <class... Args> class Event : public detail::EventBase<false, Args...>
 {
 };
 
-template <class... Args>
-class PublicEvent : public detail::EventBase<true, Args...>
+template <class... Args> class PublicEvent : public detail::EventBase<true, Args...>
 {
 };
-}  // namespace Engine
+} // namespace Engine

@@ -7,7 +7,10 @@ namespace Engine
 {
 Object::Object() : token_(std::make_shared<LifeToken>()) {}
 
-Object::~Object() { token_->alive = false; }
+Object::~Object()
+{
+    token_->alive = false;
+}
 
 void Object::Destroy(Object* object, float delay)
 {
@@ -21,4 +24,4 @@ void Object::Destroy(Object* object, float delay)
     if (world)
         world->Destroy(object, delay);
 }
-}  // namespace Engine
+} // namespace Engine

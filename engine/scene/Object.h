@@ -45,4 +45,4 @@ private:
     std::shared_ptr<LifeToken> token_;
     bool destroyRequested_ = false;
 };
-}  // namespace Engine
+} // namespace Engine

@@ -19,9 +19,12 @@ float UnitInclusive()
     uint64_t draw = Generator()() % (Steps + 1);
     return static_cast<float>(static_cast<double>(draw) / static_cast<double>(Steps));
 }
-}  // namespace
+} // namespace
 
-void Random::InitState(uint64_t seed) { Generator().seed(seed); }
+void Random::InitState(uint64_t seed)
+{
+    Generator().seed(seed);
+}
 
 int Random::Range(int min, int max)
 {
@@ -31,9 +34,15 @@ int Random::Range(int min, int max)
     return static_cast<int>(min + static_cast<int64_t>(Generator()() % span));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * UnitInclusive(); }
+float Random::Range(float min, float max)
+{
+    return min + (max - min) * UnitInclusive();
+}
 
-float Random::Value() { return UnitInclusive(); }
+float Random::Value()
+{
+    return UnitInclusive();
+}
 
 Vector2 Random::InsideUnitCircle()
 {
@@ -54,4 +63,4 @@ Vector3 Random::InsideUnitSphere()
             return point;
     }
 }
-}  // namespace Engine
+} // namespace Engine

@@ -22,4 +22,4 @@ public:
     // A point uniformly inside the unit sphere.
     static Vector3 InsideUnitSphere();
 };
-}  // namespace Engine
+} // namespace Engine

@@ -6,7 +6,10 @@
 
 namespace Engine::detail
 {
-Object* OwnerOf(Transform* transform) { return &transform->Owner(); }
+Object* OwnerOf(Transform* transform)
+{
+    return &transform->Owner();
+}
 
 Transform* TransformOf(Object* object)
 {
@@ -21,8 +24,8 @@ void ThrowNullReference(const char* typeName)
 
 void InitRefOps(TypeInfo& type)
 {
-    type.ops.fromJson = [](const TypeInfo& info, const Json& in, void* value, LoadContext& context,
-                           const std::string& place)
+    type.ops.fromJson =
+        [](const TypeInfo& info, const Json& in, void* value, LoadContext& context, const std::string& place)
     {
         void* target = nullptr;
         if (in.is_null())
@@ -44,4 +47,4 @@ void InitRefOps(TypeInfo& type)
         info.refReset(target, owner ? context.Remap(owner) : nullptr);
     };
 }
-}  // namespace Engine::detail
+} // namespace Engine::detail

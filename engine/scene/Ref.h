@@ -18,18 +18,16 @@ namespace detail
 Object* OwnerOf(Transform* transform);
 Transform* TransformOf(Object* object);
 [[noreturn]] void ThrowNullReference(const char* typeName);
-}  // namespace detail
+} // namespace detail
 
-template <class T>
-class Ref
+template <class T> class Ref
 {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
 
     // From a live object (a scene object, a component, or a transform).
-    Ref(T* target)
-        requires(std::is_base_of_v<Object, T> || std::is_same_v<T, Transform>)
+    Ref(T* target) requires(std::is_base_of_v<Object, T> || std::is_same_v<T, Transform>)
     {
         if (!target)
             return;
@@ -52,8 +50,7 @@ public:
     }
 
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other)
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
     {
         if (U* target = other.Get())
         {
@@ -79,8 +76,7 @@ public:
 
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
-    template <class U>
-    bool operator==(const Ref<U>& other) const
+    template <class U> bool operator==(const Ref<U>& other) const
     {
         return static_cast<const void*>(Get()) == static_cast<const void*>(other.Get());
     }
@@ -95,8 +91,7 @@ private:
     std::shared_ptr<LifeToken> token_;
 };
 
-template <class T>
-void Ref<T>::Reset(Object* owner)
+template <class T> void Ref<T>::Reset(Object* owner)
 {
     ptr_ = nullptr;
     owner_ = nullptr;
@@ -121,8 +116,7 @@ void InitRefOps(TypeInfo& type);
 
 // References are read from content as {"ref": "id"} (an object or component of the same file) or
 // as a template path (a template's root object, or its component of the field's type).
-template <class T>
-struct TypeTraits<Ref<T>>
+template <class T> struct TypeTraits<Ref<T>>
 {
     static void Build(TypeInfo& type)
     {
@@ -131,11 +125,10 @@ struct TypeTraits<Ref<T>>
             type.element = &TypeOf<T>();
         type.name = "Ref<" + (type.element ? type.element->name : std::string(typeid(T).name())) + ">";
         type.fullName = type.name;
-        type.refTarget = [](const void* value) -> void*
-        { return static_cast<const Ref<T>*>(value)->Owner(); };
+        type.refTarget = [](const void* value) -> void* { return static_cast<const Ref<T>*>(value)->Owner(); };
         type.refReset = [](void* value, void* owner)
         { static_cast<Ref<T>*>(value)->Reset(static_cast<Object*>(owner)); };
         detail::InitRefOps(type);
     }
 };
-}  // namespace Engine
+} // namespace Engine

@@ -58,7 +58,7 @@ enum class WaitKind
 
 // Registers the running routine's wait with the scheduler.
 void RegisterWait(WaitKind kind, float seconds);
-}  // namespace detail
+} // namespace detail
 
 class Routine
 {
@@ -74,8 +74,7 @@ public:
         static void* operator new(size_t size) { return detail::AllocateRoutineFrame(size); }
         static void operator delete(void* frame, size_t size) { detail::FreeRoutineFrame(frame, size); }
 
-        template <detail::WaitKind Kind>
-        struct Awaiter
+        template <detail::WaitKind Kind> struct Awaiter
         {
             float seconds = 0;
             bool await_ready() const noexcept { return false; }
@@ -109,4 +108,4 @@ private:
     explicit Routine(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
     std::coroutine_handle<promise_type> handle_;
 };
-}  // namespace Engine
+} // namespace Engine

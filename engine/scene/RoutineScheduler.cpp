@@ -1,6 +1,8 @@
 #include "engine/scene/RoutineScheduler.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <exception>
 
 #include "engine/base/Log.h"
@@ -26,7 +28,7 @@ std::vector<void*>& FreeFrames(size_t sizeClass)
 
 // Waits end a little early so that float rounding of the clock never costs a whole frame.
 constexpr double WaitTolerance = 1e-6;
-}  // namespace
+} // namespace
 
 namespace detail
 {
@@ -42,7 +44,7 @@ void* AllocateRoutineFrame(size_t size)
         list.pop_back();
         return frame;
     }
-    return ::operator new(sizeClass * FrameClassSize);
+    return ::operator new(sizeClass* FrameClassSize);
 }
 
 void FreeRoutineFrame(void* frame, size_t size)
@@ -61,7 +63,7 @@ void RegisterWait(WaitKind kind, float seconds)
     if (steppingScheduler)
         steppingScheduler->RegisterWait(kind, seconds);
 }
-}  // namespace detail
+} // namespace detail
 
 void Routine::promise_type::unhandled_exception()
 {
@@ -81,11 +83,14 @@ void Routine::promise_type::unhandled_exception()
 
 RoutineScheduler::RoutineScheduler()
 {
-    for (auto* list : {&physicsWaits_, &frameWaits_, &secondsWaits_, &endWaits_, &spare_, &secondsKept_})
+    for (auto* list : {&physicsWaits_, &frameWaits_, &secondsWaits_, &endWaits_, &spare_, &secondsKept_, &dueSeconds_})
         list->reserve(64);
 }
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler()
+{
+    StopEverything();
+}
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine)
 {
@@ -137,12 +142,12 @@ void RoutineScheduler::RegisterWait(detail::WaitKind kind, float seconds)
     Slot& slot = slots_[current_];
     if (slot.stopRequested)
         return;
-    Entry entry{static_cast<uint32_t>(current_), slot.generation};
+    World* world = World::Current();
+    Entry entry{static_cast<uint32_t>(current_), slot.generation, world ? world->GetClock().frameCount : 0};
     switch (kind)
     {
     case detail::WaitKind::Seconds:
     {
-        World* world = World::Current();
         double now = world ? world->GetClock().gameTime : 0.0;
         slot.resumeAt = now + std::max(0.0f, seconds) - WaitTolerance;
         secondsWaits_.push_back(entry);
@@ -186,7 +191,7 @@ void RoutineScheduler::Stop(RoutineHandle handle)
     if (!slot.inUse || slot.generation != handle.generation)
         return;
     if (slot.stepping)
-        slot.stopRequested = true;  // freed when its current step returns
+        slot.stopRequested = true; // freed when its current step returns
     else
         Free(handle.slot);
 }
@@ -211,44 +216,56 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const
            slots_[handle.slot].generation == handle.generation;
 }
 
-void RoutineScheduler::ResumeList(std::vector<Entry>& list, std::vector<Entry>& spare)
+void RoutineScheduler::ResumeList(std::vector<Entry>& list, std::vector<Entry>& spare, int64_t beforeFrame)
 {
     // Waits registered while the list is being resumed go to the fresh list: the next time.
     spare.clear();
     std::swap(list, spare);
-    for (const Entry& entry : spare)
-        if (Matches(entry))
-            Resume(entry.slot);
+    size_t kept = 0;
+    for (size_t i = 0; i < spare.size(); ++i)
+    {
+        const Entry& entry = spare[i];
+        if (!Matches(entry))
+            continue;
+        if (entry.frame >= beforeFrame)
+        {
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(kept++), entry); // not yet: keep its place
+            continue;
+        }
+        Resume(entry.slot);
+    }
     spare.clear();
 }
 
-void RoutineScheduler::ResumeAfterPhysicsStep() { ResumeList(physicsWaits_, spare_); }
+void RoutineScheduler::ResumeAfterPhysicsStep()
+{
+    ResumeList(physicsWaits_, spare_, INT64_MAX);
+}
 
-void RoutineScheduler::ResumeAfterFrame(double gameTime)
+void RoutineScheduler::ResumeAfterFrame(double gameTime, int64_t frame)
 {
     // Seconds first, then single frames, each in the order the waits were registered.
     secondsKept_.clear();
-    std::vector<Entry> due;
-    due.swap(spare_);
-    due.clear();
-    std::swap(secondsWaits_, secondsKept_);  // secondsWaits_ now collects new waits
+    std::swap(secondsWaits_, secondsKept_); // secondsWaits_ now collects the waits that stay
+    dueSeconds_.clear();
     for (const Entry& entry : secondsKept_)
     {
         if (!Matches(entry))
             continue;
-        if (slots_[entry.slot].resumeAt <= gameTime)
-            due.push_back(entry);
+        if (entry.frame < frame && slots_[entry.slot].resumeAt <= gameTime)
+            dueSeconds_.push_back(entry);
         else
             secondsWaits_.push_back(entry);
     }
-    // Keep the order: waits still pending come before the ones registered from now on.
-    for (const Entry& entry : due)
-        if (Matches(entry))
-            Resume(entry.slot);
-    due.clear();
-    spare_.swap(due);
-    ResumeList(frameWaits_, spare_);
+    for (size_t i = 0; i < dueSeconds_.size(); ++i)
+        if (Matches(dueSeconds_[i]))
+            Resume(dueSeconds_[i].slot);
+    dueSeconds_.clear();
+    ResumeList(frameWaits_, spare_, frame);
 }
 
-void RoutineScheduler::ResumeAtEndOfFrame() { ResumeList(endWaits_, spare_); }
-}  // namespace Engine
+void RoutineScheduler::ResumeAtEndOfFrame()
+{
+    ResumeList(endWaits_, spare_, INT64_MAX);
+}
+} // namespace Engine

@@ -25,7 +25,8 @@ public:
 
     // Resume points, called by the world in its frame order.
     void ResumeAfterPhysicsStep();
-    void ResumeAfterFrame(double gameTime);
+    // Frame and seconds waits resume no earlier than the frame after the one they began in.
+    void ResumeAfterFrame(double gameTime, int64_t frame);
     void ResumeAtEndOfFrame();
 
     // Called from a routine's wait (through detail::RegisterWait).
@@ -47,19 +48,19 @@ private:
     {
         uint32_t slot;
         uint32_t generation;
+        int64_t frame; // the frame in which the wait began
     };
 
     void Resume(uint32_t slot);
     void Free(uint32_t slot);
     bool Matches(const Entry& entry) const;
-    void ResumeList(std::vector<Entry>& list, std::vector<Entry>& spare);
+    void ResumeList(std::vector<Entry>& list, std::vector<Entry>& spare, int64_t beforeFrame);
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Entry> physicsWaits_, frameWaits_, secondsWaits_, endWaits_, spare_;
-    std::vector<Entry> secondsKept_;
+    std::vector<Entry> secondsKept_, dueSeconds_;
     int current_ = -1;
     size_t running_ = 0;
-    double now_ = 0;  // game time of the current frame (for waits registered during it)
 };
-}  // namespace Engine
+} // namespace Engine

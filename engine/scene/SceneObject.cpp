@@ -67,4 +67,4 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component)
     }
     return added;
 }
-}  // namespace Engine
+} // namespace Engine

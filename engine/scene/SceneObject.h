@@ -52,17 +52,13 @@ public:
     // ---- components
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     // Adds a component; in a world on an active object its creation and enabling hooks run now.
-    template <class T>
-    T* AddComponent();
+    template <class T> T* AddComponent();
     Component* AddComponent(std::unique_ptr<Component> component);
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
     // The first component of type T on this object or below it, in hierarchy order.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
     // Placement is given in scene files; the object has no reflected fields of its own.
     static constexpr TypeKind kReflectKind = TypeKind::Opaque;
@@ -76,7 +72,7 @@ private:
     std::string name_;
     Transform transform_;
     bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;  // a template is never active in a hierarchy
+    bool activeInHierarchy_ = false; // a template is never active in a hierarchy
     bool survivesLoading_ = false;
     World* world_ = nullptr;
     SceneObject* parent_ = nullptr;
@@ -84,14 +80,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>> children_;
 };
 
-template <class T>
-T* SceneObject::AddComponent()
+template <class T> T* SceneObject::AddComponent()
 {
     return static_cast<T*>(AddComponent(std::make_unique<T>()));
 }
 
-template <class T>
-T* SceneObject::GetComponent() const
+template <class T> T* SceneObject::GetComponent() const
 {
     for (const auto& component : components_)
         if (T* typed = dynamic_cast<T*>(component.get()))
@@ -99,8 +93,7 @@ T* SceneObject::GetComponent() const
     return nullptr;
 }
 
-template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const
+template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) const
 {
     if (!includeInactive && !activeInHierarchy_ && world_)
         return nullptr;
@@ -112,8 +105,7 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const
     return nullptr;
 }
 
-template <class T>
-void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const
+template <class T> void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const
 {
     if (!includeInactive && !activeInHierarchy_ && world_)
         return;
@@ -124,9 +116,8 @@ void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInac
         child->GetComponentsInChildren(out, includeInactive);
 }
 
-template <class T>
-T* Component::GetComponent() const
+template <class T> T* Component::GetComponent() const
 {
     return owner_->GetComponent<T>();
 }
-}  // namespace Engine
+} // namespace Engine

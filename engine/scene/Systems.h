@@ -38,4 +38,4 @@ public:
     virtual ~RenderSystem() = default;
     virtual void Render(World& world) = 0;
 };
-}  // namespace Engine
+} // namespace Engine

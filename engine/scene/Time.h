@@ -35,9 +35,9 @@ struct Clock
     float unscaledDeltaTime = 0;
     double gameTime = 0;
     double unscaledTime = 0;
-    double physicsTime = 0;  // game time reached by physics steps
+    double physicsTime = 0; // game time reached by physics steps
     float timeScale = 1;
     int64_t frameCount = 0;
     bool inPhysicsStep = false;
 };
-}  // namespace Engine
+} // namespace Engine

@@ -7,7 +7,10 @@
 
 namespace Engine
 {
-Transform* Transform::Parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
+Transform* Transform::Parent() const
+{
+    return owner_.parent_ ? &owner_.parent_->transform_ : nullptr;
+}
 
 Vector3 Transform::Position() const
 {
@@ -60,11 +63,20 @@ Matrix4 Transform::LocalToWorld() const
     return parent ? parent->LocalToWorld() * local : local;
 }
 
-Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Matrix4 Transform::WorldToLocal() const
+{
+    return glm::inverse(LocalToWorld());
+}
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return Vector3(LocalToWorld() * Vector4(local, 1.0f)); }
+Vector3 Transform::TransformPoint(Vector3 local) const
+{
+    return Vector3(LocalToWorld() * Vector4(local, 1.0f));
+}
 
-Vector3 Transform::InverseTransformPoint(Vector3 world) const { return Vector3(WorldToLocal() * Vector4(world, 1.0f)); }
+Vector3 Transform::InverseTransformPoint(Vector3 world) const
+{
+    return Vector3(WorldToLocal() * Vector4(world, 1.0f));
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays)
 {
@@ -86,7 +98,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         return;
     auto* from = self.parent_ ? &self.parent_->children_ : self.world_ ? &self.world_->roots_ : nullptr;
     if (!from)
-        return;  // the root of a template is held by its store
+        return; // the root of a template is held by its store
     std::unique_ptr<SceneObject> held;
     for (auto it = from->begin(); it != from->end(); ++it)
         if (it->get() == &self)
@@ -121,4 +133,4 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
             self.world_->Deactivate(self);
     }
 }
-}  // namespace Engine
+} // namespace Engine

@@ -65,4 +65,4 @@ private:
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
 };
-}  // namespace Engine
+} // namespace Engine

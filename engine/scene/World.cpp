@@ -65,15 +65,18 @@ void CopyFields(const std::vector<std::pair<const Component*, Component*>>& pair
         const TypeInfo* type = TypeRegistry::FindById(typeid(*original));
         for (const FieldInfo& field : type->fields)
             if (field.serialized && field.type->ops.copy)
-                field.type->ops.copy(*field.type, field.address(copy),
-                                     field.address(const_cast<Component*>(original)), context);
+                field.type->ops.copy(*field.type, field.address(copy), field.address(const_cast<Component*>(original)),
+                                     context);
     }
 }
-}  // namespace
+} // namespace
 
 namespace detail
 {
-void LogGuardedException(const std::exception& exception) { Debug::LogException(exception); }
+void LogGuardedException(const std::exception& exception)
+{
+    Debug::LogException(exception);
+}
 
 Component* MatchingComponent(const Component& original, SceneObject& copy)
 {
@@ -83,7 +86,7 @@ Component* MatchingComponent(const Component& original, SceneObject& copy)
             return i < copy.Components().size() ? copy.Components()[i].get() : nullptr;
     return nullptr;
 }
-}  // namespace detail
+} // namespace detail
 
 World::World()
 {
@@ -107,8 +110,14 @@ World::~World()
     currentWorld = previous_ == this ? nullptr : previous_;
 }
 
-World* World::Current() { return currentWorld; }
-void World::MakeCurrent() { currentWorld = this; }
+World* World::Current()
+{
+    return currentWorld;
+}
+void World::MakeCurrent()
+{
+    currentWorld = this;
+}
 
 void World::Invoke(Component& component, void (Component::*hook)())
 {
@@ -126,7 +135,9 @@ void World::Invoke(Component& component, void (Component::*hook)())
 
 SceneObject* World::CreateObject(std::string name, Transform* parent)
 {
-    return Attach(std::make_unique<SceneObject>(std::move(name)), parent);
+    SceneObject* object = Attach(std::make_unique<SceneObject>(std::move(name)), parent);
+    Activate(*object);
+    return object;
 }
 
 SceneObject* World::Attach(std::unique_ptr<SceneObject> object, Transform* parent)
@@ -240,7 +251,7 @@ void World::DontDestroyOnLoad(SceneObject* object)
     if (!object)
         return;
     while (object->parent_)
-        object = object->parent_;  // the whole tree survives with its root
+        object = object->parent_; // the whole tree survives with its root
     object->survivesLoading_ = true;
 }
 
@@ -270,7 +281,10 @@ std::vector<Component*>& World::Scratch()
     return list;
 }
 
-void World::ReleaseScratch() { --scratchDepth_; }
+void World::ReleaseScratch()
+{
+    --scratchDepth_;
+}
 
 // The components of every object of the tree that is active in its hierarchy, in hierarchy order.
 static void CollectActive(SceneObject& object, std::vector<Component*>& out)
@@ -402,7 +416,7 @@ void World::DestroyNow(Object& target)
             {
                 std::unique_ptr<SceneObject> gone = std::move(*it);
                 owner.erase(it);
-                break;  // `gone` deletes the tree here
+                break; // `gone` deletes the tree here
             }
         return;
     }
@@ -439,8 +453,8 @@ void World::FlushDestroyed()
         DelayedDestroy& entry = delayedDestroys_[i];
         if (entry.dueTime <= clock_.gameTime + 1e-6)
         {
-            Object* target = entry.object ? static_cast<Object*>(entry.object.Get())
-                                          : static_cast<Object*>(entry.component.Get());
+            Object* target =
+                entry.object ? static_cast<Object*>(entry.object.Get()) : static_cast<Object*>(entry.component.Get());
             delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
             Destroy(target);
         }
@@ -543,7 +557,7 @@ void World::RunFrame(float unscaledDeltaTime)
         if (Component* component = components_[i])
             if (component->firstFrameDone_ && component->enabledInWorld_ && !component->destroyRequested_)
                 Invoke(*component, &Component::OnFrame);
-    routines_.ResumeAfterFrame(clock_.gameTime);
+    routines_.ResumeAfterFrame(clock_.gameTime, clock_.frameCount);
 
     // 5. Animation controllers, then tweens.
     if (animation)
@@ -579,4 +593,4 @@ void World::SetPaused(bool paused)
                 }
             }
 }
-}  // namespace Engine
+} // namespace Engine

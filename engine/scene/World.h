@@ -56,10 +56,8 @@ public:
     // The same for the template of a component: returns the copy's matching component.
     template <class T>
     T* Instantiate(const T& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
-    template <class T>
-    T* Instantiate(const T& original, Transform* parent, bool worldPositionStays = false);
-    template <class T>
-    T* Instantiate(const T& original);
+    template <class T> T* Instantiate(const T& original, Transform* parent, bool worldPositionStays = false);
+    template <class T> T* Instantiate(const T& original);
     // Copies several roots at once, keeping their names (how a scene file is put into the world).
     std::vector<SceneObject*> InstantiateRoots(const std::vector<const SceneObject*>& originals);
 
@@ -73,8 +71,7 @@ public:
 
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
     // The first component of type T (in creation order) on an object active in its hierarchy.
-    template <class T>
-    T* FindFirstObjectOfType() const;
+    template <class T> T* FindFirstObjectOfType() const;
     // The first root object with `name`, searching active roots only.
     SceneObject* FindRoot(const std::string& name) const;
 
@@ -92,8 +89,7 @@ public:
 
     // Calls a hook of `component`, logging an exception it throws instead of passing it on.
     static void Invoke(Component& component, void (Component::*hook)());
-    template <class F>
-    static void Guarded(F&& action);
+    template <class F> static void Guarded(F&& action);
 
 private:
     friend class SceneObject;
@@ -117,7 +113,7 @@ private:
     Clock clock_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::vector<Component*> components_;  // every component in the world, in creation order
+    std::vector<Component*> components_; // every component in the world, in creation order
     size_t deadComponents_ = 0;
     std::vector<Ref<Component>> firstFramePending_;
     std::vector<Ref<Component>> firstFrameBatch_;
@@ -134,8 +130,7 @@ private:
     World* previous_ = nullptr;
 };
 
-template <class T>
-T* World::FindFirstObjectOfType() const
+template <class T> T* World::FindFirstObjectOfType() const
 {
     for (Component* component : components_)
         if (component && component->Owner().ActiveInHierarchy() && !component->IsDestroyRequested())
@@ -148,31 +143,27 @@ namespace detail
 {
 // The component of `copy` that stands where `original` stood on the object that was copied.
 Component* MatchingComponent(const Component& original, SceneObject& copy);
-}  // namespace detail
+} // namespace detail
 
-template <class T>
-T* World::Instantiate(const T& original, Vector3 position, Quaternion rotation, Transform* parent)
+template <class T> T* World::Instantiate(const T& original, Vector3 position, Quaternion rotation, Transform* parent)
 {
     SceneObject* copy = Instantiate(original.Owner(), position, rotation, parent);
     return dynamic_cast<T*>(detail::MatchingComponent(original, *copy));
 }
 
-template <class T>
-T* World::Instantiate(const T& original, Transform* parent, bool worldPositionStays)
+template <class T> T* World::Instantiate(const T& original, Transform* parent, bool worldPositionStays)
 {
     SceneObject* copy = Instantiate(original.Owner(), parent, worldPositionStays);
     return dynamic_cast<T*>(detail::MatchingComponent(original, *copy));
 }
 
-template <class T>
-T* World::Instantiate(const T& original)
+template <class T> T* World::Instantiate(const T& original)
 {
     SceneObject* copy = Instantiate(original.Owner());
     return dynamic_cast<T*>(detail::MatchingComponent(original, *copy));
 }
 
-template <class F>
-void World::Guarded(F&& action)
+template <class F> void World::Guarded(F&& action)
 {
     try
     {
@@ -183,4 +174,4 @@ void World::Guarded(F&& action)
         detail::LogGuardedException(exception);
     }
 }
-}  // namespace Engine
+} // namespace Engine

@@ -12,7 +12,7 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f)
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
-}  // namespace
+} // namespace
 
 TEST(Math, PositiveTurnAboutYTakesForwardToRight)
 {
@@ -26,9 +26,9 @@ TEST(Math, EulerRoundTripsIntoZeroTo360)
         Vector3 in, out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},       {{10, 20, 30}, {10, 20, 30}},     {{-10, 0, 0}, {350, 0, 0}},
-        {{0, -90, 0}, {0, 270, 0}},   {{0, 370, 0}, {0, 10, 0}},        {{45, 135, 300}, {45, 135, 300}},
-        {{0, 0, -180}, {0, 0, 180}},  {{80, 200, 10}, {80, 200, 10}},
+        {{0, 0, 0}, {0, 0, 0}},      {{10, 20, 30}, {10, 20, 30}},   {{-10, 0, 0}, {350, 0, 0}},
+        {{0, -90, 0}, {0, 270, 0}},  {{0, 370, 0}, {0, 10, 0}},      {{45, 135, 300}, {45, 135, 300}},
+        {{0, 0, -180}, {0, 0, 180}}, {{80, 200, 10}, {80, 200, 10}},
     };
     for (const Case& c : cases)
     {

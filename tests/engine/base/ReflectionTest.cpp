@@ -13,7 +13,10 @@ enum class Mood
     Calm = 0,
     Angry = -2,
 };
-inline EnumDesc ReflectEnum(Mood) { return {"ReflectionTest.Mood", {{"Calm", 0}, {"Angry", -2}}}; }
+inline EnumDesc ReflectEnum(Mood)
+{
+    return {"ReflectionTest.Mood", {{"Calm", 0}, {"Angry", -2}}};
+}
 
 struct Inner
 {
@@ -48,7 +51,10 @@ struct Record
 struct Derived : Record
 {
     double extra = 0.25;
-    static void Reflect(TypeBuilder<Derived>& b) { b.Name("ReflectionTest.Derived").Base<Record>().Field("extra", &Derived::extra); }
+    static void Reflect(TypeBuilder<Derived>& b)
+    {
+        b.Name("ReflectionTest.Derived").Base<Record>().Field("extra", &Derived::extra);
+    }
 };
 
 struct ThrowingContext : LoadContext
@@ -73,7 +79,7 @@ struct ThrowingContext : LoadContext
         return nullptr;
     }
 };
-}  // namespace ReflectionTest
+} // namespace ReflectionTest
 
 using namespace ReflectionTest;
 
@@ -101,7 +107,9 @@ TEST(Reflection, CompactJsonSkipsNotSerialised)
     Derived value;
     value.numbers = {1, 2};
     Json json = ToJson(TypeOf<Derived>(), &value);
-    EXPECT_EQ(json.dump(), R"({"count":7,"speed":1.5,"label":"a","flag":false,"mood":0,"inner":{"point":{"x":1.0,"y":2.0,"z":3.0}},"numbers":[1,2],"extra":0.25})");
+    EXPECT_EQ(
+        json.dump(),
+        R"({"count":7,"speed":1.5,"label":"a","flag":false,"mood":0,"inner":{"point":{"x":1.0,"y":2.0,"z":3.0}},"numbers":[1,2],"extra":0.25})");
 }
 
 TEST(Reflection, ReadsFieldsStrictly)

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "SceneTestSupport.h"
+
+using namespace Engine;
+using namespace SceneTest;
+
+namespace
+{
+// Starts routines of every wait kind on its first frame and notes each resumption.
+class Waiter : public Component
+{
+public:
+    static void Reflect(TypeBuilder<Waiter>& b) { b.Name("SceneTest.Waiter").Base<Component>(); }
+    void OnFirstFrame() override
+    {
+        StartRoutine(Frames());
+        StartRoutine(EndOfFrame());
+        StartRoutine(Physics());
+        StartRoutine(Seconds());
+    }
+    Routine Frames()
+    {
+        Note("frame-routine.start");
+        co_await WaitForFrame{};
+        Note("frame-routine.resumed");
+    }
+    Routine EndOfFrame()
+    {
+        co_await WaitForEndOfFrame{};
+        Note("end-routine.resumed");
+    }
+    Routine Physics()
+    {
+        co_await WaitForPhysicsStep{};
+        Note("physics-routine.resumed");
+    }
+    Routine Seconds()
+    {
+        co_await WaitForSeconds{0.05f};
+        Note("seconds-routine.resumed");
+    }
+};
+
+// Makes a new object with a recorder during its first OnFrame.
+class Spawner : public Component
+{
+public:
+    static void Reflect(TypeBuilder<Spawner>& b) { b.Name("SceneTest.Spawner").Base<Component>(); }
+    void OnFrame() override
+    {
+        if (spawned)
+            return;
+        spawned = true;
+        SceneObject* object = GetWorld()->CreateObject("spawned");
+        AddRecorder(*object, "late");
+        Note("spawned");
+    }
+    bool spawned = false;
+};
+} // namespace
+
+TEST(FrameOrder, HooksAndRoutinesAcrossFrames)
+{
+    Journal().clear();
+    World world;
+    SceneObject* object = world.CreateObject("a");
+    AddRecorder(*object, "a");
+    object->AddComponent<Waiter>();
+    // Frames of 0.025 s of game time: one physics step in each of the first three frames.
+    RunFrames(world, 3, 0.025f);
+
+    const std::vector<std::string> expected = {
+        "0:a.create",
+        "0:a.enable",
+        // frame 1: first frame (routines run their first step inside the start call), then the
+        // physics step and the routine waiting for it, the frame hooks, the end of the frame
+        "1:a.first",
+        "1:frame-routine.start",
+        "1:a.physics",
+        "1:physics-routine.resumed",
+        "1:a.frame",
+        "1:end-routine.resumed",
+        // frame 2: a wait for one frame resumes after the next frame's hooks
+        "2:a.physics",
+        "2:a.frame",
+        "2:frame-routine.resumed",
+        // frame 3: 0.075 s of game time: the 0.05 s wait is over
+        "3:a.physics",
+        "3:a.frame",
+        "3:seconds-routine.resumed",
+    };
+    EXPECT_EQ(Journal(), expected);
+}
+
+TEST(FrameOrder, ObjectsMadeDuringAFrameStartNextFrameAndDestructionIsDeferred)
+{
+    Journal().clear();
+    World world;
+    SceneObject* object = world.CreateObject("spawner");
+    object->AddComponent<Spawner>();
+    RunFrames(world, 2, 0.005f); // no physics step yet
+    const std::vector<std::string> expected = {
+        "1:late.create", "1:late.enable", "1:spawned", // created inside frame 1's OnFrame
+        "2:late.first",  "2:late.frame",               // its first frame comes with the next frame
+    };
+    EXPECT_EQ(Journal(), expected);
+
+    Journal().clear();
+    SceneObject* late = world.FindRoot("spawned");
+    ASSERT_NE(late, nullptr);
+    Ref<SceneObject> handle(late);
+    world.Destroy(late);
+    EXPECT_TRUE(handle); // still there until the end of the frame
+    world.RunFrame(0.005f);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"3:late.frame", "3:late.disable", "3:late.destroy"}));
+}
+
+TEST(FrameOrder, DelayedDestructionUsesGameTime)
+{
+    World world;
+    SceneObject* object = world.CreateObject("doomed");
+    Ref<SceneObject> handle(object);
+    world.Destroy(object, 0.1f);
+    world.GetClock().timeScale = 0.5f;
+    RunFrames(world, 10, 0.01f); // 0.05 s of game time
+    EXPECT_TRUE(handle);
+    RunFrames(world, 11, 0.01f);
+    EXPECT_FALSE(handle);
+}
+
+TEST(FrameOrder, InactiveObjectIsCreatedWhenFirstActivated)
+{
+    Journal().clear();
+    World world;
+    SceneObject* parent = world.CreateObject("parent");
+    parent->SetActive(false);
+    AddRecorder(*parent, "p");
+    EXPECT_TRUE(Journal().empty());
+    world.RunFrame(0.005f);
+    parent->SetActive(true);
+    parent->SetActive(false);
+    parent->SetActive(true);
+    world.RunFrame(0.005f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"1:p.create", "1:p.enable", "1:p.disable", "1:p.enable", "2:p.first",
+                                                   "2:p.frame"}));
+}
+
+TEST(FrameOrder, StartupOrderPutsServicesFirst)
+{
+    struct Early : Recorder
+    {
+        int StartupOrder() const override { return -10; }
+    };
+    World world;
+    SceneObject* object = world.CreateObject("x");
+    AddRecorder(*object, "user");
+    auto early = std::make_unique<Early>();
+    early->label = "service";
+    object->AddComponent(std::move(early));
+    Journal().clear();
+    world.RunFrame(0.005f);
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"1:service.first", "1:user.first", "1:user.frame", "1:service.frame"}));
+}

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "SceneTestSupport.h"
+#include "engine/base/Log.h"
+
+using namespace Engine;
+using namespace SceneTest;
+
+namespace
+{
+class Ticker : public Component
+{
+public:
+    static void Reflect(TypeBuilder<Ticker>& b) { b.Name("SceneTest.Ticker").Base<Component>(); }
+    int ticks = 0;
+    bool started = false;
+    Routine Tick(float every)
+    {
+        started = true;
+        for (;;)
+        {
+            co_await WaitForSeconds{every};
+            ++ticks;
+        }
+    }
+    Routine StopSelf()
+    {
+        ++ticks;
+        StopAllRoutines(); // stopping the running routine ends it when this step returns
+        ++ticks;
+        co_await WaitForFrame{};
+        ticks = 100; // never reached
+    }
+};
+
+struct Fixture
+{
+    World world;
+    SceneObject* object = world.CreateObject("ticker");
+    Ticker* ticker = object->AddComponent<Ticker>();
+};
+} // namespace
+
+TEST(Routines, FirstStepRunsInsideStart)
+{
+    Fixture f;
+    f.ticker->StartRoutine(f.ticker->Tick(1.0f));
+    EXPECT_TRUE(f.ticker->started);
+    EXPECT_EQ(f.ticker->ticks, 0);
+}
+
+TEST(Routines, WaitsFollowScaledGameTime)
+{
+    struct Case
+    {
+        float timeScale;
+        int frames; // of 0.1 s real time
+        int ticks;  // of a 1 s wait
+    };
+    const Case cases[] = {{1.0f, 25, 2}, {0.1f, 25, 0}, {0.1f, 100, 1}, {0.0f, 100, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "scale " << c.timeScale << " frames " << c.frames);
+        Fixture f;
+        Time::SetTimeScale(c.timeScale);
+        f.ticker->StartRoutine(f.ticker->Tick(1.0f));
+        RunFrames(f.world, c.frames, 0.1f);
+        EXPECT_EQ(f.ticker->ticks, c.ticks);
+    }
+}
+
+TEST(Routines, StopOneStopAllAndEndWithTheObject)
+{
+    Fixture f;
+    RoutineHandle first = f.ticker->StartRoutine(f.ticker->Tick(0.1f));
+    f.ticker->StartRoutine(f.ticker->Tick(0.1f));
+    RunFrames(f.world, 1, 0.1f);
+    EXPECT_EQ(f.ticker->ticks, 2); // both ran once
+    f.ticker->StopRoutine(first);
+    f.ticker->StopRoutine(first); // a second stop is harmless
+    RunFrames(f.world, 1, 0.1f);
+    EXPECT_EQ(f.ticker->ticks, 3);
+    f.ticker->StopAllRoutines();
+    RunFrames(f.world, 3, 0.1f);
+    EXPECT_EQ(f.ticker->ticks, 3);
+    EXPECT_EQ(f.world.Routines().RunningCount(), 0u);
+
+    f.ticker->StartRoutine(f.ticker->Tick(0.1f));
+    f.object->SetActive(false); // deactivation ends them
+    EXPECT_EQ(f.world.Routines().RunningCount(), 0u);
+    f.object->SetActive(true);
+    f.ticker->StartRoutine(f.ticker->Tick(0.1f));
+    f.world.Destroy(f.object);
+    f.world.RunFrame(0.1f);
+    EXPECT_EQ(f.world.Routines().RunningCount(), 0u);
+}
+
+TEST(Routines, ARoutineThatStopsItselfEndsAfterItsStep)
+{
+    Fixture f;
+    f.ticker->StartRoutine(f.ticker->StopSelf());
+    EXPECT_EQ(f.ticker->ticks, 2);
+    RunFrames(f.world, 3);
+    EXPECT_EQ(f.ticker->ticks, 2);
+    EXPECT_EQ(f.world.Routines().RunningCount(), 0u);
+}
+
+TEST(Routines, InactiveObjectStartsNothing)
+{
+    Fixture f;
+    f.object->SetActive(false);
+    Debug::SetConsoleOutput(false);
+    RoutineHandle handle = f.ticker->StartRoutine(f.ticker->Tick(0.1f));
+    Debug::SetConsoleOutput(true);
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(f.ticker->started);
+}
