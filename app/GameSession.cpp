@@ -1,0 +1,173 @@
+#include "app/GameSession.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "app/TypeRegistration.h"
+#include "engine/base/DeviceStorage.h"
+#include "engine/base/Log.h"
+#include "engine/content/Resources.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Random.h"
+#include "game/core/Mediator.h"
+
+namespace Breakwall
+{
+namespace fs = std::filesystem;
+
+// The engine parts that the world drives, owned by the session.
+struct GameSession::Systems
+{
+};
+
+std::string FindAssetsFolder(const Options& options)
+{
+    auto isAssets = [](const fs::path& folder)
+    {
+        std::error_code error;
+        return fs::is_regular_file(folder / "Scenes" / "Game.json", error);
+    };
+    if (options.assetsDir)
+        return *options.assetsDir;
+    if (const char* fromEnvironment = std::getenv("BREAKWALL_ASSETS"))
+        return fromEnvironment;
+    if (isAssets("assets"))
+        return "assets";
+    std::error_code error;
+    fs::path program = fs::read_symlink("/proc/self/exe", error);
+    for (fs::path folder = program.parent_path(); !error && !folder.empty(); folder = folder.parent_path())
+    {
+        if (isAssets(folder / "assets"))
+            return (folder / "assets").string();
+        if (folder == folder.root_path())
+            break;
+    }
+    return "assets";
+}
+
+std::string DefaultDataFolder()
+{
+    // The per-user data folder of the product, as desktop systems lay it out.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "Varnello" / "Breakwall").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "Varnello" / "Breakwall").string();
+    return "Breakwall-data";
+}
+
+GameSession::GameSession(const Options& options) : options_(options) {}
+
+GameSession::~GameSession()
+{
+    if (logListener_)
+        Engine::Debug::RemoveListener(logListener_);
+    world_.reset();
+    trace_.Flush();
+}
+
+bool GameSession::Start(std::string& error)
+{
+    RegisterAllTypes();
+
+    std::string dataFolder = options_.dataDir ? *options_.dataDir : DefaultDataFolder();
+    std::error_code fsError;
+    fs::create_directories(dataFolder, fsError);
+    if (fsError)
+    {
+        error = fmt::format("{}: cannot create the data folder: {}", dataFolder, fsError.message());
+        return false;
+    }
+    Engine::DeviceStorage::SetPersistentDataPath(dataFolder);
+
+    if (options_.inputFile)
+    {
+        if (!input_.Load(*options_.inputFile, error))
+            return false;
+        hasInput_ = true;
+    }
+    if (options_.traceFile && !trace_.Open(*options_.traceFile, error))
+        return false;
+    if (options_.seed)
+        Engine::Random::InitState(*options_.seed);
+    if (options_.safeArea)
+        Engine::Screen::SetSafeArea(*options_.safeArea);
+
+    // Every warning, error, assert and exception reaches the trace.
+    logListener_ = Engine::Debug::AddListener(
+        [this](const std::string& message, const std::string&, Engine::LogType type)
+        {
+            if (type == Engine::LogType::Log)
+                return;
+            nlohmann::ordered_json event;
+            event["event"] = "log";
+            event["type"] = Engine::LogTypeName(type);
+            event["message"] = message;
+            trace_.Write(event);
+        });
+
+    world_ = std::make_unique<Engine::World>();
+    systems_ = std::make_unique<Systems>();
+
+    Engine::Resources::SetRoot(FindAssetsFolder(options_));
+    try
+    {
+        std::vector<const Engine::SceneObject*> roots = Engine::Resources::LoadSceneRoots("Scenes/Game");
+        if (roots.empty())
+        {
+            error = fmt::format("{}/Scenes/Game.json: the scene is missing or empty", Engine::Resources::Root());
+            return false;
+        }
+        world_->InstantiateRoots(roots);
+    }
+    catch (const Engine::ContentError& contentError)
+    {
+        error = contentError.what();
+        return false;
+    }
+    HookTrace();
+    return true;
+}
+
+void GameSession::HookTrace()
+{
+    if (!trace_.IsOpen())
+        return;
+    Varnello::Mediator* mediator = Varnello::Mediator::Instance();
+    Varnello::StateMachine* machine = mediator ? mediator->StateMachine() : nullptr;
+    if (!machine)
+    {
+        Engine::Debug::LogWarning("The scene has no state machine to trace.");
+        return;
+    }
+    machine->GameStateChangedCallback().Subscribe(this, &trace_,
+                                                  [this](Varnello::GameState state)
+                                                  {
+                                                      nlohmann::ordered_json event;
+                                                      event["event"] = "state";
+                                                      event["state"] = Varnello::ToString(state);
+                                                      trace_.Write(event);
+                                                  });
+    machine->ClickedCallback().Subscribe(this, &trace_,
+                                         [this](Varnello::ClickType click)
+                                         {
+                                             nlohmann::ordered_json event;
+                                             event["event"] = "click";
+                                             event["click"] = Varnello::ToString(click);
+                                             trace_.Write(event);
+                                         });
+}
+
+void GameSession::ApplyScriptedInput()
+{
+    if (hasInput_)
+        input_.Apply(world_->GetClock().unscaledTime, Engine::Screen::Width(), Engine::Screen::Height(), pointer_);
+    Engine::Input::SetState(pointer_);
+}
+
+void GameSession::AfterFrame()
+{
+    trace_.Flush();
+}
+} // namespace Breakwall

@@ -1,0 +1,49 @@
+// One run of the game: the world with the engine's systems, the loaded scene, the scripted
+// input and the trace. Both runners (window and headless) drive a session.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/InputScript.h"
+#include "app/Options.h"
+#include "app/Trace.h"
+#include "engine/scene/World.h"
+
+namespace Breakwall
+{
+class GameSession
+{
+public:
+    explicit GameSession(const Options& options);
+    ~GameSession();
+
+    // Sets up storage, the world and its systems, and loads the scene; false with a message on
+    // bad content or files.
+    bool Start(std::string& error);
+
+    Engine::World& World() { return *world_; }
+    // Writes the scripted pointer state for the frame about to run (headless).
+    void ApplyScriptedInput();
+    // Called after every frame.
+    void AfterFrame();
+
+private:
+    void HookTrace();
+
+    Options options_;
+    std::unique_ptr<Engine::World> world_;
+    struct Systems;
+    std::unique_ptr<Systems> systems_;
+    InputScript input_;
+    bool hasInput_ = false;
+    Engine::PointerState pointer_;
+    Trace trace_;
+    int logListener_ = 0;
+};
+
+// Finds the content folder: the option, $BREAKWALL_ASSETS, ./assets, or next to the program.
+std::string FindAssetsFolder(const Options& options);
+// The default persistent data folder of this user.
+std::string DefaultDataFolder();
+} // namespace Breakwall

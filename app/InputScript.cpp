@@ -1,0 +1,115 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace Breakwall
+{
+bool InputScript::Load(const std::string& file, std::string& error)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+    {
+        error = fmt::format("{}: cannot read the input file", file);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file, error);
+}
+
+bool InputScript::Parse(const std::string& text, const std::string& file, std::string& error)
+{
+    events_.clear();
+    next_ = 0;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line))
+    {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        auto fail = [&](const std::string& what)
+        {
+            error = fmt::format("{}:{}: {}", file, number, what);
+            return false;
+        };
+        nlohmann::json json = nlohmann::json::parse(line, nullptr, false);
+        if (json.is_discarded() || !json.is_object())
+            return fail("expected one JSON object per line");
+        InputEvent event;
+        bool hasTime = false;
+        for (auto& [key, value] : json.items())
+        {
+            if (key == "t")
+            {
+                if (!value.is_number() || value.get<double>() < 0)
+                    return fail("\"t\" must be a number of seconds, 0 or more");
+                event.t = value.get<double>();
+                hasTime = true;
+            }
+            else if (key == "down" || key == "right" || key == "middle")
+            {
+                if (!value.is_boolean())
+                    return fail(fmt::format("\"{}\" must be true or false", key));
+                (key == "down" ? event.down : key == "right" ? event.right : event.middle) = value.get<bool>();
+            }
+            else if (key == "x" || key == "y")
+            {
+                if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1)
+                    return fail(fmt::format("\"{}\" must be a number from 0 to 1", key));
+                (key == "x" ? event.x : event.y) = value.get<float>();
+            }
+            else if (key == "touches")
+            {
+                if (!value.is_number_integer() || value.get<int>() < 0)
+                    return fail("\"touches\" must be a whole number, 0 or more");
+                event.touches = value.get<int>();
+            }
+            else
+            {
+                return fail(fmt::format("unknown member \"{}\" (expected t, down, x, y, touches, right, middle)", key));
+            }
+        }
+        if (!hasTime)
+            return fail("missing \"t\"");
+        events_.push_back(event);
+    }
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.t < b.t; });
+    return true;
+}
+
+void InputScript::Apply(double now, int width, int height, Engine::PointerState& state)
+{
+    while (next_ < events_.size() && events_[next_].t <= now + 1e-9)
+    {
+        const InputEvent& event = events_[next_++];
+        if (event.x)
+            normalised_.x = *event.x;
+        if (event.y)
+            normalised_.y = *event.y;
+        if (event.down)
+        {
+            state.primaryHeld = *event.down;
+            if (state.touchCount == 0 && *event.down)
+                state.touchCount = 1;
+            if (!*event.down && state.touchCount == 1)
+                state.touchCount = 0;
+        }
+        if (event.touches)
+            state.touchCount = *event.touches;
+        if (event.right)
+            state.secondaryHeld = *event.right;
+        if (event.middle)
+            state.middleHeld = *event.middle;
+    }
+    state.primaryPosition =
+        Engine::Vector2(normalised_.x * static_cast<float>(width), normalised_.y * static_cast<float>(height));
+}
+} // namespace Breakwall

@@ -1,0 +1,198 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <fmt/format.h>
+
+namespace Breakwall
+{
+namespace
+{
+template <class T> bool ParseNumber(const std::string& text, T& value)
+{
+    if (text.empty())
+        return false;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    auto [last, error] = std::from_chars(begin, end, value);
+    return error == std::errc() && last == end;
+}
+} // namespace
+
+bool ParseSafeArea(const std::string& text, Engine::ScreenRect& area)
+{
+    float parts[4];
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        size_t comma = text.find(',', start);
+        if ((i < 3) != (comma != std::string::npos))
+            return false;
+        std::string part = text.substr(start, i < 3 ? comma - start : std::string::npos);
+        if (!ParseNumber(part, parts[i]))
+            return false;
+        start = comma + 1;
+    }
+    if (parts[0] < 0 || parts[1] < 0 || parts[2] <= 0 || parts[3] <= 0)
+        return false;
+    area = Engine::ScreenRect{parts[0], parts[1], parts[2], parts[3]};
+    return true;
+}
+
+const char* UsageText()
+{
+    return "usage: breakwall [options]\n"
+           "  --headless             run without a window (needs --frames or --seconds)\n"
+           "  --frames N             stop after N frames\n"
+           "  --seconds S            stop after S seconds of real time\n"
+           "  --data-dir DIR         keep progress and preferences in DIR\n"
+           "  --seed N               seed the random generator\n"
+           "  --input FILE           a scripted pointer timeline (JSON lines)\n"
+           "  --trace FILE           write what happened as JSON lines\n"
+           "  --screenshot F:FILE    save frame F as a PNG (window only; repeatable)\n"
+           "  --safe-area x,y,w,h    simulate a notch: the safe area in pixels\n"
+           "  --level K              play from progress index K (nothing is stored by this)\n"
+           "  --autoplay             let the bot play through the pointer\n"
+           "  --assets DIR           the content folder (default: found next to the program)\n"
+           "  --dev                  developer tools\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error)
+{
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        const std::string& name = arguments[i];
+        auto value = [&](std::string& out) -> bool
+        {
+            if (i + 1 >= arguments.size())
+            {
+                error = fmt::format("{} needs a value", name);
+                return false;
+            }
+            out = arguments[++i];
+            return true;
+        };
+        std::string text;
+        if (name == "--headless")
+            options.headless = true;
+        else if (name == "--autoplay")
+            options.autoplay = true;
+        else if (name == "--dev")
+            options.dev = true;
+        else if (name == "--help" || name == "-h")
+            options.help = true;
+        else if (name == "--data-dir" || name == "--input" || name == "--trace" || name == "--assets")
+        {
+            if (!value(text))
+                return false;
+            if (text.empty())
+            {
+                error = fmt::format("{} needs a non-empty path", name);
+                return false;
+            }
+            if (name == "--data-dir")
+                options.dataDir = text;
+            else if (name == "--input")
+                options.inputFile = text;
+            else if (name == "--trace")
+                options.traceFile = text;
+            else
+                options.assetsDir = text;
+        }
+        else if (name == "--seed")
+        {
+            uint64_t seed = 0;
+            if (!value(text))
+                return false;
+            if (!ParseNumber(text, seed))
+            {
+                error = fmt::format("--seed expects a non-negative integer, not '{}'", text);
+                return false;
+            }
+            options.seed = seed;
+        }
+        else if (name == "--frames")
+        {
+            int64_t frames = 0;
+            if (!value(text))
+                return false;
+            if (!ParseNumber(text, frames) || frames <= 0)
+            {
+                error = fmt::format("--frames expects a positive integer, not '{}'", text);
+                return false;
+            }
+            options.frames = frames;
+        }
+        else if (name == "--seconds")
+        {
+            double seconds = 0;
+            if (!value(text))
+                return false;
+            if (!ParseNumber(text, seconds) || !(seconds > 0))
+            {
+                error = fmt::format("--seconds expects a positive number, not '{}'", text);
+                return false;
+            }
+            options.seconds = seconds;
+        }
+        else if (name == "--level")
+        {
+            int32_t level = 0;
+            if (!value(text))
+                return false;
+            if (!ParseNumber(text, level) || level < 0)
+            {
+                error = fmt::format("--level expects a non-negative integer, not '{}'", text);
+                return false;
+            }
+            options.level = level;
+        }
+        else if (name == "--screenshot")
+        {
+            if (!value(text))
+                return false;
+            size_t colon = text.find(':');
+            int64_t frame = 0;
+            if (colon == std::string::npos || !ParseNumber(text.substr(0, colon), frame) || frame < 0 ||
+                colon + 1 >= text.size())
+            {
+                error = fmt::format("--screenshot expects FRAME:FILE, not '{}'", text);
+                return false;
+            }
+            options.screenshots.emplace_back(frame, text.substr(colon + 1));
+        }
+        else if (name == "--safe-area")
+        {
+            Engine::ScreenRect area;
+            if (!value(text))
+                return false;
+            if (!ParseSafeArea(text, area))
+            {
+                error = fmt::format("--safe-area expects x,y,w,h in pixels (w and h above 0), not '{}'", text);
+                return false;
+            }
+            options.safeArea = area;
+        }
+        else
+        {
+            error = fmt::format("unknown argument '{}'", name);
+            return false;
+        }
+    }
+    if (options.frames && options.seconds)
+    {
+        error = "give --frames or --seconds, not both";
+        return false;
+    }
+    if (options.headless && !options.frames && !options.seconds)
+    {
+        error = "--headless needs --frames N or --seconds S";
+        return false;
+    }
+    if (options.headless && !options.screenshots.empty())
+    {
+        error = "--screenshot needs the window: a headless run draws nothing";
+        return false;
+    }
+    return true;
+}
+} // namespace Breakwall

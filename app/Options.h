@@ -1,0 +1,40 @@
+// The command line of breakwall.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/Screen.h"
+
+namespace Breakwall
+{
+struct Options
+{
+    bool headless = false;
+    std::optional<std::string> dataDir;
+    std::optional<uint64_t> seed;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> inputFile;
+    std::optional<std::string> traceFile;
+    std::vector<std::pair<int64_t, std::string>> screenshots; // frame, PNG file
+    std::optional<Engine::ScreenRect> safeArea;
+    std::optional<std::string> assetsDir;
+    std::optional<int32_t> level;
+    bool autoplay = false;
+    bool dev = false;
+    bool help = false;
+};
+
+// Parses the arguments after the program name; on a bad argument returns false with a message
+// that names it.
+bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error);
+
+// "x,y,w,h" in pixels; false for anything else.
+bool ParseSafeArea(const std::string& text, Engine::ScreenRect& area);
+
+const char* UsageText();
+} // namespace Breakwall

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "RunSupport.h"
+
+using namespace E2E;
+
+TEST(HeadlessRun, RealSceneRunsAndTracesJsonLines)
+{
+    TempFolder temp("breakwall-headless");
+    RunResult run = RunBreakwall(fmt::format("--headless --frames 120 --trace {} --data-dir {}",
+                                             Quote(temp / "trace.jsonl"), Quote(temp / "data")));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string badLine;
+    std::vector<nlohmann::json> lines = ReadJsonLines(temp / "trace.jsonl", badLine);
+    EXPECT_TRUE(badLine.empty()) << badLine;
+    for (const nlohmann::json& line : lines)
+    {
+        EXPECT_TRUE(line.contains("frame") && line.contains("time") && line.contains("event")) << line.dump();
+    }
+}
+
+TEST(HeadlessRun, ContentTypoStopsTheRunNamingFileAndField)
+{
+    TempFolder temp("breakwall-typo");
+    std::filesystem::copy("assets", temp.path / "assets", std::filesystem::copy_options::recursive);
+    std::string scene = temp / "assets/Scenes/Game.json";
+    std::ifstream in(scene);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string content = text.str();
+    size_t at = content.find("\"targetFrameRate\"");
+    ASSERT_NE(at, std::string::npos);
+    content.replace(at, 17, "\"targetFrameRat\"");
+    std::ofstream(scene, std::ios::trunc) << content;
+
+    RunResult run = RunBreakwall(
+        fmt::format("--headless --frames 10 --assets {} --data-dir {}", Quote(temp / "assets"), Quote(temp / "data")));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("Scenes/Game.json"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("targetFrameRat"), std::string::npos) << run.output;
+}
+
+TEST(HeadlessRun, BadArgumentsAreRefusedWithAMessage)
+{
+    struct Case
+    {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--headless", "needs --frames"},
+        {"--headless --frames 0", "--frames expects a positive integer"},
+        {"--headless --frames 10 --seconds 2", "not both"},
+        {"--headless --frames 10 --safe-area 1,2,3", "--safe-area expects"},
+        {"--headless --frames 10 --wat", "unknown argument '--wat'"},
+        {"--headless --frames 10 --screenshot 5:x.png", "needs the window"},
+        {"--headless --frames 10 --input /nonexistent/input.jsonl", "cannot read the input file"},
+    };
+    for (const Case& c : cases)
+    {
+        RunResult run = RunBreakwall(c.arguments);
+        EXPECT_NE(run.exitCode, 0) << c.arguments;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+}
+
+TEST(HeadlessRun, BadInputScriptNamesFileAndLine)
+{
+    TempFolder temp("breakwall-input");
+    std::ofstream(temp / "input.jsonl") << "{\"t\":0.5,\"down\":true,\"x\":0.5,\"y\":0.5}\n{\"t\":1.0,\"x\":2}\n";
+    RunResult run = RunBreakwall(fmt::format("--headless --frames 10 --input {} --data-dir {}",
+                                             Quote(temp / "input.jsonl"), Quote(temp / "data")));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("input.jsonl:2: \"x\" must be a number from 0 to 1"), std::string::npos) << run.output;
+}
