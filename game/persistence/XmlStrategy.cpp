@@ -1,0 +1,68 @@
+#include "game/persistence/XmlStrategy.h"
+
+#include "engine/base/AtomicFile.h"
+#include "game/persistence/ExceptionExtensions.h"
+#include "game/persistence/Internal/Files.h"
+#include "game/persistence/Internal/RecordXml.h"
+#include "game/persistence/Internal/StrategyCall.h"
+
+namespace General::SaveLoad
+{
+const std::string& XmlStrategy::Path()
+{
+    if (path_.empty())
+        path_ = Internal::PersistentFilePath(fileName_);
+    return path_;
+}
+
+std::string XmlStrategy::Encod(const std::string& document)
+{
+    Lines lines = Internal::SplitLines(document);
+    return Internal::JoinLines(Internal::RequireEncryption(encryption_).Encod(lines));
+}
+
+std::string XmlStrategy::Decode(const std::string& stored)
+{
+    Lines lines = Internal::SplitLines(stored);
+    Internal::RequireEncryption(encryption_).Decode(lines, lines); // a failed decoding leaves no lines, so no document
+    return Internal::JoinLines(lines);
+}
+
+bool XmlStrategy::TrySave(const Engine::TypeInfo& type, void* data, const std::string& fileName,
+                          IEncryption* encryption, KeyValueMode)
+{
+    fileName_ = fileName;
+    encryption_ = encryption;
+    Internal::CallPath callPath(path_);
+    try
+    {
+        std::string stored = Encod(Internal::RecordToXmlText(type, data));
+        Engine::AtomicFile::Replace(Path(), stored);
+        return true;
+    }
+    catch (const std::exception& exception)
+    {
+        ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::XmlStrategy::TrySave"));
+        return false;
+    }
+}
+
+bool XmlStrategy::TryLoad(const Engine::TypeInfo& type, void* data, const std::string& fileName,
+                          IEncryption* encryption, KeyValueMode)
+{
+    fileName_ = fileName;
+    encryption_ = encryption;
+    Internal::CallPath callPath(path_);
+    try
+    {
+        std::string document = Decode(Internal::ReadAllText(Path()));
+        Internal::RecordFromXmlText(type, document, data);
+        return true;
+    }
+    catch (const std::exception& exception)
+    {
+        ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::XmlStrategy::TryLoad"));
+        return false;
+    }
+}
+} // namespace General::SaveLoad

@@ -1,0 +1,237 @@
+// The JSON file strategy.
+#include <gtest/gtest.h>
+
+#include "game/levels/LevelSaveLoadData.h"
+#include "game/persistence/BinaryEncryption.h"
+#include "game/persistence/JsonStrategy.h"
+#include "game/persistence/NoneEncryption.h"
+#include "tests/game/persistence/PersistenceFixture.h"
+#include "tests/game/persistence/TestRecords.h"
+
+namespace PersistenceTests
+{
+using General::KeyValueMode;
+using General::SaveLoad::BinaryEncryption;
+using General::SaveLoad::IEncryption;
+using General::SaveLoad::JsonStrategy;
+using General::SaveLoad::NoneEncryption;
+using TestRecords::Settings;
+using Varnello::LevelSaveLoadData;
+
+const std::string kIndex3Json = "{\"currentLevelIndex\":3}";
+const std::string kIndex3Hex =
+    "7B002200630075007200720065006E0074004C006500760065006C0049006E0064006500780022003A0033007D00";
+
+class JsonStrategyTest : public PersistenceTest
+{
+protected:
+    template <class T> bool Save(T& record, const std::string& fileName, IEncryption* encryption)
+    {
+        return strategy.TrySave(Engine::TypeOf<T>(), &record, fileName, encryption, KeyValueMode::KeyValueToJson);
+    }
+    template <class T> bool Load(T& record, const std::string& fileName, IEncryption* encryption)
+    {
+        return strategy.TryLoad(Engine::TypeOf<T>(), &record, fileName, encryption, KeyValueMode::KeyValueToJson);
+    }
+
+    JsonStrategy strategy;
+    NoneEncryption none;
+    BinaryEncryption binary;
+};
+
+TEST_F(JsonStrategyTest, SavesIndex3AsExactlyItsCompactJson)
+{
+    LevelSaveLoadData data(3);
+    ASSERT_TRUE(Save(data, "lrd.slsy", &none));
+    EXPECT_EQ(ReadFile("lrd.slsy"), kIndex3Json);
+
+    LevelSaveLoadData loaded(-1);
+    EXPECT_TRUE(Load(loaded, "lrd.slsy", &none));
+    EXPECT_EQ(loaded.currentLevelIndex, 3);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"lrd.slsy"});
+}
+
+TEST_F(JsonStrategyTest, SavesIndex3EncodedAs92HexDigits)
+{
+    LevelSaveLoadData data(3);
+    ASSERT_TRUE(Save(data, "lrd.slsy", &binary));
+    std::string stored = ReadFile("lrd.slsy");
+    EXPECT_EQ(stored, kIndex3Hex);
+    EXPECT_EQ(stored.size(), 92u);
+    EXPECT_TRUE(stored.starts_with("7B00"));
+    EXPECT_TRUE(stored.ends_with("7D00"));
+
+    LevelSaveLoadData loaded;
+    EXPECT_TRUE(Load(loaded, "lrd.slsy", &binary));
+    EXPECT_EQ(loaded.currentLevelIndex, 3);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(JsonStrategyTest, WritesEveryKindInDeclarationOrderWithoutTheNotSerialisedField)
+{
+    Settings settings;
+    settings.label = "h\xC3\xA9 \"q\"";
+    ASSERT_TRUE(Save(settings, "settings.json", &none));
+    EXPECT_EQ(ReadFile("settings.json"), "{\"count\":7,\"big\":1234567890123,\"speed\":1.5,\"ratio\":0.25,\"flag\":"
+                                         "true,\"label\":\"h\xC3\xA9 \\\"q\\\"\"}");
+
+    Settings loaded;
+    loaded.count = 0;
+    loaded.label = "";
+    loaded.hidden = 4;
+    EXPECT_TRUE(Load(loaded, "settings.json", &none));
+    EXPECT_EQ(loaded.count, 7);
+    EXPECT_EQ(loaded.label, settings.label);
+    EXPECT_EQ(loaded.hidden, 9); // not stored: a load gives a new record's value
+}
+
+TEST_F(JsonStrategyTest, MissingFileGivesANewRecordWithoutAWarning)
+{
+    for (IEncryption* encryption : {static_cast<IEncryption*>(&none), static_cast<IEncryption*>(&binary)})
+    {
+        LevelSaveLoadData data(5);
+        EXPECT_FALSE(Load(data, "lrd.slsy", encryption));
+        EXPECT_EQ(data.currentLevelIndex, 0);
+    }
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(FolderEntries().empty());
+}
+
+TEST_F(JsonStrategyTest, PlainJsonReadWithBinaryEncodingFailsTwiceAndGivesANewRecord)
+{
+    WriteFile("lrd.slsy", kIndex3Json);
+    LevelSaveLoadData data(9);
+    EXPECT_FALSE(Load(data, "lrd.slsy", &binary));
+    EXPECT_EQ(data.currentLevelIndex, 0);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_TRUE(warnings[0].ends_with("General::SaveLoad::BinaryEncryption::Decode\n")) << warnings[0];
+    EXPECT_TRUE(warnings[1].ends_with("General::SaveLoad::JsonStrategy::TryLoad\n")) << warnings[1];
+    EXPECT_EQ(ReadFile("lrd.slsy"), kIndex3Json);
+}
+
+TEST_F(JsonStrategyTest, ReadingJsonTable)
+{
+    struct Case
+    {
+        const char* name;
+        std::string stored;
+        bool ok;
+        int32_t index; // after the load
+    };
+    const Case cases[] = {
+        {"the record", "{\"currentLevelIndex\":4}", true, 4},
+        {"with spaces and line breaks", " {\n \"currentLevelIndex\" : 4 }\n", true, 4},
+        {"a byte-order mark first", "\xEF\xBB\xBF{\"currentLevelIndex\":4}", true, 4},
+        {"an unknown member is ignored", "{\"currentLevelIndex\":4,\"stars\":[1,2]}", true, 4},
+        {"a missing member keeps the initial value", "{}", true, 0},
+        {"empty file", "", false, 0},
+        {"not JSON", "currentLevelIndex=4", false, 0},
+        {"trailing text", "{\"currentLevelIndex\":4} x", false, 0},
+        {"not an object", "[4]", false, 0},
+        {"a text for an integer", "{\"currentLevelIndex\":\"4\"}", false, 0},
+        {"out of range", "{\"currentLevelIndex\":4294967296}", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        WriteFile("lrd.slsy", c.stored);
+        LevelSaveLoadData data(8);
+        EXPECT_EQ(Load(data, "lrd.slsy", &none), c.ok);
+        EXPECT_EQ(data.currentLevelIndex, c.index);
+        EXPECT_EQ(warnings.size(), c.ok ? 0u : 1u);
+        EXPECT_EQ(ReadFile("lrd.slsy"), c.stored);
+    }
+}
+
+TEST_F(JsonStrategyTest, TextThatIsNotUtf8FailsTheSaveAndKeepsTheOldFile)
+{
+    for (IEncryption* encryption : {static_cast<IEncryption*>(&none), static_cast<IEncryption*>(&binary)})
+    {
+        Settings good;
+        ASSERT_TRUE(Save(good, "settings.json", encryption));
+        std::string before = ReadFile("settings.json");
+        warnings.clear();
+
+        Settings bad;
+        bad.label = "a\xED\xA0\x80"; // an unpaired surrogate written into the UTF-8 text
+        EXPECT_FALSE(Save(bad, "settings.json", encryption));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("'label'"), std::string::npos) << warnings[0];
+        EXPECT_EQ(ReadFile("settings.json"), before);
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.json"});
+    }
+}
+
+TEST_F(JsonStrategyTest, NestedKindsRoundTripAndAreCheckedForUtf8)
+{
+    TestRecords::Composite composite;
+    composite.names = {"a", "b"};
+    composite.point = {3, 4};
+    ASSERT_TRUE(Save(composite, "composite.json", &binary));
+    TestRecords::Composite loaded;
+    loaded.names.clear();
+    ASSERT_TRUE(Load(loaded, "composite.json", &binary));
+    EXPECT_EQ(loaded.names, composite.names);
+    EXPECT_EQ(loaded.point.y, 4);
+    std::string before = ReadFile("composite.json");
+
+    composite.names = {"ok", "\xED\xA0\x80"};
+    EXPECT_FALSE(Save(composite, "composite.json", &none));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("'names/1'"), std::string::npos) << warnings[0];
+    EXPECT_EQ(ReadFile("composite.json"), before);
+}
+
+TEST_F(JsonStrategyTest, NoEncodingFailsWithAWarning)
+{
+    LevelSaveLoadData data(3);
+    EXPECT_FALSE(Save(data, "lrd.slsy", nullptr));
+    EXPECT_FALSE(Exists("lrd.slsy"));
+    EXPECT_EQ(warnings.size(), 1u);
+
+    WriteFile("lrd.slsy", kIndex3Json);
+    EXPECT_FALSE(Load(data, "lrd.slsy", nullptr));
+    EXPECT_EQ(data.currentLevelIndex, 0);
+    EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST_F(JsonStrategyTest, EachCallWorksOnTheFileItNamesAlsoAfterAFailure)
+{
+    Settings bad;
+    bad.label = "\xFF";
+    EXPECT_FALSE(Save(bad, "a", &none));
+    LevelSaveLoadData data(2);
+    EXPECT_TRUE(Save(data, "b", &none));
+    EXPECT_FALSE(Exists("a"));
+    EXPECT_EQ(ReadFile("b"), "{\"currentLevelIndex\":2}");
+
+    Settings good;
+    EXPECT_TRUE(Save(good, "a", &none));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(JsonStrategyTest, PathIsBuiltPerCallFromTheDataFolder)
+{
+    LevelSaveLoadData data(1);
+    ASSERT_TRUE(Save(data, "lrd.slsy", &none));
+    EXPECT_EQ(strategy.Path(), PathOf("lrd.slsy")); // rebuilt from the last file name
+
+    // A call after the folder changed writes into the new folder.
+    std::string second = folder + "/second";
+    std::filesystem::create_directory(second);
+    Engine::DeviceStorage::SetPersistentDataPath(second);
+    ASSERT_TRUE(Save(data, "lrd.slsy", &none));
+    EXPECT_TRUE(std::filesystem::exists(second + "/lrd.slsy"));
+}
+
+TEST_F(JsonStrategyTest, AFolderThatCannotBeWrittenFailsTheSave)
+{
+    Engine::DeviceStorage::SetPersistentDataPath(folder + "/missing");
+    LevelSaveLoadData data(1);
+    EXPECT_FALSE(Save(data, "lrd.slsy", &none));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("create"), std::string::npos) << warnings[0];
+}
+} // namespace PersistenceTests
