@@ -12,6 +12,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/Random.h"
 #include "game/core/Mediator.h"
+#include "game/core/StateMachine.h"
 
 namespace Breakwall
 {

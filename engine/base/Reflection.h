@@ -294,9 +294,13 @@ template <class T> const TypeInfo& TypeOf()
         return detail::BuiltinVector4();
     else
     {
-        static const TypeInfo* const built = []
+        // The record exists before it is built, so that a type whose fields refer to its own
+        // type (a Ref<T> or an asset handle of T inside T) finds it while it is being built.
+        static TypeInfo* const type = new TypeInfo();
+        static bool started = false;
+        if (!started)
         {
-            auto* type = new TypeInfo();
+            started = true;
             type->id = typeid(T);
             type->valueSize = sizeof(T);
             if constexpr (std::is_enum_v<T>)
@@ -368,9 +372,8 @@ template <class T> const TypeInfo& TypeOf()
             if (type->kind == TypeKind::Opaque)
                 detail::InitOpaqueOps(*type);
             TypeRegistry::Add(*type);
-            return type;
-        }();
-        return *built;
+        }
+        return *type;
     }
 }
 

@@ -1,0 +1,275 @@
+#include "engine/content/ContentCache.h"
+
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "engine/base/Path.h"
+#include "engine/content/ContentFile.h"
+#include "engine/content/FileContext.h"
+#include "engine/content/TemplateBuilder.h"
+
+namespace Engine::detail
+{
+// Marks a path as being loaded for as long as it is in scope.
+class LoadingScope
+{
+public:
+    LoadingScope(ContentCache& cache, const std::string& path, const TreeFile* tree) : cache_(cache)
+    {
+        cache_.loading_.push_back({path, tree});
+    }
+    ~LoadingScope() { cache_.loading_.pop_back(); }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+    ContentCache& cache_;
+};
+
+namespace
+{
+bool IsTreeType(const std::string& typeName)
+{
+    return typeName == "Template" || typeName == "Scene";
+}
+
+// A configuration asset: {"type": "<asset type>", "fields": {...}}.
+std::shared_ptr<Asset> BuildAsset(const ContentFile& file, const TypeInfo& type)
+{
+    FileContext context(file);
+    const Json& document = file.Document();
+    context.CheckMembers(document, "", {"type", "fields"}, "a configuration asset");
+    if (!type.create)
+        context.Fail("/type", fmt::format("the asset type '{}' cannot be made (it is abstract)", type.name));
+    std::shared_ptr<Asset> asset(static_cast<Asset*>(type.create()));
+    if (auto fields = document.find("fields"); fields != document.end())
+        type.ops.fromJson(type, *fields, static_cast<void*>(asset.get()), context, "/fields");
+    asset->AfterLoad(context);
+    asset->SetAssetPath(file.Path());
+    return asset;
+}
+} // namespace
+
+bool Fits(const TypeInfo& type, const TypeInfo* expected)
+{
+    if (!expected)
+        return true;
+    // The roots are matched by kind, so that a type need not declare them as its base.
+    if (expected == &TypeOf<Asset>())
+        return type.kind == TypeKind::Asset;
+    if (expected == &TypeOf<Component>())
+        return type.kind == TypeKind::Component;
+    return type.IsA(*expected);
+}
+
+const TypeInfo* TypeOfObject(const Object& object)
+{
+    return TypeRegistry::FindById(typeid(object));
+}
+const TypeInfo* TypeOfAsset(const Asset& asset)
+{
+    return TypeRegistry::FindById(typeid(asset));
+}
+
+ContentCache& ContentCache::Get()
+{
+    static ContentCache cache;
+    return cache;
+}
+
+// ---- files ---------------------------------------------------------------------------------
+
+std::string ContentCache::CheckPath(const std::string& path) const
+{
+    if (!Path::IsSafeRelative(path))
+        return fmt::format("'{}' is not a content path: it must stay inside {}/ (relative, without '..', "
+                           "a leading '/' or '\\')",
+                           path, root);
+    std::string extension = Path::Extension(path);
+    bool known = extension == ".json";
+    for (const auto& [registered, loader] : loaders)
+        known = known || extension == registered;
+    if (known)
+        return fmt::format("content paths have no extension: write '{}'", Path::WithoutExtension(path));
+    return {};
+}
+
+std::string ContentCache::FileOf(const std::string& path, const std::string& extension) const
+{
+    return Path::Combine(root, path) + extension;
+}
+
+std::string ContentCache::FilesTried(const std::string& path) const
+{
+    std::string list = FileOf(path);
+    for (const auto& [extension, loader] : loaders)
+        list += " or " + FileOf(path, extension);
+    return list;
+}
+
+bool ContentCache::FindFile(const std::string& path, std::string& file, const Resources::Loader*& loader) const
+{
+    file = FileOf(path);
+    loader = nullptr;
+    if (std::filesystem::is_regular_file(file))
+        return true;
+    for (const auto& [extension, registered] : loaders)
+        if (std::filesystem::is_regular_file(FileOf(path, extension)))
+        {
+            file = FileOf(path, extension);
+            loader = &registered;
+            return true;
+        }
+    file = FileOf(path);
+    return false;
+}
+
+// ---- loading -------------------------------------------------------------------------------
+
+bool ContentCache::IsLoading(const std::string& path) const
+{
+    for (const Loading& entry : loading_)
+        if (entry.path == path)
+            return true;
+    return false;
+}
+
+std::string ContentCache::LoadingChain(const std::string& path) const
+{
+    std::string chain;
+    bool started = false;
+    for (const Loading& entry : loading_)
+    {
+        started = started || entry.path == path;
+        if (started)
+            chain += entry.path + " -> ";
+    }
+    return chain + path;
+}
+
+const TreeFile* ContentCache::TreeInProgress(const std::string& path) const
+{
+    for (const Loading& entry : loading_)
+        if (entry.path == path)
+            return entry.tree;
+    return nullptr;
+}
+
+TreeLookup ContentCache::LoadTree(const std::string& path)
+{
+    TreeLookup found;
+    found.file = FileOf(path);
+    if (auto cached = trees.find(path); cached != trees.end())
+    {
+        found.exists = true;
+        found.tree = cached->second.get();
+        return found;
+    }
+    if (auto cached = assets.find(path); cached != assets.end())
+    {
+        const TypeInfo* type = TypeOfAsset(*cached->second);
+        found.exists = true;
+        found.otherType = type ? type->name : "asset";
+        return found;
+    }
+    if (!std::filesystem::is_regular_file(found.file))
+        return found;
+    found.exists = true;
+    if (IsLoading(path))
+        throw ContentError(found.file, "", "the file is needed while it is being loaded: " + LoadingChain(path));
+
+    ContentFile file(path, found.file);
+    if (!IsTreeType(file.TypeName()))
+    {
+        found.otherType = file.TypeName();
+        return found;
+    }
+    auto tree = std::make_unique<TreeFile>();
+    tree->path = path;
+    tree->kind = file.TypeName() == "Scene" ? TreeFile::Kind::Scene : TreeFile::Kind::Template;
+    {
+        LoadingScope scope(*this, path, tree.get());
+        TemplateBuilder(file, *tree).Build();
+    }
+    found.tree = tree.get();
+    trees.emplace(path, std::move(tree));
+    return found;
+}
+
+AssetLookup ContentCache::LoadAsset(const std::string& path, const TypeInfo* expected)
+{
+    AssetLookup found;
+    bool exists = FindFile(path, found.file, found.loader);
+    if (auto cached = assets.find(path); cached != assets.end())
+    {
+        found.exists = true;
+        const TypeInfo* type = TypeOfAsset(*cached->second);
+        if (type && !Fits(*type, expected))
+            found.otherType = type->name;
+        else
+            found.asset = cached->second;
+        return found;
+    }
+    if (auto cached = trees.find(path); cached != trees.end())
+    {
+        found.exists = true;
+        found.otherType = cached->second->kind == TreeFile::Kind::Scene ? "Scene" : "Template";
+        return found;
+    }
+
+    if (!exists)
+        return found;
+    found.exists = true;
+    const Resources::Loader* loader = found.loader;
+    if (IsLoading(path))
+        throw ContentError(found.file, "", "the file is needed while it is being loaded: " + LoadingChain(path));
+
+    std::shared_ptr<Asset> asset;
+    if (!loader)
+    {
+        ContentFile file(path, found.file);
+        if (IsTreeType(file.TypeName()))
+        {
+            found.otherType = file.TypeName();
+            return found;
+        }
+        const TypeInfo* type = TypeRegistry::FindByName(file.TypeName());
+        if (!type || type->kind != TypeKind::Asset)
+            file.Fail("/type", fmt::format("unknown type '{}'; expected Template, Scene or the name of an asset type",
+                                           file.TypeName()));
+        if (!Fits(*type, expected))
+        {
+            found.otherType = type->name;
+            return found;
+        }
+        LoadingScope scope(*this, path, nullptr);
+        asset = BuildAsset(file, *type);
+    }
+    else
+    {
+        LoadingScope scope(*this, path, nullptr);
+        try
+        {
+            asset = (*loader)(found.file, path);
+        }
+        catch (const ContentError&)
+        {
+            throw;
+        }
+        catch (const std::exception& error)
+        {
+            throw ContentError(found.file, "", error.what());
+        }
+        if (!asset)
+            throw ContentError(found.file, "", "the loader made nothing of the file");
+        asset->SetAssetPath(path);
+    }
+    assets.emplace(path, asset);
+    if (const TypeInfo* type = TypeOfAsset(*asset); type && !Fits(*type, expected))
+        found.otherType = type->name;
+    else
+        found.asset = std::move(asset);
+    return found;
+}
+} // namespace Engine::detail

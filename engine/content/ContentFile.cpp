@@ -1,0 +1,178 @@
+#include "engine/content/ContentFile.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/content/Resources.h"
+
+namespace Engine::detail
+{
+namespace
+{
+// Follows the parser through the document to name the place of a repeated member, which plain
+// parsing would silently keep the last of.
+class DuplicateMemberCheck
+{
+public:
+    explicit DuplicateMemberCheck(const ContentFile& file) : file_(file) {}
+
+    bool operator()(int, Json::parse_event_t event, Json& parsed)
+    {
+        switch (event)
+        {
+        case Json::parse_event_t::object_start: levels_.push_back({true}); break;
+        case Json::parse_event_t::array_start: levels_.push_back({false}); break;
+        case Json::parse_event_t::key:
+        {
+            Level& level = levels_.back();
+            level.key = parsed.get<std::string>();
+            if (!level.keys.insert(level.key).second)
+                file_.Fail(Place(), fmt::format("the member '{}' appears twice", level.key));
+            break;
+        }
+        case Json::parse_event_t::object_end:
+        case Json::parse_event_t::array_end:
+            levels_.pop_back();
+            ElementDone();
+            break;
+        case Json::parse_event_t::value: ElementDone(); break;
+        }
+        return true;
+    }
+
+private:
+    struct Level
+    {
+        bool isObject;
+        size_t index = 0;
+        std::string key;
+        std::set<std::string, std::less<>> keys;
+    };
+
+    void ElementDone()
+    {
+        if (!levels_.empty() && !levels_.back().isObject)
+            ++levels_.back().index;
+    }
+
+    std::string Place() const
+    {
+        std::string place;
+        for (const Level& level : levels_)
+            place = level.isObject ? Member(place, level.key) : Member(place, level.index);
+        return place;
+    }
+
+    const ContentFile& file_;
+    std::vector<Level> levels_;
+};
+
+// "line 3, column 7" of a byte offset (1-based, as the parser reports it).
+std::string LineAndColumn(const std::string& text, size_t byte)
+{
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i)
+    {
+        if (text[i] == '\n')
+        {
+            ++line;
+            column = 1;
+        }
+        else
+        {
+            ++column;
+        }
+    }
+    return fmt::format("line {}, column {}", line, column);
+}
+
+// The parser's own words without its prefix ("[json.exception...] parse error at ...: ").
+std::string ParserMessage(const std::string& what)
+{
+    size_t column = what.find("column ");
+    size_t colon = column == std::string::npos ? what.find(": ") : what.find(": ", column);
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+} // namespace
+
+ContentFile::ContentFile(std::string path, std::string file) : path_(std::move(path)), file_(std::move(file))
+{
+    std::ifstream stream(file_, std::ios::binary);
+    if (!stream)
+        Fail("", "the file cannot be read");
+    std::ostringstream buffer;
+    buffer << stream.rdbuf();
+    std::string text = buffer.str();
+
+    try
+    {
+        document_ = Json::parse(text, DuplicateMemberCheck(*this));
+    }
+    catch (const Json::parse_error& error)
+    {
+        Fail(LineAndColumn(text, error.byte), "malformed JSON: " + ParserMessage(error.what()));
+    }
+
+    if (!document_.is_object())
+        Fail("", "expected an object with a member \"type\", found " + KindOf(document_));
+    auto type = document_.find("type");
+    if (type == document_.end())
+        Fail("", "missing member \"type\" (the type of what the file holds)");
+    if (!type->is_string())
+        Fail("/type", "expected a type name, found " + KindOf(*type));
+    typeName_ = type->get<std::string>();
+}
+
+void ContentFile::Fail(const std::string& place, const std::string& message) const
+{
+    throw ContentError(file_, place, message);
+}
+
+std::string Member(const std::string& place, std::string_view key)
+{
+    std::string result = place + "/";
+    for (char c : key)
+    {
+        if (c == '~')
+            result += "~0";
+        else if (c == '/')
+            result += "~1";
+        else
+            result += c;
+    }
+    return result;
+}
+
+std::string Member(const std::string& place, size_t index)
+{
+    return fmt::format("{}/{}", place, index);
+}
+
+std::string KindOf(const Json& value)
+{
+    switch (value.type())
+    {
+    case Json::value_t::null: return "null";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::string: return "a text";
+    case Json::value_t::boolean: return "a bool";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    default: return "a value";
+    }
+}
+
+std::string JoinNames(std::span<const std::string_view> names)
+{
+    std::string joined;
+    for (std::string_view name : names)
+        joined += (joined.empty() ? "" : ", ") + std::string(name);
+    return joined;
+}
+} // namespace Engine::detail
