@@ -3,6 +3,7 @@
 // read the current one.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,7 +46,7 @@ public:
     // A copy of `original` (a template or a live object) and everything below it, named
     // "<name>(copy)". References inside the copied tree point into the copy. The copy's hooks
     // (creation, enabling) run before this returns.
-    // - at the original's own local placement, as a root:
+    // - at the original's world position and rotation (for a template: its own), as a root:
     SceneObject* Instantiate(const SceneObject& original);
     // - under `parent`, keeping the original's local placement relative to it (or its world
     //   placement with `worldPositionStays`):
@@ -125,7 +126,7 @@ private:
         Ref<Component> component;
     };
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::vector<std::vector<Component*>> scratch_;
+    std::deque<std::vector<Component*>> scratch_;  // a deque: nested hooks never move an outer list
     size_t scratchDepth_ = 0;
     World* previous_ = nullptr;
 };
