@@ -1,0 +1,119 @@
+#include "engine/ui/UIInput.h"
+
+#include <vector>
+
+#include "engine/platform/Input.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIDropdown.h"
+#include "engine/ui/UIInteractable.h"
+#include "engine/ui/UILayout.h"
+
+namespace Engine::detail
+{
+namespace
+{
+struct PointerState
+{
+    const World* world = nullptr;
+    Ref<UIInteractable> pressed; // the widget the pointer went down on
+};
+
+PointerState& State()
+{
+    static PointerState state;
+    return state;
+}
+
+std::vector<Canvas*>& CanvasScratch()
+{
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+bool TakesPointer(const UIInteractable& widget)
+{
+    return widget.IsActiveAndEnabled() && widget.Interactable() && !widget.IsDestroyRequested();
+}
+
+struct HitVisitor
+{
+    Vector2 pixel;
+    UIInteractable* hit = nullptr;
+    void operator()(SceneObject& object, const UILayout& layout)
+    {
+        for (const auto& component : object.Components())
+            if (auto* widget = dynamic_cast<UIInteractable*>(component.get()))
+                if (TakesPointer(*widget) && layout.Contains(pixel))
+                    hit = widget; // later in hierarchy order lies on top
+    }
+};
+} // namespace
+
+UIInteractable* UIInput::HitTest(World& world, Vector2 pixel)
+{
+    std::vector<Canvas*>& canvases = CanvasScratch();
+    Canvas::ActiveCanvases(world, canvases);
+    for (size_t i = canvases.size(); i-- > 0;)
+    {
+        HitVisitor visitor{pixel};
+        VisitUITree(canvases[i]->Owner(), CanvasLayout(*canvases[i]), visitor);
+        if (visitor.hit)
+            return visitor.hit;
+    }
+    return nullptr;
+}
+
+void UIInput::Dispatch(World& world)
+{
+    PointerState& state = State();
+    if (state.world != &world)
+        state = PointerState{&world};
+
+    // The same edges the game sees; a release is any frame without the pointer held, so a
+    // widget is never left pressed.
+    bool held = Input::PrimaryHeld();
+    bool pressedNow = Input::PrimaryPressedThisFrame();
+    Vector2 pixel = Input::PrimaryPosition();
+
+    if (UIDropdown* open = UIDropdown::OpenIn(world))
+    {
+        if (UIInteractable* pressed = state.pressed.Get())
+            pressed->pressed_ = pressed->pointerOver_ = false;
+        state.pressed = nullptr;
+        open->HandleListPointer(pressedNow, held, pixel);
+        return;
+    }
+
+    if (pressedNow)
+    {
+        if (UIInteractable* previous = state.pressed.Get())
+            previous->pressed_ = previous->pointerOver_ = false;
+        UIInteractable* target = HitTest(world, pixel);
+        state.pressed = target;
+        if (target)
+            target->pressed_ = target->pointerOver_ = true;
+        return;
+    }
+
+    UIInteractable* pressed = state.pressed.Get();
+    if (!pressed)
+        return;
+    if (!TakesPointer(*pressed) || !pressed->pressed_)
+    {
+        pressed->pressed_ = pressed->pointerOver_ = false;
+        state.pressed = nullptr;
+        return;
+    }
+    bool over = LayoutOf(pressed->Owner()).Contains(pixel);
+    if (held)
+    {
+        pressed->pointerOver_ = over;
+        return;
+    }
+    pressed->pressed_ = pressed->pointerOver_ = false;
+    state.pressed = nullptr;
+    if (over)
+        pressed->OnClick(pixel);
+}
+} // namespace Engine::detail

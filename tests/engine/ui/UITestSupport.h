@@ -1,0 +1,87 @@
+// Shared fixture of the UI tests: a world with one canvas, a screen size and a scripted pointer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIRegistration.h"
+
+namespace UITest
+{
+struct Placement
+{
+    Engine::Vector2 anchorMin{0.5f, 0.5f};
+    Engine::Vector2 anchorMax{0.5f, 0.5f};
+    Engine::Vector2 pivot{0.5f, 0.5f};
+    Engine::Vector2 position{0, 0};
+    Engine::Vector2 size{100, 100};
+};
+
+class UIFixture : public ::testing::Test
+{
+protected:
+    Engine::World world;
+    Engine::SceneObject* canvasObject = nullptr;
+    Engine::Canvas* canvas = nullptr;
+
+    void SetUp() override
+    {
+        Engine::RegisterUITypes();
+        SetScreen(1080, 1920);
+        Engine::Screen::SetSafeArea({});
+        // Twice, so that no press or release is left over from another test.
+        Engine::Input::SetState({});
+        Engine::Input::SetState({});
+        canvasObject = world.CreateObject("Canvas");
+        canvas = canvasObject->AddComponent<Engine::Canvas>();
+        canvasObject->AddComponent<Engine::UIRect>();
+    }
+
+    static void SetScreen(int width, int height) { Engine::Screen::SetSize(width, height); }
+
+    Engine::UIRect* AddRect(Engine::SceneObject* parent, const std::string& name, const Placement& placement)
+    {
+        Engine::SceneObject* object = world.CreateObject(name, &parent->GetTransform());
+        auto* rect = object->AddComponent<Engine::UIRect>();
+        rect->SetAnchors(placement.anchorMin, placement.anchorMax);
+        rect->SetPivot(placement.pivot);
+        rect->SetSizeDelta(placement.size);
+        rect->SetAnchoredPosition(placement.position);
+        return rect;
+    }
+
+    // One frame with the pointer as given.
+    void Frame(bool held, Engine::Vector2 pixel = {0, 0})
+    {
+        Engine::PointerState state;
+        state.primaryHeld = held;
+        state.primaryPosition = pixel;
+        state.touchCount = held ? 1 : 0;
+        Engine::Input::SetState(state);
+        world.RunFrame(1.0f / 60.0f);
+    }
+
+    // Down at `down`, held while moving to `up`, released there.
+    void Click(Engine::Vector2 down, Engine::Vector2 up)
+    {
+        Frame(true, down);
+        Frame(true, up);
+        Frame(false, up);
+    }
+    void Click(Engine::Vector2 at) { Click(at, at); }
+};
+
+inline void ExpectRect(const Engine::Rect& actual, const Engine::Rect& expected, float tolerance = 0.01f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.width, expected.width, tolerance);
+    EXPECT_NEAR(actual.height, expected.height, tolerance);
+}
+} // namespace UITest

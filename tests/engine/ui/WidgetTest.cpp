@@ -1,0 +1,206 @@
+// Image fill, and the pointer on buttons, toggles and dropdowns (headless, through Engine::Input).
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIDropdown.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIToggle.h"
+#include "tests/engine/ui/UITestSupport.h"
+
+using namespace Engine;
+using UITest::Placement;
+
+namespace
+{
+// On the 1080 × 1920 reference screen: the middle, and a point far from it.
+const Vector2 Middle{540, 960};
+const Vector2 Elsewhere{100, 100};
+
+class WidgetTest : public UITest::UIFixture
+{
+protected:
+    template <class T> T* AddWidget(SceneObject* parent, const std::string& name, const Placement& placement)
+    {
+        return AddRect(parent, name, placement)->Owner().template AddComponent<T>();
+    }
+
+    // Counts the clicks of `button` into `count`.
+    static void CountClicks(UIButton* button, int& count)
+    {
+        button->ClickedCallback.Subscribe(nullptr, &count, [&count] { ++count; });
+    }
+};
+
+TEST(UIImageTest, FillAmountIsClampedToZeroToOne)
+{
+    struct Case
+    {
+        float set, expected;
+    };
+    const Case cases[] = {{-1, 0}, {0.5f, 0.5f}, {2, 1}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+    UIImage image;
+    for (const Case& c : cases)
+    {
+        image.SetFillAmount(c.set);
+        EXPECT_EQ(image.FillAmount(), c.expected) << "set " << c.set;
+    }
+}
+
+TEST_F(WidgetTest, ButtonClicksOnPressAndReleaseInsideOnly)
+{
+    auto* button = AddWidget<UIButton>(canvasObject, "Button", {.size = {200, 100}});
+    struct Case
+    {
+        Vector2 down, up;
+        int clicks;
+    };
+    const Case cases[] = {
+        {Middle, Middle, 1},
+        {Middle, Middle + Vector2(90, 40), 1}, // moved, still inside
+        {Middle, Elsewhere, 0},                // released outside
+        {Elsewhere, Middle, 0},                // pressed outside
+    };
+    for (const Case& c : cases)
+    {
+        int clicks = 0;
+        CountClicks(button, clicks);
+        Click(c.down, c.up);
+        EXPECT_EQ(clicks, c.clicks) << "down (" << c.down.x << ", " << c.down.y << ") up (" << c.up.x << ", " << c.up.y
+                                    << ")";
+        button->ClickedCallback.Clear();
+    }
+
+    // Every click raises again; the press shows while the pointer is over the button.
+    int clicks = 0;
+    CountClicks(button, clicks);
+    Frame(true, Middle);
+    EXPECT_TRUE(button->IsPressed());
+    Frame(true, Elsewhere);
+    EXPECT_FALSE(button->IsPressed());
+    Frame(true, Middle);
+    Frame(false, Middle);
+    Click(Middle);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WidgetTest, TopMostWidgetTakesThePress)
+{
+    auto* below = AddWidget<UIButton>(canvasObject, "Below", {.size = {300, 300}});
+    auto* above = AddWidget<UIButton>(canvasObject, "Above", {.size = {300, 300}});
+    int belowClicks = 0, aboveClicks = 0;
+    CountClicks(below, belowClicks);
+    CountClicks(above, aboveClicks);
+
+    Click(Middle); // the later sibling lies on top
+    EXPECT_EQ(aboveClicks, 1);
+    EXPECT_EQ(belowClicks, 0);
+
+    above->SetInteractable(false); // a widget that takes no pointer lets it through
+    Click(Middle);
+    EXPECT_EQ(belowClicks, 1);
+
+    // A canvas of a higher sort order lies above the whole first canvas.
+    SceneObject* overlayObject = world.CreateObject("Overlay");
+    overlayObject->AddComponent<Canvas>()->SetSortOrder(5);
+    auto* overlay = AddWidget<UIButton>(overlayObject, "OverlayButton", {.size = {100, 100}});
+    int overlayClicks = 0;
+    CountClicks(overlay, overlayClicks);
+    Click(Middle);
+    EXPECT_EQ(overlayClicks, 1);
+    EXPECT_EQ(belowClicks, 1);
+}
+
+TEST_F(WidgetTest, ToggleFlipsOnEveryClickAndReportsChanges)
+{
+    auto* toggle = AddWidget<UIToggle>(canvasObject, "Toggle", {.size = {300, 80}});
+    std::vector<bool> changes;
+    toggle->ValueChangedCallback.Subscribe(nullptr, &changes, [&changes](bool on) { changes.push_back(on); });
+    Click(Middle);
+    Click(Middle);
+    toggle->SetIsOn(false); // unchanged: nothing raised
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(toggle->IsOn());
+}
+
+class DropdownTest : public WidgetTest
+{
+protected:
+    UIDropdown* dropdown = nullptr;
+    std::vector<int> changes;
+
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        // 400 × 80 in the middle: its list hangs below, entry i centred at y = 880 − 80 i.
+        dropdown = AddWidget<UIDropdown>(canvasObject, "Levels", {.size = {400, 80}});
+        dropdown->ValueChangedCallback.Subscribe(nullptr, &changes, [this](int value) { changes.push_back(value); });
+    }
+
+    static Vector2 Entry(int slot) { return {540, 880 - 80.0f * static_cast<float>(slot)}; }
+
+    void Choose(int slot)
+    {
+        Click(Middle);
+        ASSERT_TRUE(dropdown->IsOpen());
+        Click(Entry(slot));
+        EXPECT_FALSE(dropdown->IsOpen());
+    }
+};
+
+TEST_F(DropdownTest, RaisesOnlyWhenTheChosenPositionChanges)
+{
+    dropdown->AddOptions({"0) Level_0", "1) Level_1", "2) Level_2", "3) Level_3"});
+    ASSERT_EQ(dropdown->Options().size(), 4u);
+
+    Choose(2);
+    Choose(2); // the entry already chosen: nothing
+    Choose(0);
+    EXPECT_EQ(changes, (std::vector<int>{2, 0}));
+    EXPECT_EQ(dropdown->Value(), 0);
+
+    dropdown->SetValue(0); // unchanged
+    dropdown->SetValue(7); // clamped to the last entry
+    dropdown->SetValue(9); // clamped again: unchanged
+    EXPECT_EQ(changes, (std::vector<int>{2, 0, 3}));
+
+    dropdown->ClearOptions();
+    EXPECT_TRUE(dropdown->Options().empty());
+    EXPECT_EQ(dropdown->Value(), 0);
+    EXPECT_EQ(changes.size(), 3u);
+}
+
+TEST_F(DropdownTest, OpenListTakesThePointerAlone)
+{
+    dropdown->AddOptions({"a", "b"});
+    auto* button = AddWidget<UIButton>(canvasObject, "Button", {.position = {0, -700}, .size = {300, 100}});
+    int clicks = 0;
+    CountClicks(button, clicks);
+    const Vector2 onButton{540, 260};
+
+    Click(Middle);
+    ASSERT_TRUE(dropdown->IsOpen());
+    Click(onButton); // closes the list, reaches nothing else
+    EXPECT_FALSE(dropdown->IsOpen());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(changes.empty());
+    Click(onButton);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(DropdownTest, LongListScrollsWhenDragged)
+{
+    std::vector<std::string> many;
+    for (int i = 0; i < 40; ++i)
+        many.push_back(std::to_string(i));
+    dropdown->AddOptions(many);
+
+    Click(Middle);
+    // A drag three entries up shows entry 3 in the first slot; a drag chooses nothing.
+    Click(Entry(0), Entry(0) + Vector2(0, 240));
+    EXPECT_TRUE(dropdown->IsOpen());
+    Click(Entry(0));
+    EXPECT_EQ(changes, (std::vector<int>{3}));
+}
+} // namespace

@@ -1,0 +1,330 @@
+// make-sprites [FOLDER]: draws the UI sprites of the game as PNG files into FOLDER (default
+// assets/UI): a button, a circle, a pointing hand, a tap ring, a progress bar frame and fill,
+// and five confetti pieces.
+//
+// Every shape is a signed distance (negative inside, in pixels) painted with 4 × 4 samples a
+// pixel, so edges are smooth at any size. White shapes are meant to be tinted by the image
+// colour; the hand and the confetti carry their own colours.
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Vec2
+{
+    float x = 0, y = 0;
+};
+Vec2 operator-(Vec2 a, Vec2 b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+Vec2 operator+(Vec2 a, Vec2 b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+Vec2 operator*(Vec2 a, float s)
+{
+    return {a.x * s, a.y * s};
+}
+float Dot(Vec2 a, Vec2 b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+float Length(Vec2 a)
+{
+    return std::sqrt(Dot(a, a));
+}
+
+struct Color
+{
+    float r = 1, g = 1, b = 1, a = 1;
+};
+
+constexpr float Pi = 3.14159265f;
+
+// ---- distances (image space: x right, y down, pixels) -------------------------------------
+
+using Shape = std::function<float(Vec2)>;
+
+Shape Circle(Vec2 centre, float radius)
+{
+    return [=](Vec2 p) { return Length(p - centre) - radius; };
+}
+
+Shape RoundRect(Vec2 centre, Vec2 half, float radius, float degrees = 0)
+{
+    float c = std::cos(degrees * Pi / 180), s = std::sin(degrees * Pi / 180);
+    return [=](Vec2 p)
+    {
+        Vec2 d = p - centre;
+        Vec2 local{c * d.x + s * d.y, -s * d.x + c * d.y};
+        Vec2 q{std::abs(local.x) - (half.x - radius), std::abs(local.y) - (half.y - radius)};
+        Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+        return Length(outside) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+    };
+}
+
+Shape Capsule(Vec2 a, Vec2 b, float radius)
+{
+    return [=](Vec2 p)
+    {
+        Vec2 pa = p - a, ba = b - a;
+        float h = std::clamp(Dot(pa, ba) / Dot(ba, ba), 0.0f, 1.0f);
+        return Length(pa - ba * h) - radius;
+    };
+}
+
+// A convex or star-shaped polygon: distance to its nearest edge, negative inside (even-odd).
+Shape Polygon(std::vector<Vec2> points)
+{
+    return [points](Vec2 p)
+    {
+        float nearest = 1e9f;
+        bool inside = false;
+        for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+        {
+            Vec2 a = points[j], b = points[i];
+            Vec2 pa = p - a, ba = b - a;
+            float h = std::clamp(Dot(pa, ba) / Dot(ba, ba), 0.0f, 1.0f);
+            nearest = std::min(nearest, Length(pa - ba * h));
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
+        }
+        return inside ? -nearest : nearest;
+    };
+}
+
+Shape Union(std::vector<Shape> shapes)
+{
+    return [shapes](Vec2 p)
+    {
+        float d = 1e9f;
+        for (const Shape& shape : shapes)
+            d = std::min(d, shape(p));
+        return d;
+    };
+}
+
+// The band of `width` around a shape's edge.
+Shape Outline(Shape shape, float width)
+{
+    return [=](Vec2 p) { return std::abs(shape(p)) - width * 0.5f; };
+}
+
+// ---- the picture ----------------------------------------------------------------------------
+
+class Image
+{
+public:
+    // Starts transparent white, so that filtering at the edge of a white shape adds no dark rim.
+    Image(int width, int height)
+        : width_(width), height_(height), pixels_(static_cast<size_t>(width * height), Color{1, 1, 1, 0})
+    {
+    }
+
+    // Paints `shape` grown by `grow` pixels over what is there, in `color` (which may vary
+    // over the picture).
+    void Paint(const Shape& shape, const std::function<Color(Vec2)>& color, float grow = 0)
+    {
+        constexpr int Samples = 4;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+            {
+                int hits = 0;
+                for (int sy = 0; sy < Samples; ++sy)
+                    for (int sx = 0; sx < Samples; ++sx)
+                    {
+                        Vec2 p{static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / Samples,
+                               static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / Samples};
+                        if (shape(p) < grow)
+                            ++hits;
+                    }
+                if (hits == 0)
+                    continue;
+                Vec2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                Over(pixels_[static_cast<size_t>(y * width_ + x)], color(centre),
+                     static_cast<float>(hits) / (Samples * Samples));
+            }
+    }
+    void Paint(const Shape& shape, Color color, float grow = 0)
+    {
+        Paint(
+            shape, [color](Vec2) { return color; }, grow);
+    }
+
+    bool Write(const std::string& file) const
+    {
+        std::vector<unsigned char> bytes;
+        bytes.reserve(pixels_.size() * 4);
+        for (const Color& c : pixels_)
+            for (float channel : {c.r, c.g, c.b, c.a})
+                bytes.push_back(static_cast<unsigned char>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)));
+        return stbi_write_png(file.c_str(), width_, height_, 4, bytes.data(), width_ * 4) != 0;
+    }
+
+private:
+    // Straight-alpha "over".
+    static void Over(Color& under, Color top, float coverage)
+    {
+        float a = top.a * coverage;
+        float out = a + under.a * (1 - a);
+        if (out <= 0)
+            return;
+        auto mix = [&](float t, float u) { return (t * a + u * under.a * (1 - a)) / out; };
+        if (under.a <= 0)
+            under = Color{top.r, top.g, top.b, out};
+        else
+            under = Color{mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), out};
+    }
+
+    int width_, height_;
+    std::vector<Color> pixels_;
+};
+
+constexpr Color White{1, 1, 1, 1};
+
+// ---- the sprites ----------------------------------------------------------------------------
+
+Image Button()
+{
+    // A rounded button, white at the top shading to light grey: tinted, it reads as raised.
+    Image image(384, 128);
+    image.Paint(RoundRect({192, 64}, {188, 60}, 48),
+                [](Vec2 p)
+                {
+                    float shade = 1.0f - 0.16f * std::clamp((p.y - 4) / 120, 0.0f, 1.0f);
+                    return Color{shade, shade, shade, 1};
+                });
+    return image;
+}
+
+Image Dot()
+{
+    Image image(128, 128);
+    image.Paint(Circle({64, 64}, 62), White);
+    return image;
+}
+
+Image Hand()
+{
+    // A hand pointing up with its index finger, white with a dark outline, above a grey cuff.
+    Image image(256, 256);
+    Shape hand = Union({
+        Capsule({112, 40}, {112, 140}, 21),  // index finger
+        RoundRect({138, 172}, {60, 46}, 28), // palm
+        Capsule({148, 120}, {148, 150}, 19), // folded fingers
+        Capsule({176, 126}, {176, 156}, 18), Capsule({200, 138}, {200, 162}, 16),
+        Capsule({80, 176}, {58, 138}, 19), // thumb
+    });
+    Shape cuff = RoundRect({144, 226}, {52, 16}, 6);
+    Color ink{0.13f, 0.14f, 0.18f, 1};
+    image.Paint(Union({hand, cuff}), ink, 6);
+    image.Paint(cuff, Color{0.78f, 0.80f, 0.86f, 1});
+    image.Paint(hand, White);
+    return image;
+}
+
+Image TapRing()
+{
+    Image image(256, 256);
+    image.Paint(Outline(Circle({128, 128}, 100), 22), White);
+    return image;
+}
+
+Image ProgressFrame()
+{
+    Image image(512, 64);
+    image.Paint(Outline(RoundRect({256, 32}, {252, 28}, 28), 6), White);
+    return image;
+}
+
+Image ProgressFill()
+{
+    Image image(512, 64);
+    image.Paint(RoundRect({256, 32}, {248, 24}, 24), White);
+    return image;
+}
+
+Image Confetti(int kind)
+{
+    const Color colors[] = {{0.93f, 0.26f, 0.30f, 1},
+                            {1.00f, 0.80f, 0.20f, 1},
+                            {0.25f, 0.55f, 0.95f, 1},
+                            {0.30f, 0.80f, 0.45f, 1},
+                            {0.65f, 0.40f, 0.90f, 1}};
+    Image image(64, 64);
+    Shape shape;
+    switch (kind)
+    {
+    case 0: shape = RoundRect({32, 32}, {22, 11}, 3, 20); break;
+    case 1: shape = Circle({32, 32}, 20); break;
+    case 2: shape = Polygon({{32, 8}, {56, 54}, {8, 54}}); break;
+    case 3:
+    {
+        std::vector<Vec2> star;
+        for (int i = 0; i < 10; ++i)
+        {
+            float angle = -Pi / 2 + static_cast<float>(i) * Pi / 5;
+            float radius = i % 2 == 0 ? 29.0f : 12.0f;
+            star.push_back(Vec2{32, 34} + Vec2{std::cos(angle), std::sin(angle)} * radius);
+        }
+        shape = Polygon(star);
+        break;
+    }
+    default:
+        // A wavy ribbon.
+        shape = [](Vec2 p)
+        {
+            float wave = std::abs(p.y - 32 - 10 * std::sin((p.x - 6) / 52 * 2 * Pi)) - 6;
+            return std::max(wave, std::abs(p.x - 32) - 26);
+        };
+    }
+    image.Paint(shape, colors[kind]);
+    return image;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string folder = argc > 1 ? argv[1] : "assets/UI";
+    if (argc > 2)
+    {
+        std::fprintf(stderr, "usage: make-sprites [FOLDER]\n");
+        return 2;
+    }
+    struct Output
+    {
+        const char* name;
+        Image image;
+    };
+    const Output outputs[] = {
+        {"Button", Button()},
+        {"Circle", Dot()},
+        {"Hand", Hand()},
+        {"TapRing", TapRing()},
+        {"ProgressFrame", ProgressFrame()},
+        {"ProgressFill", ProgressFill()},
+        {"ConfettiRect", Confetti(0)},
+        {"ConfettiCircle", Confetti(1)},
+        {"ConfettiTriangle", Confetti(2)},
+        {"ConfettiStar", Confetti(3)},
+        {"ConfettiRibbon", Confetti(4)},
+    };
+    for (const Output& output : outputs)
+    {
+        std::string file = folder + "/" + output.name + ".png";
+        if (!output.image.Write(file))
+        {
+            std::fprintf(stderr, "make-sprites: cannot write %s (does the folder exist?)\n", file.c_str());
+            return 1;
+        }
+        std::printf("%s\n", file.c_str());
+    }
+    return 0;
+}
