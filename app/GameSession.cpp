@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/TypeRegistration.h"
+#include "app/WorldSystems.h"
 #include "engine/base/DeviceStorage.h"
 #include "engine/base/Log.h"
 #include "engine/content/Resources.h"
@@ -13,13 +14,16 @@
 #include "engine/scene/Random.h"
 #include "game/core/Mediator.h"
 #include "game/core/StateMachine.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelsController.h"
+#include "game/levels/LevelsLoaderFromResources.h"
 
 namespace Breakwall
 {
 namespace fs = std::filesystem;
 
 // The engine parts that the world drives, owned by the session.
-struct GameSession::Systems
+struct GameSession::Systems : WorldSystems
 {
 };
 
@@ -108,19 +112,24 @@ bool GameSession::Start(std::string& error)
             trace_.Write(event);
         });
 
-    world_ = std::make_unique<Engine::World>();
+    // The systems outlive the world: its objects leave them when the world goes.
     systems_ = std::make_unique<Systems>();
+    world_ = std::make_unique<Engine::World>();
 
     Engine::Resources::SetRoot(FindAssetsFolder(options_));
     try
     {
+        systems_->Install(*world_);
         std::vector<const Engine::SceneObject*> roots = Engine::Resources::LoadSceneRoots("Scenes/Game");
         if (roots.empty())
         {
             error = fmt::format("{}/Scenes/Game.json: the scene is missing or empty", Engine::Resources::Root());
             return false;
         }
-        world_->InstantiateRoots(roots);
+        std::vector<Engine::SceneObject*> made = world_->InstantiateRoots(roots);
+        if (options_.level && !made.empty())
+            // Plays from the given progress index once the stored progress is loaded; nothing is stored.
+            made.front()->AddComponent<StartLevelOverride>()->index = *options_.level;
     }
     catch (const Engine::ContentError& contentError)
     {
@@ -150,6 +159,16 @@ void GameSession::HookTrace()
                                                       event["state"] = Varnello::ToString(state);
                                                       trace_.Write(event);
                                                   });
+    if (Varnello::LevelsController* levels = mediator->LevelsController())
+        levels->LevelEndedCallback.Subscribe(this, &trace_,
+                                             [this](Varnello::LevelResult result)
+                                             {
+                                                 TraceLevelChange();
+                                                 nlohmann::ordered_json event;
+                                                 event["event"] = "result";
+                                                 event["result"] = Varnello::ToString(result);
+                                                 trace_.Write(event);
+                                             });
     machine->ClickedCallback().Subscribe(this, &trace_,
                                          [this](Varnello::ClickType click)
                                          {
@@ -164,11 +183,30 @@ void GameSession::ApplyScriptedInput()
 {
     if (hasInput_)
         input_.Apply(world_->GetClock().unscaledTime, Engine::Screen::Width(), Engine::Screen::Height(), pointer_);
+    if (options_.autoplay)
+        bot_.Think(Engine::Screen::Width(), Engine::Screen::Height(), pointer_);
     Engine::Input::SetState(pointer_);
+}
+
+void GameSession::TraceLevelChange()
+{
+    Varnello::Mediator* mediator = Varnello::Mediator::Instance();
+    Varnello::LevelsController* levels = mediator ? mediator->LevelsController() : nullptr;
+    Varnello::Level* level = levels ? levels->CurrentLevel() : nullptr;
+    if (!level || tracedLevel_.Get() == static_cast<Engine::Object*>(level))
+        return;
+    tracedLevel_ = static_cast<Engine::Object*>(level);
+    nlohmann::ordered_json event;
+    event["event"] = "level";
+    event["name"] = level->Owner().Name();
+    if (auto* catalogue = dynamic_cast<Varnello::LevelsLoaderFromResources*>(&levels->LevelsLoader()))
+        event["index"] = catalogue->LastParsedIndex();
+    trace_.Write(event);
 }
 
 void GameSession::AfterFrame()
 {
+    TraceLevelChange();
     trace_.Flush();
 }
-} // namespace Breakwall
+}  // namespace Breakwall

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "app/AutoplayBot.h"
+#include "app/StartLevelOverride.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/Trace.h"
@@ -30,6 +32,7 @@ public:
 
 private:
     void HookTrace();
+    void TraceLevelChange();
 
     Options options_;
     std::unique_ptr<Engine::World> world_;
@@ -40,6 +43,8 @@ private:
     Engine::PointerState pointer_;
     Trace trace_;
     int logListener_ = 0;
+    AutoplayBot bot_;
+    Engine::Ref<Engine::Object> tracedLevel_;
 };
 
 // Finds the content folder: the option, $BREAKWALL_ASSETS, ./assets, or next to the program.

@@ -1,5 +1,13 @@
 #include "app/TypeRegistration.h"
 
+#include "app/StartLevelOverride.h"
+
+#include "engine/animation/AnimationTypes.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/spline/SplineTypes.h"
+#include "engine/ui/UIRegistration.h"
 #include "game/core/GameTypes.h"
 
 namespace Breakwall
@@ -10,6 +18,14 @@ void RegisterAllTypes()
     if (done)
         return;
     done = true;
+    Engine::RegisterPhysicsTypes();
+    Engine::TypeOf<Engine::PhysicsSettings>();
+    Engine::RegisterSplineTypes();
+    Engine::RegisterAnimationTypes();
+    Engine::RegisterRenderTypes();
+    Engine::RegisterUITypes();
+    Engine::RegisterUILoaders();
     Varnello::RegisterGameTypes();
+    Engine::TypeOf<StartLevelOverride>();
 }
-} // namespace Breakwall
+}  // namespace Breakwall

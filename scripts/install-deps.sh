@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config clang-format
-  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles2 libegl1
   libbullet-dev libimgui-dev nlohmann-json3-dev libpugixml-dev libglm-dev libfmt-dev libstb-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

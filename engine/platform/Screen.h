@@ -1,6 +1,9 @@
 // The screen the game is shown on: size in pixels and the safe area free of cut-outs.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/base/Math.h"
 
 namespace Engine
@@ -25,5 +28,9 @@ public:
     static void SetSize(int width, int height);
     // An explicit safe area (a simulated notch); a width or height of 0 means the full screen.
     static void SetSafeArea(ScreenRect area);
+    // Reads a safe area setting "x,y,width,height" (pixels, origin bottom-left; whole or decimal
+    // numbers, x and y at least 0, width and height above 0). False with `error` saying what is
+    // wrong, leaving `area` as it was. Whether it fits the screen is for the runner to check.
+    static bool ParseSafeArea(std::string_view text, ScreenRect& area, std::string& error);
 };
 } // namespace Engine

@@ -27,8 +27,10 @@ public:
     Ref(std::nullptr_t) {}
 
     // From a live object (a scene object, a component, or a transform).
-    Ref(T* target) requires(std::is_base_of_v<Object, T> || std::is_same_v<T, Transform>)
+    Ref(T* target)
     {
+        static_assert(std::is_base_of_v<Object, T> || std::is_same_v<T, Transform>,
+                      "give the owning component for a reference to an interface");
         if (!target)
             return;
         ptr_ = target;

@@ -1,15 +1,88 @@
 #include "game/core/GameTypes.h"
 
+#include "game/camera/CamerasController.h"
+#include "game/character/Character.h"
+#include "game/character/CharacterAnimationMachine.h"
+#include "game/character/CharacterInteractingHandler.h"
+#include "game/character/CharacterMovementController.h"
 #include "game/core/ApplicationSettings.h"
+#include "game/core/GameController.h"
 #include "game/core/Mediator.h"
 #include "game/core/StateMachine.h"
+#include "game/input/InputController.h"
+#include "game/input/Player.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelsController.h"
+#include "game/pool/ObjectPooler.h"
+#include "game/shooting/BulletBase.h"
+#include "game/shooting/CharacterShootingController.h"
+#include "game/walls/DestructibleWall.h"
+#include "game/ui/EndScreens.h"
+#include "game/ui/GameScreen.h"
+#include "game/ui/ScreensController.h"
+#include "game/walls/WallPower.h"
 
 namespace Varnello
 {
 void RegisterGameTypes()
 {
-    Engine::TypeOf<Mediator>();
-    Engine::TypeOf<StateMachine>();
-    Engine::TypeOf<Application::ApplicationSettings>();
+    using Engine::TypeOf;
+    // core
+    TypeOf<Mediator>();
+    TypeOf<StateMachine>();
+    TypeOf<GameController>();
+    TypeOf<Application::ApplicationSettings>();
+    // levels
+    TypeOf<LevelsController>();
+    TypeOf<LevelConfig>();
+    TypeOf<LevelControllerConfig>();
+    TypeOf<Level>();
+    TypeOf<LevelObjectCreator>();
+    TypeOf<Road>();
+    TypeOf<Finish>();
+    TypeOf<LevelEndArea>();
+    // character
+    TypeOf<Character>();
+    TypeOf<CharacterConfig>();
+    TypeOf<CharacterMovementController>();
+    TypeOf<CharacterInteractingHandler>();
+    TypeOf<CharacterAnimationMachine>();
+    TypeOf<CharacterClashAnimationMachine>();
+    // input
+    TypeOf<InputController>();
+    TypeOf<InputConfig>();
+    TypeOf<Player>();
+    // shooting and the pool
+    TypeOf<CharacterShootingController>();
+    TypeOf<WeaponConfig>();
+    TypeOf<BulletConfig>();
+    TypeOf<CommonPistol>();
+    TypeOf<ShootPoint>();
+    TypeOf<WeaponSpawnPoint>();
+    TypeOf<CommonBullet>();
+    TypeOf<ObjectPool::ObjectPooler>();
+    // walls
+    TypeOf<WallBase>();
+    TypeOf<WallWithHealth>();
+    TypeOf<NonDestructibleWall>();
+    TypeOf<DestructibleWall>();
+    TypeOf<DestructibleWallPart>();
+    TypeOf<DestructibleWallConfig>();
+    TypeOf<WallPowerConfig>();
+    TypeOf<WallVisualization>();
+    // camera
+    TypeOf<CameraBase>();
+    TypeOf<CamerasController>();
+    TypeOf<CameraConfig>();
+    // screens
+    TypeOf<UI::ScreensController>();
+    TypeOf<UI::SafeArea>();
+    TypeOf<UI::LoadingScreen>();
+    TypeOf<UI::GameScreen>();
+    TypeOf<UI::StartInputHandler>();
+    TypeOf<UI::LevelProgressBar>();
+    TypeOf<UI::WinScreen>();
+    TypeOf<UI::LoseScreen>();
+    TypeOf<UI::ConfettiAnimation>();
 }
-} // namespace Varnello
+}  // namespace Varnello

@@ -1,10 +1,30 @@
 #include "game/core/Mediator.h"
 
 #include "engine/scene/World.h"
+#include "game/camera/CamerasController.h"
+#include "game/core/StateMachine.h"
+#include "game/input/InputController.h"
+#include "game/input/Player.h"
+#include "game/levels/LevelsController.h"
+#include "game/pool/ObjectPooler.h"
+#include "game/ui/ScreensController.h"
 
 namespace Varnello
 {
 Engine::Ref<Mediator> Mediator::instance;
+
+void Mediator::Reflect(Engine::TypeBuilder<Mediator>& b)
+{
+    b.Name("Varnello.Mediator")
+        .Base<Engine::Component>()
+        .Field("stateMachine", &Mediator::stateMachine)
+        .Field("player", &Mediator::player)
+        .Field("levelsController", &Mediator::levelsController)
+        .Field("inputController", &Mediator::inputController)
+        .Field("camerasController", &Mediator::camerasController)
+        .Field("screensController", &Mediator::screensController)
+        .Field("objectPooler", &Mediator::objectPooler);
+}
 
 Mediator* Mediator::Instance()
 {
@@ -15,4 +35,4 @@ Mediator* Mediator::Instance()
     }
     return instance.Get();
 }
-} // namespace Varnello
+}  // namespace Varnello

@@ -4,17 +4,28 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/core/StateMachine.h"
+
+namespace ObjectPool
+{
+class ObjectPooler;
+}
 
 namespace Varnello
 {
+class StateMachine;
+class Player;
+class LevelsController;
+class InputController;
+class CamerasController;
+namespace UI
+{
+class ScreensController;
+}
+
 class Mediator : public Engine::Component
 {
 public:
-    static void Reflect(Engine::TypeBuilder<Mediator>& b)
-    {
-        b.Name("Varnello.Mediator").Base<Engine::Component>().Field("stateMachine", &Mediator::stateMachine);
-    }
+    static void Reflect(Engine::TypeBuilder<Mediator>& b);
 
     // The registry of the loaded scene: the one found last, or, while there is none (or it has
     // been destroyed), the first active one found by a new search of the scene; none when the
@@ -23,10 +34,22 @@ public:
 
     // ---- services
     Varnello::StateMachine* StateMachine() const { return stateMachine.Get(); }
+    Varnello::Player* Player() const { return player.Get(); }
+    Varnello::LevelsController* LevelsController() const { return levelsController.Get(); }
+    Varnello::InputController* InputController() const { return inputController.Get(); }
+    Varnello::CamerasController* CamerasController() const { return camerasController.Get(); }
+    Varnello::UI::ScreensController* ScreensController() const { return screensController.Get(); }
+    ObjectPool::ObjectPooler* ObjectPooler() const { return objectPooler.Get(); }
 
 private:
     Engine::Ref<Varnello::StateMachine> stateMachine;
+    Engine::Ref<Varnello::Player> player;
+    Engine::Ref<Varnello::LevelsController> levelsController;
+    Engine::Ref<Varnello::InputController> inputController;
+    Engine::Ref<Varnello::CamerasController> camerasController;
+    Engine::Ref<Varnello::UI::ScreensController> screensController;
+    Engine::Ref<ObjectPool::ObjectPooler> objectPooler;
 
     static Engine::Ref<Mediator> instance;
 };
-} // namespace Varnello
+}  // namespace Varnello

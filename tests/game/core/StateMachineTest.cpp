@@ -2,6 +2,7 @@
 
 #include "engine/scene/World.h"
 #include "game/core/Mediator.h"
+#include "game/core/StateMachine.h"
 
 using namespace Varnello;
 

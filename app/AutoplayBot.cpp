@@ -1,0 +1,183 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplinePath.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIRect.h"
+#include "engine/scene/World.h"
+#include "game/character/Character.h"
+#include "game/character/CharacterMovementController.h"
+#include "game/core/Mediator.h"
+#include "game/core/StateMachine.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelsController.h"
+#include "game/walls/WallBase.h"
+
+namespace Breakwall
+{
+namespace
+{
+constexpr float LookAhead = 26.0f;   // how far ahead the bot plans its lane
+constexpr float Margin = 0.75f;      // room kept between the character and a wall's edge
+constexpr float MaxSwipe = 0.3f;     // the largest swipe it makes, in normalised screen units
+constexpr float SteerGain = 0.35f;   // swipe per unit of offset still to go
+}  // namespace
+
+void AutoplayBot::StudyLevel(Varnello::Level& level)
+{
+    studied = &level;
+    obstacles.clear();
+    Varnello::LevelData data = level.GetLevelData();
+    Varnello::RoadData road = data.MainRoad()->Data();
+    roadWidth = road.Width();
+    Engine::SplinePath* path = road.RoadSpline();
+    float length = path->Length();
+    // Walls that kill and cannot be shot down are the ones to steer around.
+    for (const Engine::Ref<Varnello::WallBase>& wall : level.GetContainedWalls())
+    {
+        if (!wall || !wall->isKilling || !dynamic_cast<Varnello::NonDestructibleWall*>(wall.Get()))
+            continue;
+        Engine::Vector3 position = wall->GetTransform().Position();
+        // The nearest point of the road, by a coarse then a fine search.
+        double best = 0;
+        float bestDistance = 1e30f;
+        for (int i = 0; i <= 2000; ++i)
+        {
+            double percent = i / 2000.0;
+            float d = glm::length(path->Evaluate(percent).position - position);
+            if (d < bestDistance)
+            {
+                bestDistance = d;
+                best = percent;
+            }
+        }
+        Engine::SplineSample sample = path->Evaluate(best);
+        float lateral = glm::dot(position - sample.position, sample.right);
+        float half = 1.6f;
+        if (auto* box = wall->GetComponent<Engine::BoxCollider>())
+            half = box->Size().x * 0.5f * wall->GetTransform().LossyScale().x;
+        obstacles.push_back({static_cast<float>(best) * length, lateral - half, lateral + half, wall.Get()});
+    }
+}
+
+float AutoplayBot::TargetOffset(float distance, float offset) const
+{
+    float limit = roadWidth * 0.5f - 0.45f;
+    for (const Obstacle& obstacle : obstacles)
+    {
+        float ahead = obstacle.distance - distance;
+        if (ahead < -1.0f || ahead > LookAhead)
+            continue;
+        float leftRoom = obstacle.left - Margin;   // the best place left of the wall
+        float rightRoom = obstacle.right + Margin; // the best place right of it
+        bool leftFits = leftRoom >= -limit;
+        bool rightFits = rightRoom <= limit;
+        if (offset > obstacle.left - Margin && offset < obstacle.right + Margin)
+        {
+            if (leftFits && (!rightFits || std::abs(offset - leftRoom) < std::abs(offset - rightRoom)))
+                return std::max(leftRoom - 0.3f, -limit);
+            return std::min(rightRoom + 0.3f, limit);
+        }
+        return offset;  // already clear of the next wall: hold the lane
+    }
+    return offset * 0.98f;  // nothing ahead: drift back to the middle
+}
+
+void AutoplayBot::Steer(float target, float offset, int width, Engine::PointerState& pointer)
+{
+    float wanted = std::clamp((target - offset) * SteerGain, -MaxSwipe, MaxSwipe);
+    float candidate = anchor + wanted;
+    // The game re-anchors the swipe when the finger turns back against it.
+    if ((candidate < previous && swipe > 0) || (candidate > previous && swipe < 0))
+    {
+        anchor = previous;
+        candidate = anchor + wanted;
+    }
+    if (std::abs(candidate) > 0.9f)
+    {
+        // Out of screen: lift the finger for a frame and start again from the middle.
+        Release(pointer);
+        return;
+    }
+    finger = candidate;
+    previous = candidate;
+    swipe = candidate - anchor;
+    pointer.primaryHeld = true;
+    pointer.touchCount = 1;
+    pointer.primaryPosition = Engine::Vector2((finger + 1.0f) * 0.5f * static_cast<float>(width), pointer.primaryPosition.y);
+}
+
+void AutoplayBot::Release(Engine::PointerState& pointer)
+{
+    pointer.primaryHeld = false;
+    pointer.touchCount = 0;
+    holding = false;
+    finger = anchor = previous = swipe = 0;
+}
+
+bool AutoplayBot::TapButton(int width, int height, Engine::PointerState& pointer)
+{
+    Engine::World* world = Engine::World::Current();
+    Engine::UIButton* button = world ? world->FindFirstObjectOfType<Engine::UIButton>() : nullptr;
+    if (!button)
+        return false;
+    Engine::UIRect* rect = button->GetComponent<Engine::UIRect>();
+    if (!rect)
+        return false;
+    Engine::Rect area = rect->ScreenRect();
+    pointer.primaryPosition = Engine::Vector2(area.x + area.width * 0.5f, area.y + area.height * 0.5f);
+    // Down for two frames, then up: a press and a release inside the button.
+    pointer.primaryHeld = tapFrames < 2;
+    pointer.touchCount = pointer.primaryHeld ? 1 : 0;
+    if (++tapFrames > 3)
+        tapFrames = 0;
+    (void)width;
+    (void)height;
+    return true;
+}
+
+void AutoplayBot::Think(int width, int height, Engine::PointerState& pointer)
+{
+    Varnello::Mediator* mediator = Varnello::Mediator::Instance();
+    if (!mediator || !mediator->StateMachine() || !mediator->LevelsController())
+        return;
+    Varnello::GameState state = mediator->StateMachine()->CurrentGameState();
+    if (state == Varnello::GameState::Win || state == Varnello::GameState::Lose)
+    {
+        // Wait for the screen's button, then tap it.
+        if (holding)
+            Release(pointer);
+        if (++waitFrames > 20)
+            TapButton(width, height, pointer);
+        return;
+    }
+    waitFrames = 0;
+    tapFrames = 0;
+    Varnello::Level* level = mediator->LevelsController()->CurrentLevel();
+    if (!level || state == Varnello::GameState::Initialization)
+        return;
+    if (studied.Get() != level)
+        StudyLevel(*level);
+    Varnello::Character* character = level->GetLevelData().currentCharacter.Get();
+    if (!character)
+        return;
+    if (!holding)
+    {
+        // Put the finger down low in the middle of the screen and keep it there.
+        holding = true;
+        finger = anchor = previous = swipe = 0;
+        pointer.primaryHeld = true;
+        pointer.touchCount = 1;
+        pointer.primaryPosition = Engine::Vector2(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.25f);
+        return;
+    }
+    Engine::SplineFollower* follower = character->MovementController()->RoadFollower();
+    float distance = static_cast<float>(follower->Percent()) * follower->Spline()->Length();
+    float offset = follower->MotionOffset().x;
+    Steer(TargetOffset(distance, offset), offset, width, pointer);
+}
+}  // namespace Breakwall

@@ -1,0 +1,51 @@
+// A bot that plays through the pointer only, as a person would: it watches the road ahead, holds
+// the finger down to shoot, swipes to steer around walls it cannot shoot down, and taps the
+// buttons of the win and lose screens.
+#pragma once
+
+#include <vector>
+
+#include "engine/platform/Input.h"
+#include "engine/scene/Ref.h"
+
+namespace Varnello
+{
+class Level;
+}
+
+namespace Breakwall
+{
+class AutoplayBot
+{
+public:
+    // Decides the pointer for the frame about to run, on a screen of `width` × `height` pixels.
+    void Think(int width, int height, Engine::PointerState& pointer);
+
+private:
+    struct Obstacle
+    {
+        float distance;  // along the road
+        float left, right;  // sideways extent, relative to the road's centre line
+        Engine::Ref<Engine::Object> wall;
+    };
+
+    void StudyLevel(Varnello::Level& level);
+    float TargetOffset(float distance, float offset) const;
+    void Steer(float target, float offset, int width, Engine::PointerState& pointer);
+    bool TapButton(int width, int height, Engine::PointerState& pointer);
+    void Release(Engine::PointerState& pointer);
+
+    Engine::Ref<Varnello::Level> studied;
+    std::vector<Obstacle> obstacles;
+    float roadWidth = 0;
+    // The finger, in normalised x (-1 left edge .. +1 right edge), and the game's swipe anchor
+    // as the bot models it.
+    float finger = 0;
+    float anchor = 0;
+    float previous = 0;
+    float swipe = 0;
+    bool holding = false;
+    int tapFrames = 0;
+    int waitFrames = 0;
+};
+}  // namespace Breakwall

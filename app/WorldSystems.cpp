@@ -1,0 +1,26 @@
+#include "app/WorldSystems.h"
+
+#include "engine/content/Resources.h"
+#include "engine/physics/PhysicsSettings.h"
+
+namespace Engine
+{
+void PhysicsSettings::ApplyTo(PhysicsWorld& physics) const
+{
+    physics.SetGravity(gravity);
+    for (const LayerPair& pair : ignoredLayerPairs)
+        physics.IgnoreLayerCollision(pair.a, pair.b, true);
+}
+}  // namespace Engine
+
+namespace Breakwall
+{
+void WorldSystems::Install(Engine::World& world)
+{
+    world.physics = &physics;
+    world.tweens = &tweens;
+    world.animation = &animation;
+    if (auto settings = Engine::Resources::Load<Engine::PhysicsSettings>("Settings/Physics"))
+        settings->ApplyTo(physics);
+}
+}  // namespace Breakwall

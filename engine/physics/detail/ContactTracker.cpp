@@ -1,0 +1,174 @@
+// Finds the contacts that began in a physics step and calls the contact hooks for them.
+#include "engine/physics/detail/ContactTracker.h"
+
+#include <algorithm>
+
+#include "engine/physics/detail/BulletInterop.h"
+#include "engine/physics/detail/PhysicsRecords.h"
+#include "engine/physics/detail/PhysicsState.h"
+#include "engine/scene/World.h"
+
+namespace Engine::detail
+{
+namespace
+{
+// Surfaces closer than this count as touching. The library keeps points a little apart too, so
+// that contacts persist; those do not begin anything yet.
+constexpr float TouchDistance = 0.005f;
+constexpr uint32_t MaxPointsPerContact = 4;
+
+uint64_t PairKey(uint32_t low, uint32_t high) { return (static_cast<uint64_t>(low) << 32) | high; }
+
+// Whether `collider` still takes part: a contact is not reported to a side that a hook has just
+// disabled, deactivated or destroyed.
+bool TakesPart(const Collider& collider) { return !collider.IsDestroyRequested() && collider.IsActiveAndEnabled(); }
+}  // namespace
+
+void ContactTracker::Clear()
+{
+    points_.clear();
+    touching_.clear();
+    previous_.clear();
+    begins_.clear();
+    beginPoints_.clear();
+}
+
+void ContactTracker::Gather(btDispatcher& dispatcher, const uint32_t* layerMasks)
+{
+    points_.clear();
+    int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i)
+    {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        int count = manifold->getNumContacts();
+        for (int j = 0; j < count; ++j)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            if (point.getDistance() > TouchDistance)
+                continue;
+            ColliderRecord* first = PhysicsState::ColliderAt(manifold->getBody0(), point.m_index0);
+            ColliderRecord* second = PhysicsState::ColliderAt(manifold->getBody1(), point.m_index1);
+            if (!first || !second || first == second || !first->collider || !second->collider)
+                continue;
+            if ((layerMasks[first->layer] & (1u << second->layer)) == 0)
+                continue;
+            // The library's normal points from the second object towards the first.
+            Vector3 normal = ToEngine(point.m_normalWorldOnB);
+            if (first->contactId > second->contactId)
+            {
+                std::swap(first, second);
+                normal = -normal;
+            }
+            Vector3 where = (ToEngine(point.getPositionWorldOnA()) + ToEngine(point.getPositionWorldOnB())) * 0.5f;
+            points_.push_back({PairKey(first->contactId, second->contactId), first, second,
+                               ContactPoint{where, normal, point.getDistance()}});
+        }
+    }
+    std::sort(points_.begin(), points_.end(), [](const Point& a, const Point& b) { return a.key < b.key; });
+
+    // Pairs touching now; those not touching in the previous step have begun.
+    touching_.clear();
+    begins_.clear();
+    beginPoints_.clear();
+    size_t previous = 0;
+    for (size_t start = 0; start < points_.size();)
+    {
+        size_t end = start + 1;
+        while (end < points_.size() && points_[end].key == points_[start].key)
+            ++end;
+        uint64_t key = points_[start].key;
+        touching_.push_back(key);
+        while (previous < previous_.size() && previous_[previous] < key)
+            ++previous;
+        if (previous == previous_.size() || previous_[previous] != key)
+        {
+            const ColliderRecord& a = *points_[start].a;
+            const ColliderRecord& b = *points_[start].b;
+            Begin begin{a.collider,
+                        b.collider,
+                        a.body ? a.body->rigidbody : nullptr,
+                        b.body ? b.body->rigidbody : nullptr,
+                        a.trigger || b.trigger,
+                        a.body ? a.body->stepVelocity : Vector3(0.0f),
+                        b.body ? b.body->stepVelocity : Vector3(0.0f),
+                        static_cast<uint32_t>(beginPoints_.size()),
+                        0};
+            for (size_t k = start; k < end && begin.pointCount < MaxPointsPerContact; ++k, ++begin.pointCount)
+                beginPoints_.push_back(points_[k].contact);
+            begins_.push_back(std::move(begin));
+        }
+        start = end;
+    }
+    std::swap(touching_, previous_);
+}
+
+void ContactTracker::Dispatch()
+{
+    // Hooks may start, end or move anything; what they change takes effect from the next step,
+    // and each side is checked again before each call.
+    for (const Begin& begin : begins_)
+    {
+        DispatchSide(begin, true);
+        DispatchSide(begin, false);
+    }
+    begins_.clear();
+    beginPoints_.clear();
+}
+
+void ContactTracker::DispatchSide(const Begin& begin, bool sideA)
+{
+    Collider* self = sideA ? begin.a.Get() : begin.b.Get();
+    Collider* other = sideA ? begin.b.Get() : begin.a.Get();
+    if (!self || !other || !TakesPart(*self))
+        return;
+    Rigidbody* selfBody = sideA ? begin.bodyA.Get() : begin.bodyB.Get();
+    Rigidbody* otherBody = sideA ? begin.bodyB.Get() : begin.bodyA.Get();
+
+    Collision collision;
+    if (!begin.trigger)
+    {
+        const ContactPoint* points = beginPoints_.data() + begin.firstPoint;
+        Vector3 sum(0.0f), normals(0.0f);
+        for (uint32_t i = 0; i < begin.pointCount; ++i)
+        {
+            flipped_[i] = points[i];
+            if (!sideA)
+                flipped_[i].normal = -flipped_[i].normal;
+            sum += flipped_[i].point;
+            normals += flipped_[i].normal;
+        }
+        collision.collider = other;
+        collision.rigidbody = otherBody;
+        collision.otherObject = otherBody ? &otherBody->Owner() : &other->Owner();
+        collision.thisCollider = self;
+        collision.contacts = std::span<const ContactPoint>(flipped_.data(), begin.pointCount);
+        collision.point = sum / static_cast<float>(begin.pointCount);
+        float length = glm::length(normals);
+        collision.normal = length > 0.0f ? normals / length : Vector3(0.0f);
+        collision.relativeVelocity = sideA ? begin.velocityA - begin.velocityB : begin.velocityB - begin.velocityA;
+    }
+
+    // The collider's own object, then the object of its rigid body when that is another one.
+    SceneObject* receivers[2] = {&self->Owner(),
+                                 selfBody && &selfBody->Owner() != &self->Owner() ? &selfBody->Owner() : nullptr};
+    for (SceneObject* receiver : receivers)
+    {
+        if (!receiver)
+            continue;
+        // Components added by a hook wait for the next contact.
+        size_t count = receiver->Components().size();
+        for (size_t i = 0; i < count && i < receiver->Components().size(); ++i)
+        {
+            if (!TakesPart(*self))
+                return;
+            Component* component = receiver->Components()[i].get();
+            if (component->IsDestroyRequested() || !component->IsActiveAndEnabled())
+                continue;
+            if (begin.trigger)
+                World::Guarded([&] { component->OnTriggerBegin(*other); });
+            else
+                World::Guarded([&] { component->OnCollisionBegin(collision); });
+        }
+    }
+}
+}  // namespace Engine::detail

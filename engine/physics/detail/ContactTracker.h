@@ -1,0 +1,67 @@
+// Internal to engine/physics: finds the contacts that began in a physics step and calls the
+// contact hooks for them.
+//
+// After each step the touching collider pairs are collected from the library's contact
+// manifolds, keyed by the two colliders' contact ids and sorted; a pair that was not in the
+// previous step's sorted list has begun. The lists, the points and the begins are kept from
+// step to step, so a steady game allocates nothing here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Ref.h"
+
+class btDispatcher;
+
+namespace Engine::detail
+{
+struct ColliderRecord;
+
+class ContactTracker
+{
+public:
+    // Collects the pairs touching now and remembers those that began. `layerMasks[n]` has bit m
+    // set when layers n and m collide.
+    void Gather(btDispatcher& dispatcher, const uint32_t* layerMasks);
+    // Calls OnTriggerBegin / OnCollisionBegin for the pairs that began, then forgets them.
+    void Dispatch();
+    // Forgets everything (the next touching pairs all begin).
+    void Clear();
+
+private:
+    struct Point
+    {
+        uint64_t key;
+        ColliderRecord* a;  // the pair's collider with the smaller contact id
+        ColliderRecord* b;
+        ContactPoint contact;  // normal from b towards a
+    };
+    struct Begin
+    {
+        Ref<Collider> a;
+        Ref<Collider> b;
+        Ref<Rigidbody> bodyA;
+        Ref<Rigidbody> bodyB;
+        bool trigger;
+        Vector3 velocityA;
+        Vector3 velocityB;
+        uint32_t firstPoint;
+        uint32_t pointCount;
+    };
+
+    void DispatchSide(const Begin& begin, bool sideA);
+
+    std::vector<Point> points_;
+    std::vector<uint64_t> touching_;
+    std::vector<uint64_t> previous_;
+    std::vector<Begin> begins_;
+    std::vector<ContactPoint> beginPoints_;  // oriented for side a
+    std::array<ContactPoint, 4> flipped_{};  // side b's view of a begin's points
+};
+}  // namespace Engine::detail

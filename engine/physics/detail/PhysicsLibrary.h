@@ -1,0 +1,41 @@
+// Internal to engine/physics: the library's world and the parts it is made of, owned by a
+// PhysicsState. Only the module's .cpp files include this.
+#pragma once
+
+#include "engine/physics/detail/BulletInterop.h"
+#include "engine/physics/detail/PhysicsState.h"
+
+namespace Engine::detail
+{
+// Decides which pairs of library objects the broadphase keeps: those whose layers collide
+// (through the objects' filter bits), never two static colliders, never two parts of one body.
+struct OverlapFilter final : btOverlapFilterCallback
+{
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+// The library's dynamics world with two changes for pooled bodies: the list of predictive
+// contacts (made by the continuous sweeps) keeps its storage from step to step instead of being
+// freed each step, and parked bodies (out of the simulation) are not integrated.
+class DynamicsWorld final : public btDiscreteDynamicsWorld
+{
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar timeStep) override;
+};
+
+struct PhysicsState::Library
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    OverlapFilter filter;
+    // The shape of a body without solid colliders; its filter is empty, so it touches nothing.
+    btSphereShape placeholder{0.05f};
+};
+}  // namespace Engine::detail

@@ -1,0 +1,845 @@
+// The records of a physics world and the structural changes queued between steps: which body a
+// collider belongs to, the shapes of colliders and bodies, filters, parking and unparking.
+#include "engine/physics/detail/PhysicsState.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <new>
+
+#include "engine/base/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/detail/PhysicsLibrary.h"
+#include "engine/physics/detail/ShapeFactory.h"
+#include "engine/scene/World.h"
+
+namespace Engine::detail
+{
+namespace
+{
+// Where parked bodies leave their broadphase bounds: far from any level.
+const btVector3 ParkingLot(1e6f, 1e6f, 1e6f);
+// Dynamic bodies lighter than this are raised to it: the library needs a positive mass.
+constexpr float MinMass = 1e-4f;
+
+// The library allocates through the engine's operator new, so that memory tools and the
+// allocation count of the benchmarks see it like the rest of the engine.
+void* LibraryAllocate(size_t size) { return ::operator new(size); }
+void LibraryFree(void* memory) { ::operator delete(memory); }
+
+struct FilterSide
+{
+    const void* body;  // the body the object moves with, or nullptr
+    bool isStatic;
+};
+
+FilterSide SideOf(const btCollisionObject* object)
+{
+    if (object->getUserIndex() == BodyTag)
+        return {object->getUserPointer(), false};
+    if (object->getUserIndex() == ColliderTag)
+    {
+        const auto* collider = static_cast<const ColliderRecord*>(object->getUserPointer());
+        return {collider->placement == ColliderPlacement::BodyTrigger ? collider->body : nullptr,
+                collider->placement == ColliderPlacement::Static};
+    }
+    return {nullptr, false};
+}
+
+// The layers of the two colliders behind a pair of shapes inside compound bodies.
+bool ChildShapesCollide(const btCollisionShape* shape0, const btCollisionShape* shape1)
+{
+    const auto* a = static_cast<const ColliderRecord*>(shape0->getUserPointer());
+    const auto* b = static_cast<const ColliderRecord*>(shape1->getUserPointer());
+    if (!a || !b || !a->layerMasks)
+        return true;
+    return (a->layerMasks[a->layer] & (1u << b->layer)) != 0;
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& list, const T* value)
+{
+    list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+void CollectEnabled(SceneObject& object, std::vector<Rigidbody*>& bodies, std::vector<Collider*>& colliders)
+{
+    for (const auto& component : object.Components())
+    {
+        if (!component->IsActiveAndEnabled() || component->IsDestroyRequested())
+            continue;
+        if (auto* body = dynamic_cast<Rigidbody*>(component.get()))
+            bodies.push_back(body);
+        else if (auto* collider = dynamic_cast<Collider*>(component.get()))
+            colliders.push_back(collider);
+    }
+    for (const auto& child : object.Children())
+        CollectEnabled(*child, bodies, colliders);
+}
+}  // namespace
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep)
+{
+    // As the library does it, skipping parked bodies.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || body->getActivationState() == DISABLE_SIMULATION)
+            continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep)
+{
+    // As the library does it, but emptying the list without freeing it.
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+        m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+    m_predictiveManifolds.resize(0);
+    if (m_nonStaticRigidBodies.size() > 0)
+        createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
+}
+
+bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const
+{
+    if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0 ||
+        (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0)
+        return false;
+    FilterSide a = SideOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+    FilterSide b = SideOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+    if (a.isStatic && b.isStatic)
+        return false;
+    return !(a.body && a.body == b.body);
+}
+
+Rigidbody* FindAttachedRigidbody(const SceneObject& object)
+{
+    for (const SceneObject* walk = &object; walk; walk = walk->Parent())
+        for (const auto& component : walk->Components())
+            if (auto* body = dynamic_cast<Rigidbody*>(component.get()))
+                if (body->IsAlive() && !body->IsDestroyRequested())
+                    return body;
+    return nullptr;
+}
+
+// ---- life of the state --------------------------------------------------------------------
+
+PhysicsState::PhysicsState()
+{
+    static const bool libraryHooked = []
+    {
+        btAlignedAllocSetCustom(LibraryAllocate, LibraryFree);
+        gCompoundChildShapePairCallback = ChildShapesCollide;
+        gCompoundCompoundChildShapePairCallback = ChildShapesCollide;
+        return true;
+    }();
+    (void)libraryHooked;
+
+    library_ = std::make_unique<Library>();
+    library_->world.setGravity(ToBullet(gravity_));
+    // Static objects only change when code moves them; their bounds are refreshed then.
+    library_->world.setForceUpdateAllAabbs(false);
+    library_->world.getPairCache()->setOverlapFilterCallback(&library_->filter);
+    std::fill(std::begin(layerMasks_), std::end(layerMasks_), 0xffffffffu);
+    dirtyBodies_.reserve(64);
+    dirtyColliders_.reserve(64);
+    retired_.reserve(16);
+}
+
+PhysicsState::~PhysicsState()
+{
+    btDiscreteDynamicsWorld& world = library_->world;
+    for (auto& body : bodies_)
+    {
+        if (body->rigidbody)
+        {
+            body->rigidbody->record_ = nullptr;
+            body->rigidbody->physics_ = nullptr;
+        }
+        world.removeRigidBody(body->rigidBody);
+        delete body->rigidBody;
+        delete body->compound;
+    }
+    for (auto& collider : colliders_)
+    {
+        if (collider->collider)
+        {
+            collider->collider->record_ = nullptr;
+            collider->collider->physics_ = nullptr;
+        }
+        if (collider->object)
+        {
+            world.removeCollisionObject(collider->object);
+            delete collider->object;
+        }
+        delete collider->shape;
+    }
+    for (btCollisionShape* shape : retired_)
+        delete shape;
+}
+
+// ---- rigid bodies -------------------------------------------------------------------------
+
+void PhysicsState::EnableBody(Rigidbody& rigidbody)
+{
+    BodyRecord* body = rigidbody.record_;
+    if (!body)
+    {
+        auto made = std::make_unique<BodyRecord>();
+        body = made.get();
+        body->rigidbody = &rigidbody;
+        body->index = bodies_.size();
+        Transform& transform = rigidbody.GetTransform();
+        btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass, nullptr, &library_->placeholder);
+        info.m_startWorldTransform = ToBullet(transform.Position(), transform.Rotation());
+        body->rigidBody = new btRigidBody(info);
+        body->rigidBody->setUserPointer(body);
+        body->rigidBody->setUserIndex(BodyTag);
+        body->rigidBody->setLinearVelocity(ToBullet(rigidbody.velocity_));
+        body->rigidBody->setAngularVelocity(ToBullet(rigidbody.angularVelocity_));
+        bodies_.push_back(std::move(made));
+        rigidbody.record_ = body;
+        rigidbody.physics_ = this;
+        Insert(*body);
+    }
+    body->enabled = true;
+    Unpark(*body);
+    QueueBody(*body);
+    QueueSubtree(rigidbody.Owner());
+}
+
+void PhysicsState::DisableBody(Rigidbody& rigidbody)
+{
+    BodyRecord* body = rigidbody.record_;
+    if (!body)
+        return;
+    body->enabled = false;
+    Park(*body);
+    QueueBody(*body);
+    QueueSubtree(rigidbody.Owner());
+}
+
+void PhysicsState::DestroyBody(Rigidbody& rigidbody)
+{
+    // Colliders that counted on this body (also before it had a record) look again.
+    QueueSubtree(rigidbody.Owner());
+    BodyRecord* body = rigidbody.record_;
+    if (!body)
+        return;
+    for (ColliderRecord* collider : body->attached)
+    {
+        collider->body = nullptr;
+        collider->holder = nullptr;
+        collider->hasHolder = false;
+        collider->attachDirty = true;
+        if (collider->shapeOf == body)
+            collider->shapeOf = nullptr;
+        if (collider->placement == ColliderPlacement::BodyShape)
+            collider->placement = ColliderPlacement::Out;
+        QueueCollider(*collider);
+    }
+    for (ColliderRecord* collider : body->shapes)
+        if (collider->shapeOf == body)
+            collider->shapeOf = nullptr;
+    library_->world.removeRigidBody(body->rigidBody);
+    delete body->rigidBody;
+    delete body->compound;
+    EraseValue(dirtyBodies_, body);
+    rigidbody.record_ = nullptr;
+    rigidbody.physics_ = nullptr;
+    size_t index = body->index;
+    std::swap(bodies_[index], bodies_.back());
+    bodies_[index]->index = index;
+    bodies_.pop_back();
+}
+
+void PhysicsState::BodySettingsChanged(BodyRecord& body)
+{
+    if (body.rigidbody->isKinematic != body.kinematicInWorld)
+    {
+        // The library sorts bodies into moving and fixed ones when they are added.
+        Reinsert(body);
+        return;
+    }
+    ApplySettings(body);
+    int group = 0, mask = 0;
+    BodyFilter(body, group, mask);
+    SetFilter(*body.rigidBody, group, mask);
+}
+
+// ---- colliders ----------------------------------------------------------------------------
+
+void PhysicsState::EnableCollider(Collider& collider)
+{
+    ColliderRecord* record = collider.record_;
+    if (!record)
+    {
+        auto made = std::make_unique<ColliderRecord>();
+        record = made.get();
+        record->collider = &collider;
+        record->index = colliders_.size();
+        record->layerMasks = layerMasks_;
+        colliders_.push_back(std::move(made));
+        collider.record_ = record;
+        collider.physics_ = this;
+    }
+    record->enabled = true;
+    record->contactId = nextContactId_++;
+    record->attachDirty = true;
+    QueueCollider(*record);
+}
+
+void PhysicsState::DisableCollider(Collider& collider)
+{
+    if (ColliderRecord* record = collider.record_)
+    {
+        record->enabled = false;
+        QueueCollider(*record);
+    }
+}
+
+void PhysicsState::DestroyCollider(Collider& collider)
+{
+    ColliderRecord* record = collider.record_;
+    if (!record)
+        return;
+    if (record->body)
+        EraseValue(record->body->attached, record);
+    if (BodyRecord* owner = record->shapeOf)
+    {
+        auto at = std::find(owner->shapes.begin(), owner->shapes.end(), record);
+        if (at != owner->shapes.end())
+        {
+            owner->builtShapes.erase(owner->builtShapes.begin() + (at - owner->shapes.begin()));
+            owner->shapes.erase(at);
+        }
+        owner->stale = true;
+        QueueBody(*owner);
+    }
+    if (record->object)
+    {
+        library_->world.removeCollisionObject(record->object);
+        delete record->object;
+    }
+    // A body may still use the shape until its own shape is made again in the next flush.
+    if (record->shape)
+        Retire(record->shape);
+    EraseValue(dirtyColliders_, record);
+    collider.record_ = nullptr;
+    collider.physics_ = nullptr;
+    size_t index = record->index;
+    std::swap(colliders_[index], colliders_.back());
+    colliders_[index]->index = index;
+    colliders_.pop_back();
+}
+
+void PhysicsState::ColliderChanged(Collider& collider)
+{
+    if (ColliderRecord* record = collider.record_)
+    {
+        record->shapeDirty = true;
+        QueueCollider(*record);
+    }
+}
+
+// ---- layers and gravity -------------------------------------------------------------------
+
+void PhysicsState::SetLayersCollide(int layerA, int layerB, bool collide)
+{
+    uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
+    uint32_t beforeA = layerMasks_[layerA], beforeB = layerMasks_[layerB];
+    layerMasks_[layerA] = collide ? (layerMasks_[layerA] | bitB) : (layerMasks_[layerA] & ~bitB);
+    layerMasks_[layerB] = collide ? (layerMasks_[layerB] | bitA) : (layerMasks_[layerB] & ~bitA);
+    if (layerMasks_[layerA] == beforeA && layerMasks_[layerB] == beforeB)
+        return;
+    // Every library object gets its filter again, and its pairs are found anew.
+    filtersDirty_ = true;
+    for (auto& body : bodies_)
+        QueueBody(*body);
+    for (auto& collider : colliders_)
+        QueueCollider(*collider);
+}
+
+bool PhysicsState::LayersCollide(int layerA, int layerB) const { return (layerMasks_[layerA] & (1u << layerB)) != 0; }
+
+void PhysicsState::SetGravity(Vector3 gravity)
+{
+    gravity_ = gravity;
+    library_->world.setGravity(ToBullet(gravity));
+    for (auto& body : bodies_)
+        if (body->rigidbody)
+            ApplySettings(*body);
+}
+
+// ---- queues -------------------------------------------------------------------------------
+
+void PhysicsState::QueueBody(BodyRecord& body)
+{
+    if (body.queued)
+        return;
+    body.queued = true;
+    dirtyBodies_.push_back(&body);
+}
+
+void PhysicsState::QueueCollider(ColliderRecord& collider)
+{
+    if (collider.queued)
+        return;
+    collider.queued = true;
+    dirtyColliders_.push_back(&collider);
+}
+
+void PhysicsState::QueueSubtree(SceneObject& root)
+{
+    scratchColliders_.clear();
+    root.GetComponentsInChildren(scratchColliders_, true);
+    for (Collider* collider : scratchColliders_)
+        if (ColliderRecord* record = collider->record_; record && collider->physics_ == this)
+        {
+            record->attachDirty = true;
+            QueueCollider(*record);
+        }
+    scratchColliders_.clear();
+}
+
+void PhysicsState::Adopt()
+{
+    World* world = World::Current();
+    if (!world)
+        return;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
+    for (const auto& root : world->Roots())
+        CollectEnabled(*root, bodies, colliders);
+    for (Rigidbody* body : bodies)
+        if (!body->record_)
+            EnableBody(*body);
+    for (Collider* collider : colliders)
+        if (!collider->record_)
+            EnableCollider(*collider);
+}
+
+void PhysicsState::CheckColliders()
+{
+    for (auto& record : colliders_)
+    {
+        if (!record->enabled || record->queued || !record->collider)
+            continue;
+        if (HierarchyChanged(*record) || (record->hasHolder && !record->holder))
+        {
+            record->attachDirty = true;
+            QueueCollider(*record);
+        }
+        else if (record->collider->GetTransform().LossyScale() != record->builtScale)
+        {
+            QueueCollider(*record);
+        }
+    }
+}
+
+void PhysicsState::Flush()
+{
+    forceFilters_ = filtersDirty_;
+    filtersDirty_ = false;
+    // Colliders first: they decide which bodies must make their shape again.
+    for (size_t i = 0; i < dirtyColliders_.size(); ++i)
+    {
+        ColliderRecord* collider = dirtyColliders_[i];
+        collider->queued = false;
+        UpdateCollider(*collider);
+    }
+    dirtyColliders_.clear();
+    for (size_t i = 0; i < dirtyBodies_.size(); ++i)
+    {
+        BodyRecord* body = dirtyBodies_[i];
+        body->queued = false;
+        UpdateBody(*body);
+    }
+    dirtyBodies_.clear();
+    forceFilters_ = false;
+    for (btCollisionShape* shape : retired_)
+        delete shape;
+    retired_.clear();
+}
+
+// ---- colliders: where they take part ------------------------------------------------------
+
+void PhysicsState::UpdateCollider(ColliderRecord& record)
+{
+    Collider* collider = record.collider;
+    if (!collider)
+        return;
+    if (record.attachDirty)
+        ResolveHolder(record);
+    Vector3 scale = collider->GetTransform().LossyScale();
+    if (record.shapeDirty || scale != record.builtScale)
+        BuildShape(record, scale);
+
+    ColliderPlacement want = ColliderPlacement::Out;
+    if (record.enabled)
+    {
+        if (!record.hasHolder)
+            want = ColliderPlacement::Static;
+        else if (record.body && record.body->enabled)
+            want = record.trigger ? ColliderPlacement::BodyTrigger : ColliderPlacement::BodyShape;
+    }
+    ColliderPlacement before = record.placement;
+    record.placement = want;
+    // A body whose shape gains or loses this collider makes its shape again.
+    bool inShape = want == ColliderPlacement::BodyShape;
+    if (record.body && (inShape || record.shapeOf))
+        QueueBody(*record.body);
+    if (record.shapeOf && record.shapeOf != record.body)
+        QueueBody(*record.shapeOf);
+    if (want == ColliderPlacement::Static || want == ColliderPlacement::BodyTrigger)
+        PlaceOwnObject(record, before);
+    else
+        ParkOwnObject(record);
+}
+
+void PhysicsState::ResolveHolder(ColliderRecord& record)
+{
+    record.attachDirty = false;
+    SceneObject& own = record.collider->Owner();
+    Rigidbody* holder = FindAttachedRigidbody(own);
+    BodyRecord* body = holder && holder->physics_ == this ? holder->record_ : nullptr;
+    if (body != record.body)
+    {
+        if (record.body)
+        {
+            EraseValue(record.body->attached, &record);
+            QueueBody(*record.body);
+        }
+        if (body)
+        {
+            body->attached.push_back(&record);
+            QueueBody(*body);
+        }
+        record.body = body;
+    }
+    record.holder = holder;
+    record.hasHolder = holder != nullptr;
+    // The parents up to the holder's object (or to the root) are checked each step, so that
+    // re-parenting, which runs no hook, is noticed.
+    record.ancestors.clear();
+    if (!holder || &holder->Owner() != &own)
+        for (SceneObject* walk = own.Parent(); walk; walk = walk->Parent())
+        {
+            record.ancestors.push_back(walk);
+            if (holder && walk == &holder->Owner())
+                break;
+        }
+}
+
+bool PhysicsState::HierarchyChanged(const ColliderRecord& record) const
+{
+    const SceneObject* walk = &record.collider->Owner();
+    if (record.hasHolder && record.ancestors.empty())
+        return false;  // the body is on the collider's own object
+    for (const SceneObject* expected : record.ancestors)
+    {
+        walk = walk->Parent();
+        if (walk != expected)
+            return true;
+    }
+    // A static collider's chain reaches the root.
+    return !record.hasHolder && walk->Parent() != nullptr;
+}
+
+void PhysicsState::BuildShape(ColliderRecord& record, Vector3 scale)
+{
+    Collider& collider = *record.collider;
+    if (record.shape)
+        Retire(record.shape);
+    if (record.shapeOf)
+        QueueBody(*record.shapeOf);
+    MadeShape made = MakeShape(collider, scale);
+    record.shape = made.shape;
+    record.shape->setUserPointer(&record);
+    record.inscribedRadius = made.inscribedRadius;
+    record.builtScale = scale;
+    record.shapeDirty = false;
+    record.trigger = collider.isTrigger;
+    record.layer = collider.layer >= 0 && collider.layer < 32 ? collider.layer : 0;
+}
+
+void PhysicsState::PlaceOwnObject(ColliderRecord& record, ColliderPlacement before)
+{
+    btDiscreteDynamicsWorld& world = library_->world;
+    bool isStatic = record.placement == ColliderPlacement::Static;
+    int flags = (isStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT) |
+                (record.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
+    btTransform pose;
+    if (isStatic)
+    {
+        Transform& transform = record.collider->GetTransform();
+        record.lastPosition = transform.TransformPoint(record.collider->center);
+        record.lastRotation = transform.Rotation();
+        pose = ToBullet(record.lastPosition, record.lastRotation);
+    }
+    else
+    {
+        OffsetFromBody(record, *record.body);
+        pose = record.body->rigidBody->getWorldTransform() * ToBullet(record.offsetPosition, record.offsetRotation);
+    }
+    int group = 0, mask = 0;
+    ColliderFilter(record, group, mask);
+
+    btCollisionObject* object = record.object;
+    bool fresh = !object;
+    if (fresh)
+    {
+        object = record.object = new btCollisionObject();
+        object->setUserPointer(&record);
+        object->setUserIndex(ColliderTag);
+    }
+    else if (object->getCollisionShape() != record.shape)
+    {
+        // Pairs keep algorithms made for the old shape: the object enters again.
+        world.removeCollisionObject(object);
+        fresh = true;
+    }
+    object->setCollisionShape(record.shape);
+    object->setCollisionFlags(flags);
+    object->setWorldTransform(pose);
+    object->setInterpolationWorldTransform(pose);
+    object->forceActivationState(isStatic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    if (fresh)
+    {
+        world.addCollisionObject(object, group, mask);
+        return;
+    }
+    if (group != 0)
+        world.updateSingleAabb(object);
+    // Whether it counts as static is part of the pair filter.
+    SetFilter(*object, group, mask, before != record.placement);
+}
+
+void PhysicsState::ParkOwnObject(ColliderRecord& record)
+{
+    btCollisionObject* object = record.object;
+    if (!object)
+        return;
+    SetFilter(*object, 0, 0);
+    if (object->getCollisionShape() != record.shape)
+        object->setCollisionShape(record.shape);  // parked objects have no pairs to update
+}
+
+void PhysicsState::OffsetFromBody(ColliderRecord& record, const BodyRecord& body) const
+{
+    // Built from local placements only, so the same hierarchy gives the same bits every step.
+    Transform& bodyTransform = body.rigidbody->GetTransform();
+    Matrix4 chain(1.0f);
+    Quaternion rotation(1, 0, 0, 0);
+    for (Transform* walk = &record.collider->GetTransform(); walk && walk != &bodyTransform; walk = walk->Parent())
+    {
+        chain = Math::TRS(walk->LocalPosition(), walk->LocalRotation(), walk->LocalScale()) * chain;
+        rotation = walk->LocalRotation() * rotation;
+    }
+    record.offsetPosition = bodyTransform.LossyScale() * Vector3(chain * Vector4(record.collider->center, 1.0f));
+    record.offsetRotation = glm::normalize(rotation);
+}
+
+void PhysicsState::Retire(btCollisionShape* shape)
+{
+    shape->setUserPointer(nullptr);
+    retired_.push_back(shape);
+}
+
+// ---- bodies: shape, settings, filter ------------------------------------------------------
+
+void PhysicsState::UpdateBody(BodyRecord& body)
+{
+    if (!body.rigidbody)
+        return;
+    std::vector<ColliderRecord*>& wanted = scratchShapes_;
+    wanted.clear();
+    if (body.enabled)
+    {
+        for (ColliderRecord* collider : body.attached)
+            if (collider->placement == ColliderPlacement::BodyShape)
+                wanted.push_back(collider);
+    }
+    else
+    {
+        // Parked: keep what it had (so that a pooled object comes back unchanged), minus what
+        // has left it.
+        for (ColliderRecord* collider : body.shapes)
+            if (collider->body == &body && !collider->trigger)
+                wanted.push_back(collider);
+    }
+    bool same = !body.stale && wanted == body.shapes;
+    for (size_t i = 0; same && i < wanted.size(); ++i)
+        same = body.builtShapes[i] == wanted[i]->shape;
+    if (!same)
+        RebuildShape(body);
+    int group = 0, mask = 0;
+    BodyFilter(body, group, mask);
+    SetFilter(*body.rigidBody, group, mask);
+}
+
+void PhysicsState::RebuildShape(BodyRecord& body)
+{
+    const std::vector<ColliderRecord*>& wanted = scratchShapes_;
+    Rigidbody& rigidbody = *body.rigidbody;
+    for (ColliderRecord* collider : body.shapes)
+        if (collider->shapeOf == &body)
+            collider->shapeOf = nullptr;
+
+    btCollisionShape* shape = &library_->placeholder;
+    btCompoundShape* compound = nullptr;
+    bool direct = wanted.size() == 1 && &wanted[0]->collider->Owner() == &rigidbody.Owner() &&
+                  wanted[0]->collider->center == Vector3(0.0f);
+    if (direct)
+    {
+        shape = wanted[0]->shape;
+    }
+    else if (!wanted.empty())
+    {
+        compound = new btCompoundShape(true, static_cast<int>(wanted.size()));
+        for (ColliderRecord* collider : wanted)
+        {
+            OffsetFromBody(*collider, body);
+            compound->addChildShape(ToBullet(collider->offsetPosition, collider->offsetRotation), collider->shape);
+        }
+        shape = compound;
+    }
+    body.shapes = wanted;
+    body.builtShapes.clear();
+    body.sweepRadius = 0;
+    for (size_t i = 0; i < wanted.size(); ++i)
+    {
+        wanted[i]->shapeOf = &body;
+        wanted[i]->childIndex = static_cast<int>(i);
+        body.builtShapes.push_back(wanted[i]->shape);
+        body.sweepRadius = i == 0 ? wanted[i]->inscribedRadius : std::min(body.sweepRadius, wanted[i]->inscribedRadius);
+    }
+    body.stale = false;
+
+    library_->world.removeRigidBody(body.rigidBody);
+    body.rigidBody->setCollisionShape(shape);
+    delete body.compound;
+    body.compound = compound;
+    Insert(body);
+}
+
+void PhysicsState::ApplySettings(BodyRecord& body)
+{
+    Rigidbody& settings = *body.rigidbody;
+    btRigidBody& rigidBody = *body.rigidBody;
+    bool kinematic = settings.isKinematic;
+    int flags = rigidBody.getCollisionFlags();
+    rigidBody.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT
+                                          : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    float mass = settings.mass;
+    if (!kinematic && !(mass >= MinMass))
+    {
+        if (!body.massWarned)
+            Debug::LogWarning(fmt::format("The Rigidbody on '{}' has the mass {}; a moving body needs a mass of at "
+                                          "least {}, so it uses that.",
+                                          settings.Owner().Name(), mass, MinMass));
+        body.massWarned = true;
+        mass = MinMass;
+    }
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic)
+        rigidBody.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    rigidBody.setMassProps(kinematic ? 0.0f : mass, inertia);
+    rigidBody.updateInertiaTensor();
+    rigidBody.setAngularFactor(settings.freezeRotation ? 0.0f : 1.0f);
+    if (settings.freezeRotation)
+        rigidBody.setAngularVelocity(btVector3(0, 0, 0));
+    // Each body holds its own gravity, so that turning it off survives changes of the world's.
+    rigidBody.setFlags(rigidBody.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rigidBody.setGravity(settings.useGravity && !kinematic ? ToBullet(gravity_) : btVector3(0, 0, 0));
+    bool continuous = settings.collisionDetectionMode == CollisionDetectionMode::Continuous && body.sweepRadius > 0;
+    rigidBody.setCcdMotionThreshold(continuous ? body.sweepRadius : 0.0f);
+    rigidBody.setCcdSweptSphereRadius(continuous ? body.sweepRadius : 0.0f);
+}
+
+void PhysicsState::Insert(BodyRecord& body)
+{
+    ApplySettings(body);
+    int group = 0, mask = 0;
+    BodyFilter(body, group, mask);
+    library_->world.addRigidBody(body.rigidBody, group, mask);
+    body.rigidBody->forceActivationState(body.parked ? DISABLE_SIMULATION : DISABLE_DEACTIVATION);
+    body.kinematicInWorld = body.rigidbody->isKinematic;
+}
+
+void PhysicsState::Reinsert(BodyRecord& body)
+{
+    library_->world.removeRigidBody(body.rigidBody);
+    Insert(body);
+}
+
+void PhysicsState::Park(BodyRecord& body)
+{
+    body.parked = true;
+    body.pendingForce = Vector3(0.0f);
+    body.hasTargetPosition = body.hasTargetRotation = false;
+    body.rigidBody->clearForces();
+    body.rigidBody->forceActivationState(DISABLE_SIMULATION);
+    SetFilter(*body.rigidBody, 0, 0);
+    // Out of the way of the broadphase's searches around the bodies still in play.
+    if (btBroadphaseProxy* proxy = body.rigidBody->getBroadphaseHandle())
+        library_->broadphase.setAabb(proxy, ParkingLot, ParkingLot, &library_->dispatcher);
+}
+
+void PhysicsState::Unpark(BodyRecord& body)
+{
+    Transform& transform = body.rigidbody->GetTransform();
+    body.lastPosition = transform.Position();
+    body.lastRotation = transform.Rotation();
+    body.rigidBody->setCenterOfMassTransform(ToBullet(body.lastPosition, body.lastRotation));
+    body.parked = false;
+    body.rigidBody->forceActivationState(DISABLE_DEACTIVATION);
+    ApplySettings(body);
+    int group = 0, mask = 0;
+    BodyFilter(body, group, mask);
+    SetFilter(*body.rigidBody, group, mask);
+}
+
+void PhysicsState::BodyFilter(const BodyRecord& body, int& group, int& mask) const
+{
+    uint32_t layers = 0, collides = 0;
+    if (!body.parked && body.rigidbody->detectCollisions)
+        for (const ColliderRecord* collider : body.shapes)
+        {
+            layers |= 1u << collider->layer;
+            collides |= layerMasks_[collider->layer];
+        }
+    group = static_cast<int>(layers);
+    mask = static_cast<int>(collides);
+}
+
+void PhysicsState::ColliderFilter(const ColliderRecord& collider, int& group, int& mask) const
+{
+    bool takesPart = collider.placement == ColliderPlacement::Static ||
+                     (collider.placement == ColliderPlacement::BodyTrigger && collider.body &&
+                      collider.body->rigidbody->detectCollisions);
+    group = takesPart ? static_cast<int>(1u << collider.layer) : 0;
+    mask = takesPart ? static_cast<int>(layerMasks_[collider.layer]) : 0;
+}
+
+void PhysicsState::SetFilter(btCollisionObject& object, int group, int mask, bool force)
+{
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy)
+        return;
+    force = force || forceFilters_;
+    if (!force && proxy->m_collisionFilterGroup == group && proxy->m_collisionFilterMask == mask)
+        return;
+    proxy->m_collisionFilterGroup = group;
+    proxy->m_collisionFilterMask = mask;
+    // The broadphase filters pairs only when it finds them: drop the old ones and let it look
+    // again around the object.
+    library_->world.getPairCache()->removeOverlappingPairsContainingProxy(proxy, &library_->dispatcher);
+    if (group == 0)
+        return;
+    library_->world.updateSingleAabb(&object);
+    library_->broadphase.setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &library_->dispatcher);
+}
+}  // namespace Engine::detail

@@ -1,0 +1,135 @@
+// Internal to engine/physics: the state behind a PhysicsWorld. It keeps a record per rigid body
+// and collider, turns changes of the components and of their objects into changes of the
+// library's world before each step, steps it, writes the motion back and finds the contacts.
+//
+// Structural changes (colliders added, removed, resized, re-parented; rigid bodies enabled) are
+// queued and carried out together before the next step or query; settings of a rigid body and
+// its motion reach the library at once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/PhysicsRecords.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace Engine
+{
+class Collider;
+class SceneObject;
+}  // namespace Engine
+
+namespace Engine::detail
+{
+// The rigid body that a collider on `object` belongs to: the first live one on the object or
+// above it, or nullptr.
+Rigidbody* FindAttachedRigidbody(const SceneObject& object);
+
+class PhysicsState
+{
+public:
+    PhysicsState();
+    ~PhysicsState();
+    PhysicsState(const PhysicsState&) = delete;
+    PhysicsState& operator=(const PhysicsState&) = delete;
+
+    // ---- rigid bodies (from the component's hooks and setters)
+    void EnableBody(Rigidbody& rigidbody);
+    void DisableBody(Rigidbody& rigidbody);
+    void DestroyBody(Rigidbody& rigidbody);
+    void BodySettingsChanged(BodyRecord& body);
+    Vector3 Velocity(const BodyRecord& body) const;
+    void SetVelocity(BodyRecord& body, Vector3 velocity);
+    Vector3 AngularVelocity(const BodyRecord& body) const;
+    void SetAngularVelocity(BodyRecord& body, Vector3 velocity);
+    void AddForce(BodyRecord& body, Vector3 force, ForceMode mode);
+    void MovePosition(BodyRecord& body, Vector3 position);
+    void MoveRotation(BodyRecord& body, Quaternion rotation);
+    Vector3 Position(const BodyRecord& body) const;
+    Quaternion Rotation(const BodyRecord& body) const;
+
+    // ---- colliders
+    void EnableCollider(Collider& collider);
+    void DisableCollider(Collider& collider);
+    void DestroyCollider(Collider& collider);
+    void ColliderChanged(Collider& collider);
+
+    // ---- the world
+    void Simulate(float step);
+    void DispatchContacts();
+    Vector3 Gravity() const { return gravity_; }
+    void SetGravity(Vector3 gravity);
+    void SetLayersCollide(int layerA, int layerB, bool collide);
+    bool LayersCollide(int layerA, int layerB) const;
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
+                 bool hitTriggers);
+
+    // The collider that a library object (and, for a body, the index of its shape) stands for.
+    static ColliderRecord* ColliderAt(const btCollisionObject* object, int shapeIndex);
+
+private:
+    struct Library;
+
+    // ---- queues
+    void QueueBody(BodyRecord& body);
+    void QueueCollider(ColliderRecord& collider);
+    // Colliders at and below `root` look up their rigid body again.
+    void QueueSubtree(SceneObject& root);
+    // Takes in components that were enabled before this world was installed.
+    void Adopt();
+    // Notices re-parenting and scale changes of enabled colliders.
+    void CheckColliders();
+    // Carries out the queued structural changes.
+    void Flush();
+
+    // ---- colliders
+    void UpdateCollider(ColliderRecord& collider);
+    void ResolveHolder(ColliderRecord& collider);
+    bool HierarchyChanged(const ColliderRecord& collider) const;
+    void BuildShape(ColliderRecord& collider, Vector3 scale);
+    void PlaceOwnObject(ColliderRecord& collider, ColliderPlacement placement);
+    void ParkOwnObject(ColliderRecord& collider);
+    void OffsetFromBody(ColliderRecord& collider, const BodyRecord& body) const;
+    void Retire(btCollisionShape* shape);
+
+    // ---- bodies
+    void UpdateBody(BodyRecord& body);
+    void RebuildShape(BodyRecord& body);
+    void ApplySettings(BodyRecord& body);
+    void Insert(BodyRecord& body);
+    void Reinsert(BodyRecord& body);
+    void Park(BodyRecord& body);
+    void Unpark(BodyRecord& body);
+    void BodyFilter(const BodyRecord& body, int& group, int& mask) const;
+    void ColliderFilter(const ColliderRecord& collider, int& group, int& mask) const;
+    void SetFilter(btCollisionObject& object, int group, int mask, bool force = false);
+
+    // ---- the step
+    void SyncBodies();
+    void SyncOwnObjects();
+    void WriteBack();
+
+    std::unique_ptr<Library> library_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<BodyRecord*> dirtyBodies_;
+    std::vector<ColliderRecord*> dirtyColliders_;
+    std::vector<btCollisionShape*> retired_;  // shapes freed once no body uses them any more
+    std::vector<Collider*> scratchColliders_;
+    std::vector<ColliderRecord*> scratchShapes_;
+    ContactTracker contacts_;
+    uint32_t layerMasks_[32];
+    bool filtersDirty_ = false;  // the layer matrix changed: every filter is set again
+    bool forceFilters_ = false;  // during the flush that does so
+    Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    uint32_t nextContactId_ = 1;
+    bool adopted_ = false;
+};
+}  // namespace Engine::detail

@@ -1,0 +1,49 @@
+// The per-user data folder through SDL.
+#include "engine/platform/sdl/DataFolder.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace Engine
+{
+namespace
+{
+// The names the system files the folder under (organisation, application).
+constexpr const char* Organisation = "Varnello";
+constexpr const char* Application = "Breakwall";
+} // namespace
+
+std::string DefaultPersistentDataPath(std::string& error)
+{
+    char* folder = SDL_GetPrefPath(Organisation, Application);
+    if (!folder)
+    {
+        error = std::string("the system has no per-user data folder for the game: ") + SDL_GetError();
+        return {};
+    }
+    std::string path = folder;
+    SDL_free(folder);
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    return path;
+}
+
+bool PrepareDataFolder(const std::string& path, std::string& error)
+{
+    if (path.empty())
+    {
+        error = "the data folder is empty";
+        return false;
+    }
+    std::error_code code;
+    std::filesystem::create_directories(path, code);
+    if (!std::filesystem::is_directory(path))
+    {
+        error = "the data folder " + path + " cannot be made" + (code ? ": " + code.message() : std::string());
+        return false;
+    }
+    return true;
+}
+} // namespace Engine

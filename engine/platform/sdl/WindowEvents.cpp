@@ -1,0 +1,201 @@
+// Mapping SDL events to the pointer state and the background state of the application.
+#include "engine/platform/sdl/WindowEvents.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace Engine
+{
+void WindowEvents::BeginPoll()
+{
+    tapLatched_ = false;
+    primaryDownThisPoll_ = false;
+}
+
+void WindowEvents::Handle(const SDL_Event& event)
+{
+    const bool heldBefore = !fingers_.empty() || left_;
+    switch (event.type)
+    {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING: quit_ = true; return;
+
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND: background_ = true; break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
+
+    case SDL_WINDOWEVENT:
+        if (windowId_ != 0 && event.window.windowID != windowId_)
+            return;
+        switch (event.window.event)
+        {
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+        case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; return;
+        default: return;
+        }
+        break;
+
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    {
+        const SDL_TouchFingerEvent& touch = event.tfinger;
+        if (touch.touchId == SDL_MOUSE_TOUCHID)
+            return; // a touch made up from the mouse: the mouse itself counts
+        auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                               [&touch](const Finger& finger)
+                               { return finger.touchId == touch.touchId && finger.fingerId == touch.fingerId; });
+        if (event.type == SDL_FINGERUP)
+        {
+            if (it == fingers_.end())
+                return;
+            if (it == fingers_.begin() && fingers_.size() == 1 && !left_ && primaryDownThisPoll_)
+            {
+                tapLatched_ = true;
+                tapIsMouse_ = false;
+                tapX_ = touch.x;
+                tapY_ = touch.y;
+            }
+            fingers_.erase(it);
+            return;
+        }
+        if (it == fingers_.end())
+        {
+            fingers_.push_back(Finger{touch.touchId, touch.fingerId, touch.x, touch.y});
+            if (!heldBefore)
+                primaryDownThisPoll_ = true;
+        }
+        else
+        {
+            it->x = touch.x;
+            it->y = touch.y;
+        }
+        return;
+    }
+
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID)
+            return; // made up from a finger, which counts by itself
+        mouseX_ = event.motion.x;
+        mouseY_ = event.motion.y;
+        return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    {
+        const SDL_MouseButtonEvent& button = event.button;
+        if (button.which == SDL_TOUCH_MOUSEID)
+            return;
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        mouseX_ = button.x;
+        mouseY_ = button.y;
+        if (button.button == SDL_BUTTON_LEFT)
+        {
+            if (down && !heldBefore)
+                primaryDownThisPoll_ = true;
+            if (!down && left_ && fingers_.empty() && primaryDownThisPoll_)
+            {
+                tapLatched_ = true;
+                tapIsMouse_ = true;
+                tapMouseX_ = button.x;
+                tapMouseY_ = button.y;
+            }
+            left_ = down;
+        }
+        else if (button.button == SDL_BUTTON_RIGHT)
+        {
+            right_ = down;
+        }
+        else if (button.button == SDL_BUTTON_MIDDLE)
+        {
+            middle_ = down;
+        }
+        return;
+    }
+    default: return;
+    }
+
+    // A window or application event changed the background state. A window that leaves the
+    // foreground may never see the release of what was held, so nothing stays held.
+    if (!focused_ || !Visible())
+    {
+        fingers_.clear();
+        left_ = right_ = middle_ = false;
+    }
+    NotePauseState();
+}
+
+void WindowEvents::NotePauseState()
+{
+    bool paused = Paused();
+    if (paused != reportedPaused_)
+    {
+        reportedPaused_ = paused;
+        pauseChanges_.push_back(paused);
+    }
+}
+
+bool WindowEvents::Paused() const
+{
+    return !focused_ || !Visible();
+}
+
+std::vector<bool> WindowEvents::TakePauseChanges()
+{
+    std::vector<bool> changes;
+    changes.swap(pauseChanges_);
+    return changes;
+}
+
+PointerState WindowEvents::Pointer(const Surface& surface) const
+{
+    const float pixelWidth = static_cast<float>(std::max(surface.pixelWidth, 1));
+    const float pixelHeight = static_cast<float>(std::max(surface.pixelHeight, 1));
+    const float scaleX = pixelWidth / static_cast<float>(std::max(surface.windowWidth, 1));
+    const float scaleY = pixelHeight / static_cast<float>(std::max(surface.windowHeight, 1));
+    // Fingers come as 0..1 of the window, 1 being the last pixel; the mouse in points from the
+    // top. Both become pixel positions from the bottom-left, kept on the screen.
+    auto fromFinger = [&](float x, float y)
+    {
+        return Vector2(std::clamp(x, 0.0f, 1.0f) * (pixelWidth - 1.0f),
+                       (1.0f - std::clamp(y, 0.0f, 1.0f)) * (pixelHeight - 1.0f));
+    };
+    auto fromMouse = [&](int x, int y)
+    {
+        return Vector2(std::clamp(static_cast<float>(x) * scaleX, 0.0f, pixelWidth - 1.0f),
+                       std::clamp(pixelHeight - 1.0f - static_cast<float>(y) * scaleY, 0.0f, pixelHeight - 1.0f));
+    };
+
+    PointerState state;
+    state.touchCount = static_cast<int>(fingers_.size());
+    state.secondaryHeld = right_;
+    state.middleHeld = middle_;
+    if (!fingers_.empty())
+    {
+        state.primaryHeld = true;
+        state.primaryPosition = fromFinger(fingers_.front().x, fingers_.front().y);
+    }
+    else if (left_)
+    {
+        state.primaryHeld = true;
+        state.primaryPosition = fromMouse(mouseX_, mouseY_);
+    }
+    else if (tapLatched_)
+    {
+        state.primaryHeld = true;
+        state.primaryPosition = tapIsMouse_ ? fromMouse(tapMouseX_, tapMouseY_) : fromFinger(tapX_, tapY_);
+    }
+    else
+    {
+        state.primaryPosition = fromMouse(mouseX_, mouseY_);
+    }
+    return state;
+}
+} // namespace Engine

@@ -1,0 +1,55 @@
+// The OpenGL ES 3.0 renderer of the window runner: the scene from the main camera with one
+// directional light, its shadow map, ambient light, fog and a sky, then an overlay pass (the UI).
+// The headless runner uses no renderer at all, so a headless run makes no GPU context.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/scene/Systems.h"
+
+namespace Engine
+{
+class Renderer final : public RenderSystem
+{
+public:
+    // Side of the square shadow map in texels.
+    static constexpr int ShadowMapSize = 2048;
+
+    Renderer();
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // ---- life
+    // Makes the shaders and GPU objects; needs a current OpenGL ES 3.0 context. False with
+    // `error` set when they could not be made.
+    bool Initialize(std::string& error);
+    // Frees the GPU objects while the context is still current. Safe to call more than once.
+    void Shutdown();
+
+    // ---- drawing
+    // Draws the world into the default framebuffer at the Screen's size: the sky and the mesh
+    // renderers seen from Camera::Main (a plain clear when there is none), then the overlay.
+    void Render(World& world) override;
+    // The pass drawn over the scene in every frame (the UI); empty for none.
+    void SetOverlay(std::function<void(World&)> overlay);
+
+    // Writes the frame drawn last, as it will be shown, to `path` as PNG (call before the
+    // buffers are swapped).
+    bool SaveScreenshot(const std::string& path, std::string& error) const;
+
+    // What the last frame drew.
+    struct FrameStats
+    {
+        int drawCalls = 0;
+        int shadowCasters = 0;
+    };
+    FrameStats LastFrame() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+} // namespace Engine

@@ -1,0 +1,37 @@
+// The follow camera's three framings and its two follow factors.
+#pragma once
+
+#include "engine/content/Asset.h"
+#include "game/camera/CameraPreferences.h"
+
+namespace Varnello
+{
+class CameraConfig : public Engine::Asset
+{
+public:
+    static void Reflect(Engine::TypeBuilder<CameraConfig>& b)
+    {
+        b.Name("Varnello.CameraConfig")
+            .Base<Engine::Asset>()
+            .Field("defaultCameraPreferences", &CameraConfig::defaultCameraPreferences)
+            .Field("winCameraPreferences", &CameraConfig::winCameraPreferences)
+            .Field("clashedCameraPreferences", &CameraConfig::clashedCameraPreferences)
+            .Field("speed", &CameraConfig::speed)
+            .Field("rotationSpeed", &CameraConfig::rotationSpeed);
+    }
+
+    const CameraPreferences& DefaultCameraPreferences() const { return defaultCameraPreferences; }
+    const CameraPreferences& WinCameraPreferences() const { return winCameraPreferences; }
+    const CameraPreferences& ClashedCameraPreferences() const { return clashedCameraPreferences; }
+    // Fractions of the remaining distance and angle covered per frame (clamped to 0..1 when used).
+    float Speed() const { return speed; }
+    float RotationSpeed() const { return rotationSpeed; }
+
+private:
+    CameraPreferences defaultCameraPreferences;
+    CameraPreferences winCameraPreferences;
+    CameraPreferences clashedCameraPreferences;
+    float speed = 0;
+    float rotationSpeed = 0;
+};
+}  // namespace Varnello

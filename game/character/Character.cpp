@@ -1,0 +1,169 @@
+#include "game/character/Character.h"
+
+#include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
+#include "game/character/CharacterInteractingHandler.h"
+#include "game/character/CharacterMovementController.h"
+#include "game/core/Mediator.h"
+#include "game/core/StateMachine.h"
+#include "game/input/InputController.h"
+#include "game/shooting/CharacterShootingController.h"
+
+namespace Varnello
+{
+void Character::Reflect(Engine::TypeBuilder<Character>& b)
+{
+    b.Name("Varnello.Character")
+        .Base<Engine::Component>()
+        .Field("characterConfig", &Character::characterConfig)
+        .Field("movementController", &Character::movementController)
+        .Field("interactingHandler", &Character::interactingHandler)
+        .Field("shootingController", &Character::shootingController);
+}
+
+Varnello::InputController* Character::InputController() const { return Mediator::Instance()->InputController(); }
+
+Engine::Transform& Character::CacheTransform()
+{
+    if (!cacheTransform)
+        cacheTransform = &GetTransform();
+    return *cacheTransform;
+}
+
+bool Character::IsShooting() const { return shootingController->IsShooting(); }
+
+void Character::Init(LevelData targetLevelData)
+{
+    currentLevelData = targetLevelData;
+    movementController->Init(characterConfig, targetLevelData);
+    InputController()->SwipingCallBack.Subscribe(movementController.Get(), &CharacterMovementController::SetOffset);
+    InputController()->UnPressedCallback.Subscribe(movementController.Get(), &CharacterMovementController::ResetRotation);
+    interactingHandler->FinishReachedCallback.Subscribe(this, &Character::HandleFinishReached);
+    interactingHandler->ClashedWithWallCallback.Subscribe(this, &Character::HandleClashedWithWall);
+    movementController->MovedCallback.Subscribe(this, &Character::HandleMoved);
+    initialised = true;
+}
+
+void Character::OnDestroy()
+{
+    if (!initialised)
+        return;
+    if (Mediator* mediator = Mediator::Instance(); mediator && mediator->InputController())
+    {
+        mediator->InputController()->SwipingCallBack.Unsubscribe(movementController.Get(),
+                                                                 &CharacterMovementController::SetOffset);
+        mediator->InputController()->UnPressedCallback.Unsubscribe(movementController.Get(),
+                                                                   &CharacterMovementController::ResetRotation);
+    }
+    if (interactingHandler)
+    {
+        interactingHandler->FinishReachedCallback.Unsubscribe(this, &Character::HandleFinishReached);
+        interactingHandler->ClashedWithWallCallback.Unsubscribe(this, &Character::HandleClashedWithWall);
+    }
+    if (movementController)
+        movementController->MovedCallback.Unsubscribe(this, &Character::HandleMoved);
+}
+
+void Character::Run()
+{
+    movementController->StartMovement();
+    shootingController->CreateWeapon();
+}
+
+void Character::Kill()
+{
+    LevelEndedCallback.Clear();
+    ClashedWithWallCallback.Clear();
+    LoseCallback.Clear();
+    StartShootingCallback.Clear();
+    EndShootingCallback.Clear();
+    GetWorld()->Destroy(&Owner());
+}
+
+void Character::ChangeShootingState(ShootingState shootingState)
+{
+    switch (shootingState)
+    {
+    case ShootingState::No:
+        shootingController->StopShooting();
+        EndShootingCallback.Raise();
+        break;
+    case ShootingState::Shooting:
+        if (shootingController->IsShootingBlocked())
+            return;
+        shootingController->StartShooting();
+        StartShootingCallback.Raise();
+        break;
+    default: break;
+    }
+}
+
+void Character::EndShooting()
+{
+    ChangeShootingState(ShootingState::No);
+    shootingController->SwitchBlockShooting(true);
+}
+
+void Character::HandleFinishReached()
+{
+    if (isFinishReached)
+        return;
+    isFinishReached = true;
+    FinishReachedCallback.Raise();
+    EndShooting();
+    LevelEndArea* endArea = currentLevelData.EndArea();
+    if (!endArea)
+    {
+        // Nothing to walk into: the level ends where the character is.
+        movementController->StopMovement();
+        HandleLevelEndReached();
+        return;
+    }
+    Engine::Vector3 center = endArea->CenterInRelativeSpace();
+    movementController->PhysicsMoveTo(center, characterConfig->MovementToEndAreaDuration(),
+                                      [this] { HandleLevelEndReached(); });
+    CacheTransform().LookAt(center, Engine::Math::Up);
+    movementController->BlockOffset();
+}
+
+void Character::HandleLevelEndReached()
+{
+    movementController->BlockMovement();
+    SmoothRotate(currentLevelData.CharacterRotationInLevelEnd(), currentLevelData.RotationDuration());
+    movementController->StopMovement();
+    LevelEndedCallback.Raise();
+}
+
+void Character::SmoothRotate(Engine::Vector3 endValue, float duration)
+{
+    Engine::Tweens::Rotate(CacheTransform(), endValue, duration);
+}
+
+void Character::HandleClashedWithWall()
+{
+    if (isClashedWithWall || !movementController->IsMove())
+        return;
+    isClashedWithWall = true;
+    ClashedWithWallCallback.Raise();
+    StopMovement();
+    EndShooting();
+    StartRoutine(DropWeaponRoutine());
+    StartRoutine(ClashRoutine());
+}
+
+void Character::StopMovement() { movementController->StopMovement(); }
+
+Engine::Routine Character::DropWeaponRoutine()
+{
+    co_await Engine::WaitForSeconds{characterConfig->DelayBeforeDropWeapon()};
+    shootingController->DropWeapon();
+}
+
+Engine::Routine Character::ClashRoutine()
+{
+    co_await Engine::WaitForSeconds{characterConfig->DelayBetweenClashAndLose()};
+    LoseCallback.Raise();
+}
+
+void Character::HandleMoved(Engine::Vector3 position) { MovedCallback.Raise(position); }
+}  // namespace Varnello

@@ -1,0 +1,75 @@
+// The player character: ties its movement, contacts and shooting together, listens to the swipe
+// input, and turns contacts into the level's outcome. Reaching the finish starts a walk into the
+// end area that ends the level; running into a killing wall stops the character, drops its
+// weapon after a delay and, after a second delay, reports the loss.
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "game/character/CharacterConfig.h"
+#include "game/levels/LevelData.h"
+#include "game/shooting/ShootingState.h"
+
+namespace Varnello
+{
+class CharacterMovementController;
+class CharacterInteractingHandler;
+class CharacterShootingController;
+class InputController;
+
+class Character : public Engine::Component
+{
+public:
+    static void Reflect(Engine::TypeBuilder<Character>& b);
+
+    // ---- what the rest of the game learns about the character
+    Engine::PublicEvent<Engine::Vector3> MovedCallback;
+    Engine::PublicEvent<> LevelEndedCallback;
+    Engine::PublicEvent<> FinishReachedCallback;
+    Engine::PublicEvent<> ClashedWithWallCallback;
+    Engine::PublicEvent<> LoseCallback;
+    Engine::PublicEvent<> StartShootingCallback;
+    Engine::PublicEvent<> EndShootingCallback;
+
+    // ---- lifecycle
+    void Init(LevelData targetLevelData);
+    void Run();
+    void Kill();
+    void ChangeShootingState(ShootingState shootingState);
+
+    // ---- state
+    bool IsFinishReached() const { return isFinishReached; }
+    bool IsClashedWithWall() const { return isClashedWithWall; }
+    bool IsShooting() const;
+    CharacterMovementController* MovementController() const { return movementController.Get(); }
+    CharacterShootingController* ShootingController() const { return shootingController.Get(); }
+    Engine::Transform& CacheTransform();
+    const LevelData& CurrentLevelData() const { return currentLevelData; }
+
+    void OnDestroy() override;
+
+private:
+    Varnello::InputController* InputController() const;
+    void HandleClashedWithWall();
+    void HandleFinishReached();
+    void HandleLevelEndReached();
+    void HandleMoved(Engine::Vector3 position);
+    void StopMovement();
+    void EndShooting();
+    void SmoothRotate(Engine::Vector3 endValue, float duration);
+    Engine::Routine ClashRoutine();
+    Engine::Routine DropWeaponRoutine();
+
+    std::shared_ptr<CharacterConfig> characterConfig;
+    Engine::Ref<CharacterMovementController> movementController;
+    Engine::Ref<CharacterInteractingHandler> interactingHandler;
+    Engine::Ref<CharacterShootingController> shootingController;
+    Engine::Ref<Engine::Transform> cacheTransform;
+    LevelData currentLevelData;
+    bool isFinishReached = false;
+    bool isClashedWithWall = false;
+    bool initialised = false;
+};
+}  // namespace Varnello

@@ -1,0 +1,82 @@
+#include "game/character/CharacterAnimationMachine.h"
+
+#include "engine/animation/Animator.h"
+#include "game/character/Character.h"
+#include "game/character/CharacterMovementController.h"
+#include "game/levels/Constants.h"
+#include "game/shooting/CharacterShootingController.h"
+
+namespace Varnello
+{
+int CharacterClashAnimationMachine::totalClashAnimationNumber = 0;
+int CharacterClashAnimationMachine::endedClashAnimationNumber = 0;
+
+void CharacterAnimationMachine::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int)
+{
+    currentAnimator = &animator;
+    currentCharacter = animator.Owner().GetComponent<Character>();
+    if (!currentCharacter)
+        return;
+    Character& character = *currentCharacter;
+    character.MovementController()->MoveSpeedScaleChangedCallback.Subscribe(
+        this, &CharacterAnimationMachine::ChangeMovementAnimationProgress);
+    character.StartShootingCallback.Subscribe(this, &CharacterAnimationMachine::StartShooting);
+    character.EndShootingCallback.Subscribe(this, &CharacterAnimationMachine::EndShooting);
+    character.LevelEndedCallback.Subscribe(this, &CharacterAnimationMachine::HandleFinishReached);
+    character.ClashedWithWallCallback.Subscribe(this, &CharacterAnimationMachine::HandleClashedWithWall);
+    HandleCurrentShootingState();
+}
+
+void CharacterAnimationMachine::HandleCurrentShootingState()
+{
+    if (currentCharacter->ShootingController()->IsShooting())
+        StartShooting();
+    else
+        EndShooting();
+}
+
+void CharacterAnimationMachine::ChangeMovementAnimationProgress(float number)
+{
+    if (currentAnimator)
+        currentAnimator->SetFloat(Constants::MovementAnimationProgressId, number);
+}
+
+void CharacterAnimationMachine::StartShooting()
+{
+    if (currentAnimator)
+        currentAnimator->SetBool(Constants::IsShooting, true);
+}
+
+void CharacterAnimationMachine::EndShooting()
+{
+    if (currentAnimator)
+        currentAnimator->SetBool(Constants::IsShooting, false);
+}
+
+void CharacterAnimationMachine::HandleFinishReached()
+{
+    if (currentAnimator)
+        currentAnimator->SetBool(Constants::IsWin, true);
+}
+
+void CharacterAnimationMachine::HandleClashedWithWall()
+{
+    if (currentAnimator)
+        currentAnimator->SetBool(Constants::IsClash, true);
+}
+
+void CharacterClashAnimationMachine::OnStateEnter(Engine::Animator&, const Engine::AnimatorStateInfo&, int)
+{
+    ++totalClashAnimationNumber;
+}
+
+void CharacterClashAnimationMachine::OnStateUpdate(Engine::Animator& animator, const Engine::AnimatorStateInfo& stateInfo,
+                                                   int)
+{
+    if (stateInfo.normalizedTime < 1.0f)
+        return;
+    ++endedClashAnimationNumber;
+    if (endedClashAnimationNumber >= totalClashAnimationNumber)
+        animator.SetBool(Constants::IsClashedAnimationsEnd, true);
+}
+}  // namespace Varnello

@@ -1,0 +1,23 @@
+// The level catalogue: turns a level index into a level configuration.
+#pragma once
+
+#include <memory>
+
+#include "game/levels/LevelConfig.h"
+#include "game/levels/LevelLoadType.h"
+
+namespace Varnello
+{
+class ILevelsLoader
+{
+public:
+    virtual ~ILevelsLoader() = default;
+    // The number of configurations N.
+    virtual int GetAvailableLevelsCount() = 0;
+    // The template of the configuration that (index, loadType) resolves to, or none.
+    virtual Level* LoadLevelPrefab(int index, LevelLoadType loadType) = 0;
+    // The configuration that (index, loadType) resolves to, or none when no resource exists at
+    // the path.
+    virtual std::shared_ptr<LevelConfig> LoadLevelConfig(int index, LevelLoadType loadType) = 0;
+};
+}  // namespace Varnello

@@ -1,0 +1,16 @@
+// The kinds of pooled objects.
+#pragma once
+
+#include "engine/base/Reflection.h"
+
+namespace ObjectPool
+{
+enum class PolledObjectType : int32_t
+{
+    CommonBullet = 0,
+};
+
+inline Engine::EnumDesc ReflectEnum(PolledObjectType) { return {"ObjectPool.PolledObjectType", {{"CommonBullet", 0}}}; }
+
+std::string ToString(PolledObjectType type);
+}  // namespace ObjectPool

@@ -1,0 +1,80 @@
+// The bullets: pooled objects launched once with a horizontal velocity that damage the first
+// thing they hit that can take damage.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "game/pool/IPooledObject.h"
+#include "game/shooting/BulletConfig.h"
+
+namespace Engine
+{
+class Rigidbody;
+}
+
+namespace Varnello
+{
+class IDamageable;
+
+class BulletBase : public Engine::Component, public ObjectPool::IPooledObject
+{
+public:
+    static void Reflect(Engine::TypeBuilder<BulletBase>& b)
+    {
+        b.Name("Varnello.BulletBase").Base<Engine::Component>().Field("polledObjectType", &BulletBase::polledObjectType);
+    }
+
+    ObjectPool::PolledObjectType Type() const final { return polledObjectType; }
+    Engine::Transform& CacheTransform()
+    {
+        if (!cacheTransform)
+            cacheTransform = &GetTransform();
+        return *cacheTransform;
+    }
+
+    virtual void Init(const BulletConfig& bulletConfig) = 0;
+    virtual void Init(float flySpeed, float damage, float lifeTime) = 0;
+    virtual void Fly(Engine::Vector3 direction) = 0;
+    virtual void Smash(IDamageable& damageable) = 0;
+
+private:
+    Engine::Ref<Engine::Transform> cacheTransform;
+    ObjectPool::PolledObjectType polledObjectType = ObjectPool::PolledObjectType::CommonBullet;
+};
+
+class CommonBullet : public BulletBase
+{
+public:
+    static void Reflect(Engine::TypeBuilder<CommonBullet>& b) { b.Name("Varnello.CommonBullet").Base<BulletBase>(); }
+
+    void Init(const BulletConfig& bulletConfig) override;
+    void Init(float flySpeed, float damage, float lifeTime) override;
+    void Fly(Engine::Vector3 direction) override;
+    void Smash(IDamageable& damageable) override;
+
+    // Damages the first thing hit that can take damage; anything else is left to the physics.
+    void OnCollisionBegin(const Engine::Collision& collision) override;
+
+    Engine::Rigidbody* CacheBody();
+    float FlySpeed() const { return flySpeed; }
+    float Damage() const { return damage; }
+    float LifeTime() const { return lifeTime; }
+    float LivedTime() const { return livedTime; }
+
+    // The launch velocity: `direction` without its vertical part times flySpeed × 45 × the
+    // physics step (the direction is not normalised).
+    static Engine::Vector3 LaunchVelocity(Engine::Vector3 direction, float flySpeed, float physicsStep);
+
+private:
+    Engine::Routine FlyRoutine(Engine::Vector3 direction);
+    void IncreaseLivedTime();
+    void Kill();
+
+    float livedTime = 0;
+    float flySpeedMultiplier = 45;
+    Engine::Ref<Engine::Rigidbody> cacheBody;
+    float flySpeed = 0;
+    float damage = 0;
+    float lifeTime = 0;
+    bool alive = false;  // between Init and the return to the pool
+};
+}  // namespace Varnello

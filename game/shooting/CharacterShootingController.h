@@ -1,0 +1,55 @@
+// Creates the weapon in the character's hand when the run starts and, while shooting, fires one
+// pooled bullet per shooting delay along the character's facing, spread by a random scatter.
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/Component.h"
+#include "game/shooting/Weapon.h"
+
+namespace ObjectPool
+{
+class ObjectPooler;
+}
+
+namespace Varnello
+{
+class CharacterShootingController : public Engine::Component
+{
+public:
+    static void Reflect(Engine::TypeBuilder<CharacterShootingController>& b);
+
+    void CreateWeapon();
+    // Starts firing; a firing routine still running is stopped first, so at most one runs.
+    void StartShooting();
+    void StopShooting();
+    void SwitchBlockShooting(bool isBlock);
+    // Fires one bullet along `direction`.
+    void Shoot(Engine::Vector3 direction);
+    // The weapon comes loose: it keeps its world placement under the character's parent object
+    // and falls under physics.
+    void DropWeapon();
+
+    bool IsShooting() const { return isShooting; }
+    bool IsShootingBlocked() const { return isShootingBlocked; }
+    WeaponBase* Weapon() const { return weapon.Get(); }
+    Engine::Transform& CacheTransform();
+
+    // `original` turned by `a` degrees about the world x axis, then by `b` about the world y
+    // axis, where a and b are drawn (in this order) uniformly from [-scatter, scatter].
+    static Engine::Vector3 GetScatterDirection(Engine::Vector3 original, float scatter);
+
+private:
+    ObjectPool::ObjectPooler* ObjectPooler() const;
+    Engine::Routine ShootRoutine();
+    BulletBase* CreateBullet();
+
+    Engine::Ref<WeaponSpawnPoint> weaponSpawnPoint;
+    std::shared_ptr<WeaponConfig> weaponConfig;
+    Engine::Ref<WeaponBase> weapon;
+    Engine::Ref<Engine::Transform> cacheTransform;
+    Engine::RoutineHandle shootingRoutine;
+    bool isShooting = false;
+    bool isShootingBlocked = false;
+};
+}  // namespace Varnello

@@ -1,0 +1,212 @@
+#include <fmt/format.h>
+
+#include "engine/base/Log.h"
+
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Random.h"
+#include "engine/scene/World.h"
+#include "game/core/Mediator.h"
+#include "game/core/StateMachine.h"
+#include "game/pool/ObjectPooler.h"
+#include "game/shooting/BulletBase.h"
+#include "game/shooting/CharacterShootingController.h"
+#include "game/walls/IDamageable.h"
+
+namespace Varnello
+{
+// ---- configuration -------------------------------------------------------------------------
+
+void BulletConfig::Reflect(Engine::TypeBuilder<BulletConfig>& b)
+{
+    b.Name("Varnello.BulletConfig")
+        .Base<Engine::Asset>()
+        .Field("prefab", &BulletConfig::prefab)
+        .Field("flySpeed", &BulletConfig::flySpeed)
+        .Field("damage", &BulletConfig::damage)
+        .Field("lifeTime", &BulletConfig::lifeTime);
+}
+
+void WeaponConfig::Reflect(Engine::TypeBuilder<WeaponConfig>& b)
+{
+    b.Name("Varnello.WeaponConfig")
+        .Base<Engine::Asset>()
+        .Field("weaponPrefab", &WeaponConfig::weaponPrefab)
+        .Field("bulletConfig", &WeaponConfig::bulletConfig)
+        .Field("shootingDelay", &WeaponConfig::shootingDelay)
+        .Field("scatter", &WeaponConfig::scatter);
+}
+
+void WeaponConfig::AfterLoad(Engine::LoadContext& context)
+{
+    if (scatter < 0 || scatter > 180)
+        context.Fail("/fields/scatter", fmt::format("the scatter must lie between 0 and 180 degrees, not {}", scatter));
+}
+
+// ---- weapon --------------------------------------------------------------------------------
+
+void CommonPistol::Shoot(BulletBase& bullet, Engine::Vector3 target) { bullet.Fly(target); }
+
+// ---- bullet --------------------------------------------------------------------------------
+
+Engine::Vector3 CommonBullet::LaunchVelocity(Engine::Vector3 direction, float flySpeed, float physicsStep)
+{
+    direction.y = 0;
+    return direction * (flySpeed * 45.0f * physicsStep);
+}
+
+Engine::Rigidbody* CommonBullet::CacheBody()
+{
+    if (!cacheBody)
+        cacheBody = GetComponent<Engine::Rigidbody>();
+    return cacheBody.Get();
+}
+
+void CommonBullet::Init(const BulletConfig& bulletConfig)
+{
+    livedTime = 0;
+    flySpeed = bulletConfig.FlySpeed();
+    damage = bulletConfig.Damage();
+    lifeTime = bulletConfig.LifeTime();
+    alive = true;
+}
+
+void CommonBullet::Init(float newFlySpeed, float newDamage, float newLifeTime)
+{
+    flySpeed = newFlySpeed;
+    damage = newDamage;
+    lifeTime = newLifeTime;
+}
+
+void CommonBullet::Fly(Engine::Vector3 direction) { StartRoutine(FlyRoutine(direction)); }
+
+Engine::Routine CommonBullet::FlyRoutine(Engine::Vector3 direction)
+{
+    direction.y = 0;
+    // The physics step is read once, at launch.
+    float physicsStep = Engine::Time::FixedDeltaTime;
+    CacheBody()->SetVelocity(direction * (flySpeed * flySpeedMultiplier * physicsStep));
+    CacheBody()->SetFreezeRotation(true);
+    for (;;)
+    {
+        IncreaseLivedTime();
+        co_await Engine::WaitForFrame{};
+    }
+}
+
+void CommonBullet::IncreaseLivedTime()
+{
+    livedTime += Engine::Time::DeltaTime();
+    if (livedTime > lifeTime)
+        Kill();
+}
+
+void CommonBullet::Smash(IDamageable& damageable)
+{
+    damageable.AcceptDamage(damage);
+    Kill();
+}
+
+void CommonBullet::Kill()
+{
+    // A bullet goes back once per flight, whichever of a hit or its life time comes first.
+    if (!alive)
+        return;
+    alive = false;
+    StopAllRoutines();
+    Mediator::Instance()->ObjectPooler()->DestroyObject(&Owner());
+}
+
+void CommonBullet::OnCollisionBegin(const Engine::Collision& collision)
+{
+    Engine::SceneObject* other = collision.otherObject;
+    if (!other || !alive)
+        return;
+    if (IDamageable* damageable = other->GetComponent<IDamageable>())
+        Smash(*damageable);
+}
+
+// ---- shooting controller -------------------------------------------------------------------
+
+void CharacterShootingController::Reflect(Engine::TypeBuilder<CharacterShootingController>& b)
+{
+    b.Name("Varnello.CharacterShootingController")
+        .Base<Engine::Component>()
+        .Field("weaponSpawnPoint", &CharacterShootingController::weaponSpawnPoint)
+        .Field("weaponConfig", &CharacterShootingController::weaponConfig);
+}
+
+ObjectPool::ObjectPooler* CharacterShootingController::ObjectPooler() const
+{
+    return Mediator::Instance()->ObjectPooler();
+}
+
+Engine::Transform& CharacterShootingController::CacheTransform()
+{
+    if (!cacheTransform)
+        cacheTransform = &GetTransform();
+    return *cacheTransform;
+}
+
+void CharacterShootingController::CreateWeapon()
+{
+    Engine::Transform& spawn = weaponSpawnPoint->GetTransform();
+    weapon = GetWorld()->Instantiate(*weaponConfig->WeaponPrefab(), spawn.Position(), spawn.Rotation(), &spawn);
+}
+
+void CharacterShootingController::StartShooting()
+{
+    StopRoutine(shootingRoutine);
+    shootingRoutine = StartRoutine(ShootRoutine());
+    isShooting = true;
+}
+
+void CharacterShootingController::StopShooting()
+{
+    StopRoutine(shootingRoutine);  // harmless when it has ended or never ran
+    isShooting = false;
+}
+
+void CharacterShootingController::SwitchBlockShooting(bool isBlock) { isShootingBlocked = isBlock; }
+
+Engine::Routine CharacterShootingController::ShootRoutine()
+{
+    while (!isShootingBlocked)
+    {
+        co_await Engine::WaitForSeconds{weaponConfig->ShootingDelay()};
+        Shoot(GetScatterDirection(CacheTransform().Forward(), weaponConfig->Scatter()));
+    }
+}
+
+Engine::Vector3 CharacterShootingController::GetScatterDirection(Engine::Vector3 original, float scatter)
+{
+    float a = Engine::Random::Range(-scatter, scatter);
+    float b = Engine::Random::Range(-scatter, scatter);
+    return Engine::Math::Euler(a, b, 0) * original;
+}
+
+BulletBase* CharacterShootingController::CreateBullet()
+{
+    Engine::SceneObject* object = ObjectPooler()->GetObject(weaponConfig->BulletConfig()->Prefab()->Type());
+    return object->GetComponent<BulletBase>();
+}
+
+void CharacterShootingController::Shoot(Engine::Vector3 direction)
+{
+    if (!weapon)
+        return;  // no weapon yet (the run has not started) or it was dropped
+    BulletBase* bullet = CreateBullet();
+    bullet->CacheTransform().SetPosition(weapon->GetShootPoint());
+    bullet->Init(*weaponConfig->BulletConfig());
+    bullet->CacheTransform().LookAt(bullet->CacheTransform().Position() + direction);
+    weapon->Shoot(*bullet, direction);
+}
+
+void CharacterShootingController::DropWeapon()
+{
+    if (!weapon)
+        return;
+    weapon->GetTransform().SetParent(Owner().Parent() ? &Owner().Parent()->GetTransform() : nullptr, true);
+    weapon->Owner().AddComponent<Engine::Rigidbody>();
+}
+}  // namespace Varnello

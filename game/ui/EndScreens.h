@@ -1,0 +1,78 @@
+// The win screen (the level just completed, confetti, a next-level button) and the lose screen
+// (a try-again button).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Event.h"
+#include "engine/tween/Sequence.h"
+#include "game/core/ClickType.h"
+#include "game/ui/ScreenBase.h"
+
+namespace Engine
+{
+class UIButton;
+class UIImage;
+class UIText;
+class Sprite;
+}  // namespace Engine
+
+namespace Varnello::UI
+{
+// A shower of confetti pieces, one per sprite, that jump out, spin, fall and fade.
+class ConfettiAnimation : public Engine::Component
+{
+public:
+    static void Reflect(Engine::TypeBuilder<ConfettiAnimation>& b);
+
+    void PlayAnimation();
+    // Ends every sequence at its end state.
+    void OnDestroy() override;
+    size_t PieceCount() const { return sequencesConfetti.size(); }
+
+private:
+    Engine::Ref<Engine::UIImage> prefab;
+    std::vector<std::shared_ptr<Engine::Sprite>> sprites;
+    std::vector<Engine::Sequence> sequencesRotate;
+    std::vector<Engine::Sequence> sequencesConfetti;
+};
+
+class WinScreen : public ScreenBase
+{
+public:
+    static void Reflect(Engine::TypeBuilder<WinScreen>& b);
+
+    // Raised with MoveNext on every click of the button.
+    Engine::Event<ClickType> NextLevelButtonClickedCallback;
+
+    // Names the level just won: "LEVEL {n} COMPLETE".
+    void Setup(int winLevelNumber);
+    void OnFirstFrame() override;
+
+private:
+    Engine::Routine ConfettiRoutine();
+    void HandleNextLevelClicked();
+
+    Engine::Ref<Engine::UIButton> nextLevelButton;
+    Engine::Ref<Engine::UIText> winText;
+    Engine::Ref<ConfettiAnimation> confettiAnimation;
+    float delayBeforeConfetti = 0;
+};
+
+class LoseScreen : public ScreenBase
+{
+public:
+    static void Reflect(Engine::TypeBuilder<LoseScreen>& b);
+
+    // Raised with Restart on every click of the button.
+    Engine::Event<ClickType> TryAgainButtonClickedCallback;
+
+    void OnFirstFrame() override;
+
+private:
+    void HandleTryAgainClicked();
+
+    Engine::Ref<Engine::UIButton> tryAgainButton;
+};
+}  // namespace Varnello::UI

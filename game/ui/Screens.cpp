@@ -1,0 +1,365 @@
+#include <fmt/format.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Random.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
+#include "engine/ui/UITweens.h"
+#include "game/character/Character.h"
+#include "game/core/Mediator.h"
+#include "game/core/StateMachine.h"
+#include "game/input/InputController.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelsController.h"
+#include "game/ui/EndScreens.h"
+#include "game/ui/GameScreen.h"
+#include "game/ui/ScreensController.h"
+
+namespace Varnello::UI
+{
+// ---- screens controller --------------------------------------------------------------------
+
+void ScreensController::Reflect(Engine::TypeBuilder<ScreensController>& b)
+{
+    b.Name("Varnello.UI.ScreensController")
+        .Base<Engine::Component>()
+        .Field("parent", &ScreensController::parent)
+        .Field("screenPrefabs", &ScreensController::screenPrefabs)
+        .Field("delayBeforeWinScreenShowing", &ScreensController::delayBeforeWinScreenShowing)
+        .Field("delayBeforeLoseScreenShowing", &ScreensController::delayBeforeLoseScreenShowing);
+}
+
+void ScreensController::OnEnable()
+{
+    Mediator::Instance()->StateMachine()->GameStateChangedCallback().Subscribe(this, &ScreensController::GameStateHandling);
+    subscribed = true;
+}
+
+void ScreensController::OnDisable()
+{
+    if (!subscribed)
+        return;
+    subscribed = false;
+    if (Mediator* mediator = Mediator::Instance(); mediator && mediator->StateMachine())
+        mediator->StateMachine()->GameStateChangedCallback().Unsubscribe(this, &ScreensController::GameStateHandling);
+}
+
+template <class T>
+T* ScreensController::ShowScreen()
+{
+    DestroyCurrentScreen();
+    for (const Engine::Ref<ScreenBase>& entry : screenPrefabs)
+    {
+        if (!entry)
+            continue;
+        if (T* typed = dynamic_cast<T*>(entry.Get()))
+        {
+            T* copy = GetWorld()->Instantiate(*typed, &parent->GetTransform(), false);
+            copy->Owner().SetName(typed->Owner().Name());
+            return copy;
+        }
+    }
+    Engine::Debug::LogError(fmt::format("The screens controller has no screen template of kind {}.",
+                                        Engine::TypeOf<T>().name));
+    return nullptr;
+}
+
+void ScreensController::DestroyCurrentScreen()
+{
+    if (!currentScreen)
+        return;
+    GetWorld()->Destroy(&currentScreen->Owner());
+    currentScreen = nullptr;
+}
+
+void ScreensController::ShowLoadingScreen() { currentScreen = ShowScreen<LoadingScreen>(); }
+
+void ScreensController::ShowGameScreen()
+{
+    GameScreen* screen = ShowScreen<GameScreen>();
+    if (!screen)
+        return;
+    screen->Setup(GetCurrentLevelNumber());
+    screen->StartGameCallback.Subscribe(this, &ScreensController::PullClickSource);
+    currentScreen = screen;
+}
+
+void ScreensController::ShowWinScreen() { StartRoutine(ShowWinScreenRoutine(delayBeforeWinScreenShowing)); }
+void ScreensController::ShowLoseScreen() { StartRoutine(ShowLoseScreenRoutine()); }
+
+Engine::Routine ScreensController::ShowLoseScreenRoutine()
+{
+    co_await Engine::WaitForSeconds{delayBeforeLoseScreenShowing};
+    LoseScreen* screen = ShowScreen<LoseScreen>();
+    if (!screen)
+        co_return;
+    screen->TryAgainButtonClickedCallback.Subscribe(this, &ScreensController::PullClickSource);
+    currentScreen = screen;
+}
+
+Engine::Routine ScreensController::ShowWinScreenRoutine(float delay)
+{
+    co_await Engine::WaitForSeconds{delay};
+    WinScreen* screen = ShowScreen<WinScreen>();
+    if (!screen)
+        co_return;
+    // The win result has advanced the stored index already: this is the level just won.
+    screen->Setup(GetCurrentLevelNumber() - 1);
+    screen->NextLevelButtonClickedCallback.Subscribe(this, &ScreensController::PullClickSource);
+    currentScreen = screen;
+}
+
+void ScreensController::GameStateHandling(GameState state)
+{
+    switch (state)
+    {
+    case GameState::Initialization: ShowLoadingScreen(); break;
+    case GameState::WaitingStart: ShowGameScreen(); break;
+    case GameState::Lose: ShowLoseScreen(); break;
+    case GameState::Win: ShowWinScreen(); break;
+    default: break;  // the game screen stays
+    }
+}
+
+void ScreensController::PullClickSource(ClickType clickType) { Mediator::Instance()->StateMachine()->HandleClick(clickType); }
+
+int ScreensController::GetCurrentLevelNumber() const
+{
+    return Mediator::Instance()->LevelsController()->saveLoadData.currentLevelIndex + 1;
+}
+
+void SafeArea::InitSafeArea()
+{
+    Engine::UIRect* rect = GetComponent<Engine::UIRect>();
+    if (!rect)
+        return;
+    Engine::ScreenRect area = Engine::Screen::SafeArea();
+    float width = static_cast<float>(Engine::Screen::Width());
+    float height = static_cast<float>(Engine::Screen::Height());
+    rect->SetAnchors(Engine::Vector2(area.x / width, area.y / height),
+                     Engine::Vector2((area.x + area.width) / width, (area.y + area.height) / height));
+}
+
+// ---- game screen ---------------------------------------------------------------------------
+
+void StartInputHandler::Reflect(Engine::TypeBuilder<StartInputHandler>& b)
+{
+    b.Name("Varnello.UI.StartInputHandler")
+        .Base<Engine::Component>()
+        .Field("handler", &StartInputHandler::handler)
+        .Field("hand", &StartInputHandler::hand)
+        .Field("tapSymbol", &StartInputHandler::tapSymbol)
+        .Field("offsetAmplitude", &StartInputHandler::offsetAmplitude)
+        .Field("startHandScale", &StartInputHandler::startHandScale)
+        .Field("animateStepTime", &StartInputHandler::animateStepTime)
+        .Field("animateTapTime", &StartInputHandler::animateTapTime)
+        .Field("intervalBetweenSteps", &StartInputHandler::intervalBetweenSteps);
+}
+
+void StartInputHandler::PlayHandlerAnimation()
+{
+    using Engine::Tweens;
+    using Engine::UITweens;
+    float x0 = handler->AnchoredPosition().x;
+    Engine::Transform& handTransform = hand->GetTransform();
+    handSequence = Tweens::CreateSequence();
+    handSequence.Append(Tweens::ScaleUniform(handTransform, startHandScale, 0))
+        .AppendInterval(intervalBetweenSteps)
+        .Append(Tweens::ScaleUniform(handTransform, 1, animateTapTime))
+        .Join(UITweens::Fade(*tapSymbol, 1, animateTapTime))
+        .AppendInterval(intervalBetweenSteps)
+        .Append(UITweens::AnchorMoveX(*handler, x0 - offsetAmplitude, animateStepTime).SetEase(Engine::Ease::Linear))
+        .AppendInterval(intervalBetweenSteps)
+        .Append(UITweens::AnchorMoveX(*handler, 0, animateStepTime).SetEase(Engine::Ease::Linear))
+        .Append(UITweens::AnchorMoveX(*handler, x0 + offsetAmplitude, animateStepTime).SetEase(Engine::Ease::Linear))
+        .AppendInterval(intervalBetweenSteps)
+        .Append(UITweens::AnchorMoveX(*handler, 0, animateStepTime).SetEase(Engine::Ease::Linear))
+        .Append(Tweens::ScaleUniform(handTransform, startHandScale, animateTapTime))
+        .Join(UITweens::Fade(*tapSymbol, 0, animateTapTime))
+        .AppendInterval(intervalBetweenSteps)
+        .SetLoops(-1, Engine::LoopType::Restart);
+}
+
+void StartInputHandler::OnDestroy() { handSequence.Kill(true); }
+
+void LevelProgressBar::Reflect(Engine::TypeBuilder<LevelProgressBar>& b)
+{
+    b.Name("Varnello.UI.LevelProgressBar")
+        .Base<Engine::Component>()
+        .Field("fill", &LevelProgressBar::fill)
+        .Field("currentLevelNumberText", &LevelProgressBar::currentLevelNumberText);
+}
+
+float LevelProgressBar::Progress(float startZ, float endZ, float z)
+{
+    float span = endZ - startZ;
+    if (span == 0.0f)
+        return z >= endZ ? 1.0f : 0.0f;
+    return (span - (endZ - z)) / span;
+}
+
+void LevelProgressBar::Setup(int currentLevelNumber)
+{
+    currentLevelNumberText->SetText(fmt::format("{}", currentLevelNumber));
+    Level* level = Mediator::Instance()->LevelsController()->CurrentLevel();
+    if (!level)
+        return;  // no level was created (missing content): the bar stays empty
+    currentLevelData = level->GetLevelData();
+    character = currentLevelData.currentCharacter;
+    character->MovedCallback.Subscribe(this, &LevelProgressBar::ChangeValue);
+    CalculateLevelLength();
+}
+
+void LevelProgressBar::CalculateLevelLength()
+{
+    startRoadPosition = character->CacheTransform().Position().z;
+    Finish* finish = currentLevelData.Finish();
+    endRoadPosition = finish ? finish->CacheTransform().Position().z : startRoadPosition;
+    distance = endRoadPosition - startRoadPosition;
+}
+
+void LevelProgressBar::ChangeValue(Engine::Vector3 currentPosition)
+{
+    fill->SetFillAmount(Progress(startRoadPosition, endRoadPosition, currentPosition.z));
+}
+
+void LevelProgressBar::OnDestroy()
+{
+    if (character)
+        character->MovedCallback.Unsubscribe(this, &LevelProgressBar::ChangeValue);
+}
+
+void GameScreen::Reflect(Engine::TypeBuilder<GameScreen>& b)
+{
+    b.Name("Varnello.UI.GameScreen")
+        .Base<ScreenBase>()
+        .Field("startInputHandler", &GameScreen::startInputHandler)
+        .Field("levelProgressBar", &GameScreen::levelProgressBar);
+}
+
+void GameScreen::Setup(int currentLevelNumber)
+{
+    startInputHandler->PlayHandlerAnimation();
+    levelProgressBar->Setup(currentLevelNumber);
+    Mediator::Instance()->InputController()->PressedCallback.Subscribe(this, &GameScreen::InputFirstActive);
+    listening = true;
+}
+
+void GameScreen::InputFirstActive()
+{
+    Mediator::Instance()->InputController()->PressedCallback.Unsubscribe(this, &GameScreen::InputFirstActive);
+    listening = false;
+    StartGameCallback.Raise(ClickType::Start);
+    DestroyHandler();
+}
+
+void GameScreen::DestroyHandler()
+{
+    if (startInputHandler)
+        GetWorld()->Destroy(&startInputHandler->Owner());
+}
+
+void GameScreen::OnDestroy()
+{
+    if (!listening)
+        return;
+    if (Mediator* mediator = Mediator::Instance(); mediator && mediator->InputController())
+        mediator->InputController()->PressedCallback.Unsubscribe(this, &GameScreen::InputFirstActive);
+}
+
+// ---- win and lose screens ------------------------------------------------------------------
+
+void ConfettiAnimation::Reflect(Engine::TypeBuilder<ConfettiAnimation>& b)
+{
+    b.Name("Varnello.UI.ConfettiAnimation")
+        .Base<Engine::Component>()
+        .Field("prefab", &ConfettiAnimation::prefab)
+        .Field("sprites", &ConfettiAnimation::sprites);
+}
+
+void ConfettiAnimation::PlayAnimation()
+{
+    using Engine::Tweens;
+    Tweens::SetCapacity(200, 150);
+    sequencesConfetti.clear();
+    sequencesRotate.clear();
+    for (const std::shared_ptr<Engine::Sprite>& sprite : sprites)
+    {
+        Engine::UIImage* piece = GetWorld()->Instantiate(*prefab, &GetTransform(), false);
+        piece->SetSprite(sprite);
+        Engine::Vector2 p = Engine::Random::InsideUnitCircle();
+        float r = Engine::Random::Range(1.0f, 3.0f);
+        Engine::Transform& transform = piece->GetTransform();
+
+        Engine::Sequence spin = Tweens::CreateSequence();
+        spin.Append(Tweens::LocalRotate(transform, Engine::Vector3(0, 0, 180), 0.25f).SetEase(Engine::Ease::Linear))
+            .Append(Tweens::LocalRotate(transform, Engine::Vector3(0, 0, 360), 0.25f).SetEase(Engine::Ease::Linear))
+            .SetLoops(-1, Engine::LoopType::Restart);
+
+        Engine::Sequence flight = Tweens::CreateSequence();
+        size_t index = sequencesRotate.size();
+        flight.Append(Tweens::LocalJump(transform, Engine::Vector3(600 * p.x, 600 * p.y, 0), 300, 1, 0.3f))
+            .Append(Engine::UITweens::Fade(*piece, 0, 0.25f * r))
+            .Join(Tweens::MoveY(transform, 0, r))
+            .AppendCallback(
+                [this, index]
+                {
+                    // The spin stops with the flight: take it out of the list and end it.
+                    if (index < sequencesRotate.size())
+                        sequencesRotate[index].Kill(true);
+                });
+        sequencesRotate.push_back(spin);
+        sequencesConfetti.push_back(flight);
+    }
+}
+
+void ConfettiAnimation::OnDestroy()
+{
+    for (Engine::Sequence& sequence : sequencesRotate)
+        sequence.Kill(true);
+    for (Engine::Sequence& sequence : sequencesConfetti)
+        sequence.Kill(true);
+}
+
+void WinScreen::Reflect(Engine::TypeBuilder<WinScreen>& b)
+{
+    b.Name("Varnello.UI.WinScreen")
+        .Base<ScreenBase>()
+        .Field("nextLevelButton", &WinScreen::nextLevelButton)
+        .Field("winText", &WinScreen::winText)
+        .Field("confettiAnimation", &WinScreen::confettiAnimation)
+        .Field("delayBeforeConfetti", &WinScreen::delayBeforeConfetti);
+}
+
+void WinScreen::Setup(int winLevelNumber) { winText->SetText(fmt::format("LEVEL {} COMPLETE", winLevelNumber)); }
+
+void WinScreen::OnFirstFrame()
+{
+    nextLevelButton->ClickedCallback.Subscribe(this, &WinScreen::HandleNextLevelClicked);
+    StartRoutine(ConfettiRoutine());
+}
+
+void WinScreen::HandleNextLevelClicked() { NextLevelButtonClickedCallback.Raise(ClickType::MoveNext); }
+
+Engine::Routine WinScreen::ConfettiRoutine()
+{
+    co_await Engine::WaitForSeconds{delayBeforeConfetti};
+    if (confettiAnimation)
+        confettiAnimation->PlayAnimation();
+}
+
+void LoseScreen::Reflect(Engine::TypeBuilder<LoseScreen>& b)
+{
+    b.Name("Varnello.UI.LoseScreen").Base<ScreenBase>().Field("tryAgainButton", &LoseScreen::tryAgainButton);
+}
+
+void LoseScreen::OnFirstFrame() { tryAgainButton->ClickedCallback.Subscribe(this, &LoseScreen::HandleTryAgainClicked); }
+
+void LoseScreen::HandleTryAgainClicked() { TryAgainButtonClickedCallback.Raise(ClickType::Restart); }
+}  // namespace Varnello::UI

@@ -1,0 +1,42 @@
+// The wall that the player shoots down: while it stands it kills on contact; when its health is
+// used up it bursts into loose parts flung by random forces, stops colliding, and removes itself
+// after a configured delay.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Event.h"
+#include "game/walls/DestructibleWallConfig.h"
+#include "game/walls/DestructibleWallPart.h"
+#include "game/walls/WallBase.h"
+
+namespace Varnello
+{
+class DestructibleWall : public WallWithHealth, public IDamageable
+{
+public:
+    static void Reflect(Engine::TypeBuilder<DestructibleWall>& b);
+
+    // Raised once, at the burst.
+    Engine::Event<> DestructedCallback;
+
+    void AcceptDamage(float damage) override;
+    // Health used up and not yet burst.
+    bool CheckEndHealth() override;
+    void Destruct();
+    bool IsDestructed() const { return isDestructed; }
+
+protected:
+    void StartWork() override;
+
+private:
+    void DefaultInit();
+
+    std::shared_ptr<DestructibleWallConfig> destructibleConfig;
+    Engine::Ref<Engine::Rigidbody> wallBody;
+    std::vector<Engine::Ref<DestructibleWallPart>> wholeWall;
+    std::vector<Engine::Ref<DestructibleWallPart>> destructedParts;
+    bool isDestructed = false;
+};
+}  // namespace Varnello
