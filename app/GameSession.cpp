@@ -10,6 +10,7 @@
 #include "engine/base/DeviceStorage.h"
 #include "engine/base/Log.h"
 #include "engine/content/Resources.h"
+#include "engine/platform/FilePreferenceStore.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Random.h"
 #include "game/core/Mediator.h"
@@ -62,29 +63,70 @@ std::string DefaultDataFolder()
     return "Breakwall-data";
 }
 
-GameSession::GameSession(const Options& options) : options_(options) {}
+GameSession::GameSession(const Options& options) : options_(options)
+{
+    // The systems outlive the world: its objects leave them when the world goes.
+    systems_ = std::make_unique<Systems>();
+    world_ = std::make_unique<Engine::World>();
+}
 
 GameSession::~GameSession()
 {
     if (logListener_)
         Engine::Debug::RemoveListener(logListener_);
     world_.reset();
+    if (preferences_)
+    {
+        preferences_->Save();
+        Engine::DeviceStorage::SetPreferences(nullptr);
+    }
     trace_.Flush();
 }
 
-bool GameSession::Start(std::string& error)
+// Lets the session's pointer (script or bot) replace the one the platform polled.
+struct GameSession::InputOverride final : Engine::PlatformPump
+{
+    Engine::PlatformPump* platform = nullptr;
+    GameSession* session = nullptr;
+    void PollEvents() override
+    {
+        if (platform)
+            platform->PollEvents();
+        session->ApplyScriptedInput();
+    }
+};
+
+void GameSession::OverridePlatformInput()
+{
+    if (!hasInput_ && !options_.autoplay)
+        return;
+    inputOverride_ = std::make_unique<InputOverride>();
+    inputOverride_->platform = world_->platform;
+    inputOverride_->session = this;
+    world_->platform = inputOverride_.get();
+}
+
+bool GameSession::Start(std::string& error, bool storageReady)
 {
     RegisterAllTypes();
 
-    std::string dataFolder = options_.dataDir ? *options_.dataDir : DefaultDataFolder();
-    std::error_code fsError;
-    fs::create_directories(dataFolder, fsError);
-    if (fsError)
+    if (!storageReady)
     {
-        error = fmt::format("{}: cannot create the data folder: {}", dataFolder, fsError.message());
-        return false;
+        std::string dataFolder = options_.dataDir ? *options_.dataDir : DefaultDataFolder();
+        std::error_code fsError;
+        fs::create_directories(dataFolder, fsError);
+        if (fsError)
+        {
+            error = fmt::format("{}: cannot create the data folder: {}", dataFolder, fsError.message());
+            return false;
+        }
+        Engine::DeviceStorage::SetPersistentDataPath(dataFolder);
+        // The preference store lives in the data folder, as on a device.
+        auto store = std::make_unique<Engine::FilePreferenceStore>((fs::path(dataFolder) / "preferences.json").string());
+        store->Load();
+        preferences_ = std::move(store);
+        Engine::DeviceStorage::SetPreferences(preferences_.get());
     }
-    Engine::DeviceStorage::SetPersistentDataPath(dataFolder);
 
     if (options_.inputFile)
     {
@@ -112,9 +154,6 @@ bool GameSession::Start(std::string& error)
             trace_.Write(event);
         });
 
-    // The systems outlive the world: its objects leave them when the world goes.
-    systems_ = std::make_unique<Systems>();
-    world_ = std::make_unique<Engine::World>();
 
     Engine::Resources::SetRoot(FindAssetsFolder(options_));
     try

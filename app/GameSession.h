@@ -10,6 +10,7 @@
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/Trace.h"
+#include "engine/base/DeviceStorage.h"
 #include "engine/scene/World.h"
 
 namespace Breakwall
@@ -20,9 +21,12 @@ public:
     explicit GameSession(const Options& options);
     ~GameSession();
 
-    // Sets up storage, the world and its systems, and loads the scene; false with a message on
-    // bad content or files.
-    bool Start(std::string& error);
+    // Sets up storage (unless `storageReady`: the window runner has set it up), the world and
+    // its systems, and loads the scene; false with a message on bad content or files.
+    bool Start(std::string& error, bool storageReady = false);
+    // Makes scripted input and the bot override the platform's pointer in every frame
+    // (installed after the window runner, which polls the real pointer first).
+    void OverridePlatformInput();
 
     Engine::World& World() { return *world_; }
     // Writes the scripted pointer state for the frame about to run (headless).
@@ -43,6 +47,9 @@ private:
     Engine::PointerState pointer_;
     Trace trace_;
     int logListener_ = 0;
+    std::unique_ptr<Engine::PreferenceStore> preferences_;
+    struct InputOverride;
+    std::unique_ptr<InputOverride> inputOverride_;
     AutoplayBot bot_;
     Engine::Ref<Engine::Object> tracedLevel_;
 };

@@ -6,6 +6,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "engine/platform/sdl/WindowRunner.h"
 
 int main(int argc, char** argv)
 {
@@ -22,16 +23,36 @@ int main(int argc, char** argv)
         std::fputs(Breakwall::UsageText(), stdout);
         return 0;
     }
-    if (!options.headless)
+    if (options.headless)
     {
-        std::fprintf(stderr, "breakwall: this build has no window runner; use --headless\n");
-        return 2;
+        Breakwall::GameSession session(options);
+        if (!session.Start(error))
+        {
+            std::fprintf(stderr, "breakwall: %s\n", error.c_str());
+            return 1;
+        }
+        return Breakwall::RunHeadless(session, options);
     }
-    Breakwall::GameSession session(options);
-    if (!session.Start(error))
+
+    Engine::WindowOptions window;
+    window.screenshots = options.screenshots;
+    window.safeArea = options.safeArea;
+    window.maxFrames = options.frames.value_or(-1);
+    window.maxSeconds = options.seconds.value_or(-1);
+    window.dataDir = options.dataDir.value_or("");
+    Engine::WindowRunner runner;
+    if (!runner.Open(window, error))
     {
         std::fprintf(stderr, "breakwall: %s\n", error.c_str());
         return 1;
     }
-    return Breakwall::RunHeadless(session, options);
+    Breakwall::GameSession session(options);
+    runner.Install(session.World());
+    if (!session.Start(error, true))
+    {
+        std::fprintf(stderr, "breakwall: %s\n", error.c_str());
+        return 1;
+    }
+    session.OverridePlatformInput();
+    return runner.Run(session.World(), [&session](int64_t) { session.AfterFrame(); });
 }
