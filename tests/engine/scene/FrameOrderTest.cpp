@@ -164,3 +164,26 @@ TEST(FrameOrder, StartupOrderPutsServicesFirst)
     EXPECT_EQ(Journal(),
               (std::vector<std::string>{"1:service.first", "1:user.first", "1:user.frame", "1:service.frame"}));
 }
+
+TEST(FrameOrder, CreationHooksMayMakeObjectsWhileAnObjectIsActivated)
+{
+    // A creation hook that makes many objects while its own object is being activated must not
+    // disturb the activation of the components after it.
+    struct Maker : Component
+    {
+        void OnCreate() override
+        {
+            for (int i = 0; i < 40; ++i)
+                AddRecorder(*GetWorld()->CreateObject("made"), "made");
+        }
+    };
+    Journal().clear();
+    World world;
+    SceneObject* object = world.CreateObject("object");
+    object->SetActive(false);
+    object->AddComponent(std::make_unique<Maker>());
+    AddRecorder(*object, "after");
+    object->SetActive(true);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "0:made.create"), 40);
+    EXPECT_EQ(Journal().back(), "0:after.enable");
+}
