@@ -188,6 +188,11 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
         error = "--headless needs --frames N or --seconds S";
         return false;
     }
+    if (options.autoplay && options.inputFile)
+    {
+        error = "give --autoplay or --input, not both: each drives the pointer";
+        return false;
+    }
     if (options.headless && !options.screenshots.empty())
     {
         error = "--screenshot needs the window: a headless run draws nothing";

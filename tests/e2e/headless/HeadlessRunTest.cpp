@@ -57,6 +57,8 @@ TEST(HeadlessRun, BadArgumentsAreRefusedWithAMessage)
         {"--headless --frames 10 --wat", "unknown argument '--wat'"},
         {"--headless --frames 10 --screenshot 5:x.png", "needs the window"},
         {"--headless --frames 10 --input /nonexistent/input.jsonl", "cannot read the input file"},
+        {"--headless --frames 10 --autoplay --input x.jsonl", "not both"},
+        {"--headless --frames 10 --level -1", "--level expects a non-negative integer"},
     };
     for (const Case& c : cases)
     {

@@ -60,11 +60,9 @@ TEST(Events, PublicEventSkipsDestroyedOwners)
     World world;
     std::vector<std::string> log;
     PublicEvent<int> publicEvent;
-    Event<int> plainEvent;
     SceneObject* object = world.CreateObject("gone");
     auto* listener = object->AddComponent<Listener>();
     listener->log = &log;
-    listener->name = "x";
     int calls = 0;
     publicEvent.Subscribe(listener, &Listener::Hear);
     publicEvent.Subscribe(nullptr, &calls, [&calls](int) { ++calls; });
@@ -74,5 +72,4 @@ TEST(Events, PublicEventSkipsDestroyedOwners)
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(publicEvent.ListenerCount(), 2u);
-    (void)plainEvent;
 }
