@@ -3,7 +3,6 @@
 #include "app/StartLevelOverride.h"
 
 #include "engine/animation/AnimationTypes.h"
-#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/spline/SplineTypes.h"
@@ -19,7 +18,6 @@ void RegisterAllTypes()
         return;
     done = true;
     Engine::RegisterPhysicsTypes();
-    Engine::TypeOf<Engine::PhysicsSettings>();
     Engine::RegisterSplineTypes();
     Engine::RegisterAnimationTypes();
     Engine::RegisterRenderTypes();

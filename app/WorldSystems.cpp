@@ -3,16 +3,6 @@
 #include "engine/content/Resources.h"
 #include "engine/physics/PhysicsSettings.h"
 
-namespace Engine
-{
-void PhysicsSettings::ApplyTo(PhysicsWorld& physics) const
-{
-    physics.SetGravity(gravity);
-    for (const LayerPair& pair : ignoredLayerPairs)
-        physics.IgnoreLayerCollision(pair.a, pair.b, true);
-}
-}  // namespace Engine
-
 namespace Breakwall
 {
 void WorldSystems::Install(Engine::World& world)

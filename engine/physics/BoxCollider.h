@@ -26,4 +26,4 @@ public:
 private:
     Vector3 size{1, 1, 1};
 };
-}  // namespace Engine
+} // namespace Engine

@@ -49,4 +49,4 @@ private:
     float height = 2.0f;
     int32_t direction = 1;
 };
-}  // namespace Engine
+} // namespace Engine

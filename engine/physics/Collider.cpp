@@ -71,5 +71,8 @@ void Collider::SetLayer(int value)
     ShapeChanged();
 }
 
-Rigidbody* Collider::AttachedRigidbody() const { return detail::FindAttachedRigidbody(Owner()); }
-}  // namespace Engine
+Rigidbody* Collider::AttachedRigidbody() const
+{
+    return detail::FindAttachedRigidbody(Owner());
+}
+} // namespace Engine

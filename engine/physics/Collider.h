@@ -25,7 +25,7 @@ namespace detail
 {
 struct ColliderRecord;
 class PhysicsState;
-}  // namespace detail
+} // namespace detail
 
 class Collider : public Component
 {
@@ -75,7 +75,7 @@ private:
     Vector3 center{0, 0, 0};
     int32_t layer = 0;
 
-    detail::PhysicsState* physics_ = nullptr;  // the physics world that holds `record_`
+    detail::PhysicsState* physics_ = nullptr; // the physics world that holds `record_`
     detail::ColliderRecord* record_ = nullptr;
 };
-}  // namespace Engine
+} // namespace Engine

@@ -43,4 +43,4 @@ struct Collision
     // physics response of the step); zero for a side without a rigid body.
     Vector3 relativeVelocity{0, 0, 0};
 };
-}  // namespace Engine
+} // namespace Engine

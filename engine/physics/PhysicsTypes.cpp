@@ -3,6 +3,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -15,5 +16,7 @@ void RegisterPhysicsTypes()
     TypeOf<BoxCollider>();
     TypeOf<SphereCollider>();
     TypeOf<CapsuleCollider>();
+    TypeOf<PhysicsSettings>();
+    TypeOf<LayerPair>();
 }
-}  // namespace Engine
+} // namespace Engine

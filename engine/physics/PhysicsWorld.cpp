@@ -9,8 +9,11 @@ namespace Engine
 {
 namespace
 {
-bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsWorld::LayerCount; }
-}  // namespace
+bool ValidLayer(int layer)
+{
+    return layer >= 0 && layer < PhysicsWorld::LayerCount;
+}
+} // namespace
 
 PhysicsWorld::PhysicsWorld() : state_(std::make_unique<detail::PhysicsState>()) {}
 
@@ -21,13 +24,25 @@ PhysicsWorld* PhysicsWorld::Of(const World* world)
     return world ? dynamic_cast<PhysicsWorld*>(world->physics) : nullptr;
 }
 
-void PhysicsWorld::Simulate(float step) { state_->Simulate(step); }
+void PhysicsWorld::Simulate(float step)
+{
+    state_->Simulate(step);
+}
 
-void PhysicsWorld::DispatchContacts() { state_->DispatchContacts(); }
+void PhysicsWorld::DispatchContacts()
+{
+    state_->DispatchContacts();
+}
 
-Vector3 PhysicsWorld::Gravity() const { return state_->Gravity(); }
+Vector3 PhysicsWorld::Gravity() const
+{
+    return state_->Gravity();
+}
 
-void PhysicsWorld::SetGravity(Vector3 gravity) { state_->SetGravity(gravity); }
+void PhysicsWorld::SetGravity(Vector3 gravity)
+{
+    state_->SetGravity(gravity);
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
 {
@@ -49,4 +64,4 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
 {
     return state_->Raycast(origin, direction, maxDistance, hit, layerMask, hitTriggers);
 }
-}  // namespace Engine
+} // namespace Engine

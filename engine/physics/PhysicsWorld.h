@@ -69,8 +69,8 @@ public:
     // The nearest collider that a ray from `origin` along `direction` meets within `maxDistance`,
     // among the layers in `layerMask` (bit n = layer n), triggers only when asked. Bodies are seen
     // where the last step left them, static colliders where they stand now.
-    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
-                 uint32_t layerMask = AllLayers, bool hitTriggers = false);
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask = AllLayers,
+                 bool hitTriggers = false);
 
 private:
     friend class Rigidbody;
@@ -78,4 +78,4 @@ private:
 
     std::unique_ptr<detail::PhysicsState> state_;
 };
-}  // namespace Engine
+} // namespace Engine

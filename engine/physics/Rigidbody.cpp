@@ -89,7 +89,10 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode)
 
 // ---- motion -------------------------------------------------------------------------------
 
-Vector3 Rigidbody::Velocity() const { return record_ ? physics_->Velocity(*record_) : velocity_; }
+Vector3 Rigidbody::Velocity() const
+{
+    return record_ ? physics_->Velocity(*record_) : velocity_;
+}
 
 void Rigidbody::SetVelocity(Vector3 velocity)
 {
@@ -98,7 +101,10 @@ void Rigidbody::SetVelocity(Vector3 velocity)
         physics_->SetVelocity(*record_, velocity);
 }
 
-Vector3 Rigidbody::AngularVelocity() const { return record_ ? physics_->AngularVelocity(*record_) : angularVelocity_; }
+Vector3 Rigidbody::AngularVelocity() const
+{
+    return record_ ? physics_->AngularVelocity(*record_) : angularVelocity_;
+}
 
 void Rigidbody::SetAngularVelocity(Vector3 velocity)
 {
@@ -139,7 +145,13 @@ void Rigidbody::MoveRotation(Quaternion rotation)
         GetTransform().SetRotation(rotation);
 }
 
-Vector3 Rigidbody::Position() const { return record_ ? physics_->Position(*record_) : GetTransform().Position(); }
+Vector3 Rigidbody::Position() const
+{
+    return record_ ? physics_->Position(*record_) : GetTransform().Position();
+}
 
-Quaternion Rigidbody::Rotation() const { return record_ ? physics_->Rotation(*record_) : GetTransform().Rotation(); }
-}  // namespace Engine
+Quaternion Rigidbody::Rotation() const
+{
+    return record_ ? physics_->Rotation(*record_) : GetTransform().Rotation();
+}
+} // namespace Engine

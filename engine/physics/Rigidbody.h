@@ -15,7 +15,7 @@ namespace detail
 {
 struct BodyRecord;
 class PhysicsState;
-}  // namespace detail
+} // namespace detail
 
 enum class CollisionDetectionMode
 {
@@ -33,10 +33,10 @@ inline EnumDesc ReflectEnum(CollisionDetectionMode)
 
 enum class ForceMode
 {
-    Force,           // a force (mass × units / s²) that acts during the next physics step only
-    Acceleration,    // the same, ignoring the mass
-    Impulse,         // an instant change of momentum (mass × units / s)
-    VelocityChange,  // an instant change of velocity, ignoring the mass
+    Force,          // a force (mass × units / s²) that acts during the next physics step only
+    Acceleration,   // the same, ignoring the mass
+    Impulse,        // an instant change of momentum (mass × units / s)
+    VelocityChange, // an instant change of velocity, ignoring the mass
 };
 
 class Rigidbody final : public Component
@@ -113,7 +113,7 @@ private:
     Vector3 velocity_{0, 0, 0};
     Vector3 angularVelocity_{0, 0, 0};
 
-    detail::PhysicsState* physics_ = nullptr;  // the physics world that holds `record_`
+    detail::PhysicsState* physics_ = nullptr; // the physics world that holds `record_`
     detail::BodyRecord* record_ = nullptr;
 };
-}  // namespace Engine
+} // namespace Engine

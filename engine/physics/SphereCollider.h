@@ -25,4 +25,4 @@ public:
 private:
     float radius = 0.5f;
 };
-}  // namespace Engine
+} // namespace Engine

@@ -12,17 +12,25 @@ namespace Engine::detail
 {
 namespace
 {
-// Surfaces closer than this count as touching. The library keeps points a little apart too, so
-// that contacts persist; those do not begin anything yet.
+// A contact begins when the surfaces come closer than TouchDistance, and it lasts until they are
+// further apart than KeepDistance: a body resting or sliding on another, whose distance wobbles
+// around zero from step to step, stays one contact.
 constexpr float TouchDistance = 0.005f;
+constexpr float KeepDistance = 0.05f;
 constexpr uint32_t MaxPointsPerContact = 4;
 
-uint64_t PairKey(uint32_t low, uint32_t high) { return (static_cast<uint64_t>(low) << 32) | high; }
+uint64_t PairKey(uint32_t low, uint32_t high)
+{
+    return (static_cast<uint64_t>(low) << 32) | high;
+}
 
 // Whether `collider` still takes part: a contact is not reported to a side that a hook has just
 // disabled, deactivated or destroyed.
-bool TakesPart(const Collider& collider) { return !collider.IsDestroyRequested() && collider.IsActiveAndEnabled(); }
-}  // namespace
+bool TakesPart(const Collider& collider)
+{
+    return !collider.IsDestroyRequested() && collider.IsActiveAndEnabled();
+}
+} // namespace
 
 void ContactTracker::Clear()
 {
@@ -44,7 +52,7 @@ void ContactTracker::Gather(btDispatcher& dispatcher, const uint32_t* layerMasks
         for (int j = 0; j < count; ++j)
         {
             const btManifoldPoint& point = manifold->getContactPoint(j);
-            if (point.getDistance() > TouchDistance)
+            if (point.getDistance() > KeepDistance)
                 continue;
             ColliderRecord* first = PhysicsState::ColliderAt(manifold->getBody0(), point.m_index0);
             ColliderRecord* second = PhysicsState::ColliderAt(manifold->getBody1(), point.m_index1);
@@ -66,21 +74,24 @@ void ContactTracker::Gather(btDispatcher& dispatcher, const uint32_t* layerMasks
     }
     std::sort(points_.begin(), points_.end(), [](const Point& a, const Point& b) { return a.key < b.key; });
 
-    // Pairs touching now; those not touching in the previous step have begun.
+    // Pairs in contact now; those that were not in the previous step have begun.
     touching_.clear();
     begins_.clear();
     beginPoints_.clear();
     size_t previous = 0;
     for (size_t start = 0; start < points_.size();)
     {
-        size_t end = start + 1;
-        while (end < points_.size() && points_[end].key == points_[start].key)
-            ++end;
+        size_t end = start;
+        bool touches = false;
+        for (; end < points_.size() && points_[end].key == points_[start].key; ++end)
+            touches = touches || points_[end].contact.separation <= TouchDistance;
         uint64_t key = points_[start].key;
-        touching_.push_back(key);
         while (previous < previous_.size() && previous_[previous] < key)
             ++previous;
-        if (previous == previous_.size() || previous_[previous] != key)
+        bool lasting = previous < previous_.size() && previous_[previous] == key;
+        if (touches || lasting)
+            touching_.push_back(key);
+        if (touches && !lasting)
         {
             const ColliderRecord& a = *points_[start].a;
             const ColliderRecord& b = *points_[start].b;
@@ -171,4 +182,4 @@ void ContactTracker::DispatchSide(const Begin& begin, bool sideA)
         }
     }
 }
-}  // namespace Engine::detail
+} // namespace Engine::detail

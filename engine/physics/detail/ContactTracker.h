@@ -38,9 +38,9 @@ private:
     struct Point
     {
         uint64_t key;
-        ColliderRecord* a;  // the pair's collider with the smaller contact id
+        ColliderRecord* a; // the pair's collider with the smaller contact id
         ColliderRecord* b;
-        ContactPoint contact;  // normal from b towards a
+        ContactPoint contact; // normal from b towards a
     };
     struct Begin
     {
@@ -61,7 +61,7 @@ private:
     std::vector<uint64_t> touching_;
     std::vector<uint64_t> previous_;
     std::vector<Begin> begins_;
-    std::vector<ContactPoint> beginPoints_;  // oriented for side a
-    std::array<ContactPoint, 4> flipped_{};  // side b's view of a begin's points
+    std::vector<ContactPoint> beginPoints_; // oriented for side a
+    std::array<ContactPoint, 4> flipped_{}; // side b's view of a begin's points
 };
-}  // namespace Engine::detail
+} // namespace Engine::detail

@@ -38,4 +38,4 @@ struct PhysicsState::Library
     // The shape of a body without solid colliders; its filter is empty, so it touches nothing.
     btSphereShape placeholder{0.05f};
 };
-}  // namespace Engine::detail
+} // namespace Engine::detail

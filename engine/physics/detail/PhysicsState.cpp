@@ -25,12 +25,18 @@ constexpr float MinMass = 1e-4f;
 
 // The library allocates through the engine's operator new, so that memory tools and the
 // allocation count of the benchmarks see it like the rest of the engine.
-void* LibraryAllocate(size_t size) { return ::operator new(size); }
-void LibraryFree(void* memory) { ::operator delete(memory); }
+void* LibraryAllocate(size_t size)
+{
+    return ::operator new(size);
+}
+void LibraryFree(void* memory)
+{
+    ::operator delete(memory);
+}
 
 struct FilterSide
 {
-    const void* body;  // the body the object moves with, or nullptr
+    const void* body; // the body the object moves with, or nullptr
     bool isStatic;
 };
 
@@ -57,8 +63,7 @@ bool ChildShapesCollide(const btCollisionShape* shape0, const btCollisionShape* 
     return (a->layerMasks[a->layer] & (1u << b->layer)) != 0;
 }
 
-template <class T>
-void EraseValue(std::vector<T*>& list, const T* value)
+template <class T> void EraseValue(std::vector<T*>& list, const T* value)
 {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
@@ -77,7 +82,7 @@ void CollectEnabled(SceneObject& object, std::vector<Rigidbody*>& bodies, std::v
     for (const auto& child : object.Children())
         CollectEnabled(*child, bodies, colliders);
 }
-}  // namespace
+} // namespace
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep)
 {
@@ -362,7 +367,10 @@ void PhysicsState::SetLayersCollide(int layerA, int layerB, bool collide)
         QueueCollider(*collider);
 }
 
-bool PhysicsState::LayersCollide(int layerA, int layerB) const { return (layerMasks_[layerA] & (1u << layerB)) != 0; }
+bool PhysicsState::LayersCollide(int layerA, int layerB) const
+{
+    return (layerMasks_[layerA] & (1u << layerB)) != 0;
+}
 
 void PhysicsState::SetGravity(Vector3 gravity)
 {
@@ -537,7 +545,7 @@ bool PhysicsState::HierarchyChanged(const ColliderRecord& record) const
 {
     const SceneObject* walk = &record.collider->Owner();
     if (record.hasHolder && record.ancestors.empty())
-        return false;  // the body is on the collider's own object
+        return false; // the body is on the collider's own object
     for (const SceneObject* expected : record.ancestors)
     {
         walk = walk->Parent();
@@ -624,7 +632,7 @@ void PhysicsState::ParkOwnObject(ColliderRecord& record)
         return;
     SetFilter(*object, 0, 0);
     if (object->getCollisionShape() != record.shape)
-        object->setCollisionShape(record.shape);  // parked objects have no pairs to update
+        object->setCollisionShape(record.shape); // parked objects have no pairs to update
 }
 
 void PhysicsState::OffsetFromBody(ColliderRecord& record, const BodyRecord& body) const
@@ -842,4 +850,4 @@ void PhysicsState::SetFilter(btCollisionObject& object, int group, int mask, boo
     library_->world.updateSingleAabb(&object);
     library_->broadphase.setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &library_->dispatcher);
 }
-}  // namespace Engine::detail
+} // namespace Engine::detail

@@ -24,7 +24,7 @@ namespace Engine
 {
 class Collider;
 class SceneObject;
-}  // namespace Engine
+} // namespace Engine
 
 namespace Engine::detail
 {
@@ -121,15 +121,15 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<BodyRecord*> dirtyBodies_;
     std::vector<ColliderRecord*> dirtyColliders_;
-    std::vector<btCollisionShape*> retired_;  // shapes freed once no body uses them any more
+    std::vector<btCollisionShape*> retired_; // shapes freed once no body uses them any more
     std::vector<Collider*> scratchColliders_;
     std::vector<ColliderRecord*> scratchShapes_;
     ContactTracker contacts_;
     uint32_t layerMasks_[32];
-    bool filtersDirty_ = false;  // the layer matrix changed: every filter is set again
-    bool forceFilters_ = false;  // during the flush that does so
+    bool filtersDirty_ = false; // the layer matrix changed: every filter is set again
+    bool forceFilters_ = false; // during the flush that does so
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     uint32_t nextContactId_ = 1;
     bool adopted_ = false;
 };
-}  // namespace Engine::detail
+} // namespace Engine::detail

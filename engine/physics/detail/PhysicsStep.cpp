@@ -30,7 +30,10 @@ void PhysicsState::Simulate(float step)
     contacts_.Gather(library_->dispatcher, layerMasks_);
 }
 
-void PhysicsState::DispatchContacts() { contacts_.Dispatch(); }
+void PhysicsState::DispatchContacts()
+{
+    contacts_.Dispatch();
+}
 
 void PhysicsState::SyncBodies()
 {
@@ -74,7 +77,7 @@ void PhysicsState::SyncBodies()
             if (body.hasTargetRotation)
                 target.setRotation(ToBullet(body.targetRotation));
             if (settings.isKinematic)
-                rigidBody.setWorldTransform(target);  // the library derives the step's velocity
+                rigidBody.setWorldTransform(target); // the library derives the step's velocity
             else
                 rigidBody.setCenterOfMassTransform(target);
         }
@@ -179,7 +182,10 @@ void PhysicsState::WriteBack()
 
 // ---- motion of rigid bodies ---------------------------------------------------------------
 
-Vector3 PhysicsState::Velocity(const BodyRecord& body) const { return ToEngine(body.rigidBody->getLinearVelocity()); }
+Vector3 PhysicsState::Velocity(const BodyRecord& body) const
+{
+    return ToEngine(body.rigidBody->getLinearVelocity());
+}
 
 void PhysicsState::SetVelocity(BodyRecord& body, Vector3 velocity)
 {
@@ -300,7 +306,7 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback
     bool hitTriggers;
     ColliderRecord* hit = nullptr;
 };
-}  // namespace
+} // namespace
 
 bool PhysicsState::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
                            bool hitTriggers)
@@ -311,7 +317,7 @@ bool PhysicsState::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     Flush();
     SyncOwnObjects();
     if (std::isinf(maxDistance))
-        maxDistance = 1e6f;  // far beyond any level
+        maxDistance = 1e6f; // far beyond any level
     Vector3 end = origin + direction / length * maxDistance;
     RayCallback callback(ToBullet(origin), ToBullet(end), layerMask, hitTriggers);
     library_->world.rayTest(callback.m_rayFromWorld, callback.m_rayToWorld, callback);
@@ -324,4 +330,4 @@ bool PhysicsState::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     hit.rigidbody = callback.hit->body ? callback.hit->body->rigidbody : nullptr;
     return true;
 }
-}  // namespace Engine::detail
+} // namespace Engine::detail

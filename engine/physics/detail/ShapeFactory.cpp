@@ -34,7 +34,7 @@ float Positive(float value, const Collider& collider, const char* what)
                                 what, value, MinExtent));
     return MinExtent;
 }
-}  // namespace
+} // namespace
 
 MadeShape MakeShape(const Collider& collider, Vector3 scale)
 {
@@ -79,4 +79,4 @@ MadeShape MakeShape(const Collider& collider, Vector3 scale)
     }
     return {new btSphereShape(MinExtent), MinExtent};
 }
-}  // namespace Engine::detail
+} // namespace Engine::detail

@@ -14,12 +14,12 @@ namespace Engine::detail
 {
 struct MadeShape
 {
-    btCollisionShape* shape;  // owned by the caller
-    float inscribedRadius;    // the largest sphere about the shape's centre that fits inside it
+    btCollisionShape* shape; // owned by the caller
+    float inscribedRadius;   // the largest sphere about the shape's centre that fits inside it
 };
 
 // The shape of `collider` at the world scale `scale` (each axis taken by its size). Sizes that
 // are not above zero and capsule directions other than 0, 1, 2 are content errors: they are
 // logged with the object's name and replaced by the smallest size or the Y axis.
 MadeShape MakeShape(const Collider& collider, Vector3 scale);
-}  // namespace Engine::detail
+} // namespace Engine::detail

@@ -10,7 +10,7 @@ float AngleDegrees(const Quaternion& rotation)
 {
     return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(rotation.w))));
 }
-}  // namespace
+} // namespace
 
 // ---- falling and landing ------------------------------------------------------------------
 
@@ -19,8 +19,13 @@ struct LandingCase
     const char* name;
     // Adds the collider(s) to the falling body's object.
     void (*shape)(SceneObject& body, World& world);
-    float restHeight;  // of the body's object above the ground's top
+    float restHeight; // of the body's object above the ground's top
 };
+// Test names and failure messages show the case by its name.
+inline void PrintTo(const LandingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Landing : public PhysicsFixture, public ::testing::WithParamInterface<LandingCase>
 {
@@ -43,45 +48,48 @@ TEST_P(Landing, ADynamicBodyFallsAndRestsOnAStaticBox)
     ASSERT_EQ(log->collisions, std::vector<std::string>{"Ground"});
     EXPECT_EQ(groundLog->collisions, std::vector<std::string>{"Body"});
     EXPECT_NEAR(log->last[0].normal.y, 1.0f, 1e-3f);
-    EXPECT_LT(log->last[0].relativeVelocity.y, -5.0f);  // it came down at about 7 units per second
+    EXPECT_LT(log->last[0].relativeVelocity.y, -5.0f); // it came down at about 7 units per second
     EXPECT_GT(groundLog->last[0].relativeVelocity.y, 5.0f);
     EXPECT_EQ(errors, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, Landing,
-    ::testing::Values(
-        LandingCase{"Box", [](SceneObject& o, World&) { o.AddComponent<BoxCollider>(); }, 0.5f},
-        LandingCase{"Sphere", [](SceneObject& o, World&) { o.AddComponent<SphereCollider>()->SetRadius(0.25f); },
-                    0.25f},
-        // Lying along X it rests on its side, at its radius.
-        LandingCase{"CapsuleAlongX",
-                    [](SceneObject& o, World&)
-                    {
-                        auto* capsule = o.AddComponent<CapsuleCollider>();
-                        capsule->SetRadius(0.25f);
-                        capsule->SetHeight(2.0f);
-                        capsule->SetDirection(0);
-                    },
-                    0.25f},
-        LandingCase{"BoxWithCentre", [](SceneObject& o, World&) { o.AddComponent<BoxCollider>()->SetCenter({0, 1, 0}); },
-                    -0.5f},
-        LandingCase{"ScaledBox",
-                    [](SceneObject& o, World&)
-                    {
-                        o.GetTransform().SetLocalScale({1, 3, 1});
-                        o.AddComponent<BoxCollider>();
-                    },
-                    1.5f},
-        // The collider of a child without a body of its own is a shape of the parent's body.
-        LandingCase{"BoxOnChild",
-                    [](SceneObject& o, World& world)
-                    {
-                        SceneObject* child = world.CreateObject("Child", &o.GetTransform());
-                        child->GetTransform().SetLocalPosition({0, -1, 0});
-                        child->AddComponent<BoxCollider>();
-                    },
-                    1.5f}),
+    ::testing::Values(LandingCase{"Box", [](SceneObject& o, World&) { o.AddComponent<BoxCollider>(); }, 0.5f},
+                      LandingCase{"Sphere",
+                                  [](SceneObject& o, World&) { o.AddComponent<SphereCollider>()->SetRadius(0.25f); },
+                                  0.25f},
+                      // Lying along X it rests on its side, at its radius.
+                      LandingCase{"CapsuleAlongX",
+                                  [](SceneObject& o, World&)
+                                  {
+                                      auto* capsule = o.AddComponent<CapsuleCollider>();
+                                      capsule->SetRadius(0.25f);
+                                      capsule->SetHeight(2.0f);
+                                      capsule->SetDirection(0);
+                                  },
+                                  0.25f},
+                      LandingCase{"BoxWithCentre",
+                                  [](SceneObject& o, World&) {
+                                      o.AddComponent<BoxCollider>()->SetCenter({0, 1, 0});
+                                  },
+                                  -0.5f},
+                      LandingCase{"ScaledBox",
+                                  [](SceneObject& o, World&)
+                                  {
+                                      o.GetTransform().SetLocalScale({1, 3, 1});
+                                      o.AddComponent<BoxCollider>();
+                                  },
+                                  1.5f},
+                      // The collider of a child without a body of its own is a shape of the parent's body.
+                      LandingCase{"BoxOnChild",
+                                  [](SceneObject& o, World& world)
+                                  {
+                                      SceneObject* child = world.CreateObject("Child", &o.GetTransform());
+                                      child->GetTransform().SetLocalPosition({0, -1, 0});
+                                      child->AddComponent<BoxCollider>();
+                                  },
+                                  1.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsFixture, GravityIsTheWorldsUnlessABodyTurnsItOff)
@@ -103,9 +111,14 @@ TEST_F(PhysicsFixture, GravityIsTheWorldsUnlessABodyTurnsItOff)
 struct ForceCase
 {
     ForceMode mode;
-    float atOnce;     // velocity along x right after the call
-    float afterStep;  // after the next physics step, and every step after it
+    float atOnce;    // velocity along x right after the call
+    float afterStep; // after the next physics step, and every step after it
 };
+// Test names and failure messages show the case by its name.
+inline void PrintTo(const ForceCase& c, std::ostream* out)
+{
+    *out << static_cast<int>(c.mode);
+}
 
 class Forces : public PhysicsFixture, public ::testing::WithParamInterface<ForceCase>
 {
@@ -149,7 +162,7 @@ TEST_P(FastBody, AtTwoHundredUnitsPerSecondMeetsAThinWallOnlyWhenContinuous)
     ContactLog* log = Log(bullet);
     body->SetVelocity({200, 0, 0});
 
-    Steps(10);  // 4 units per step: no step ends inside the wall
+    Steps(10); // 4 units per step: no step ends inside the wall
 
     bool continuous = GetParam() == CollisionDetectionMode::Continuous;
     float x = bullet->GetTransform().Position().x;
@@ -160,7 +173,7 @@ TEST_P(FastBody, AtTwoHundredUnitsPerSecondMeetsAThinWallOnlyWhenContinuous)
     }
     else
     {
-        EXPECT_GT(x, 10.1f);  // passed through: what the continuous mode is for
+        EXPECT_GT(x, 10.1f); // passed through: what the continuous mode is for
         EXPECT_TRUE(log->collisions.empty());
     }
 }
@@ -176,12 +189,12 @@ TEST_F(PhysicsFixture, TheKinematicFlagSwitchesAtRunTime)
     Rigidbody* body = Body(object);
     body->SetKinematic(true);
     Seconds(0.5f);
-    EXPECT_EQ(object->GetTransform().Position(), Vector3(0, 5, 0));  // gravity does not move it
+    EXPECT_EQ(object->GetTransform().Position(), Vector3(0, 5, 0)); // gravity does not move it
 
     body->MovePosition({1, 5, 0});
     Steps(1);
     EXPECT_EQ(object->GetTransform().Position(), Vector3(1, 5, 0));
-    EXPECT_NEAR(body->Velocity().x, 50.0f, 0.01f);  // one unit in one step
+    EXPECT_NEAR(body->Velocity().x, 50.0f, 0.01f); // one unit in one step
 
     body->SetKinematic(false);
     Seconds(0.5f);
@@ -199,7 +212,7 @@ class KinematicPush : public PhysicsFixture, public ::testing::WithParamInterfac
 
 TEST_P(KinematicPush, AKinematicBodyMovedByMovePositionPushesADynamicOne)
 {
-    bool transformToo = GetParam();  // as a path follower does: the transform, and the body
+    bool transformToo = GetParam(); // as a path follower does: the transform, and the body
     SceneObject* paddle = Box("Paddle", {-2, 0, 0}, {1, 2, 2});
     Rigidbody* paddleBody = Body(paddle);
     paddleBody->SetKinematic(true);
@@ -219,7 +232,7 @@ TEST_P(KinematicPush, AKinematicBodyMovedByMovePositionPushesADynamicOne)
     EXPECT_NEAR(paddleBody->Velocity().x, 5.0f, 1e-3f);
     EXPECT_EQ(log->collisions, std::vector<std::string>{"Paddle"});
     EXPECT_GE(ball->GetTransform().Position().x, paddle->GetTransform().Position().x + 0.99f);
-    EXPECT_GT(ballBody->Velocity().x, 4.9f);  // carried along at the paddle's speed
+    EXPECT_GT(ballBody->Velocity().x, 4.9f); // carried along at the paddle's speed
 }
 
 INSTANTIATE_TEST_SUITE_P(TransformToo, KinematicPush, ::testing::Bool());
@@ -250,7 +263,7 @@ TEST_P(GlancingHit, TurnsTheBodyUnlessItsRotationIsFrozen)
     }
     else
     {
-        EXPECT_GT(turned, 1.0f);  // the hit does turn a free body
+        EXPECT_GT(turned, 1.0f); // the hit does turn a free body
     }
 }
 
@@ -290,7 +303,7 @@ TEST_F(PhysicsFixture, AColliderTakenOffABodyAndGivenItsOwnFalls)
 
     weapon->GetTransform().SetParent(nullptr);
     Seconds(0.2f);
-    EXPECT_EQ(weapon->GetTransform().Position(), Vector3(1, 3, 0));  // static now: it stays
+    EXPECT_EQ(weapon->GetTransform().Position(), Vector3(1, 3, 0)); // static now: it stays
     Rigidbody* weaponBody = Body(weapon);
     Seconds(2.0f);
 
@@ -323,12 +336,12 @@ TEST_F(PhysicsFixture, APartGivenItsOwnBodyLeavesItsParentsBodyAndBreaksAway)
     EXPECT_EQ(probe(0)->Owner().Name(), "Ground");
     partBody->SetKinematic(false);
     part->GetComponent<BoxCollider>()->SetEnabled(true);
-    partBody->AddForce({500, 0, 0});  // 10 units per second for a mass of 1
+    partBody->AddForce({500, 0, 0}); // 10 units per second for a mass of 1
     Steps(1);
     EXPECT_NEAR(partBody->Velocity().x, 10.0f, 0.01f);
     Seconds(2.0f);
 
-    float height = part->GetTransform().Position().y;  // resting on the ground, on whichever face
+    float height = part->GetTransform().Position().y; // resting on the ground, on whichever face
     EXPECT_TRUE(height > 0.2f && height < 0.55f) << height;
     EXPECT_GT(part->GetTransform().Position().x, 4.0f);
     EXPECT_EQ(wall->GetTransform().Position(), Vector3(0, 1.5f, 0));
@@ -351,9 +364,9 @@ TEST_F(PhysicsFixture, APooledBodyComesBackWhereItsTransformIsAndTouchesAgain)
         Seconds(0.5f);
         EXPECT_EQ(log->collisions.size(), static_cast<size_t>(flight));
         bullet->SetActive(false);
-        bullet->GetTransform().SetPosition({0, 50, 0});  // moved while in the pool
+        bullet->GetTransform().SetPosition({0, 50, 0}); // moved while in the pool
         Steps(5);
     }
     EXPECT_EQ(errors, 0);
 }
-}  // namespace PhysicsTest
+} // namespace PhysicsTest

@@ -14,6 +14,11 @@ struct FollowCase
     float restHeight;
     size_t contacts;
 };
+// Test names and failure messages show the case by its name.
+inline void PrintTo(const FollowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class StaticFollows : public PhysicsFixture, public ::testing::WithParamInterface<FollowCase>
 {
@@ -36,23 +41,30 @@ TEST_P(StaticFollows, WhenCodeMovesOrScalesItsObject)
     EXPECT_EQ(errors, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, StaticFollows,
-    ::testing::Values(
-        // Lowered away from the resting ball: it falls, and lands again.
-        FollowCase{"Moved", [](SceneObject& g) { g.GetTransform().SetPosition({0, -2.5f, 0}); }, -1.5f, 2},
-        // Grown under it: the ball is pushed up and keeps touching.
-        FollowCase{"Scaled", [](SceneObject& g) { g.GetTransform().SetLocalScale({1, 2, 1}); }, 1.0f, 1},
-        // Its parent moves it.
-        FollowCase{"ParentMoved",
-                   [](SceneObject& g)
-                   {
-                       SceneObject* base = g.GetWorld()->CreateObject("Base");
-                       g.GetTransform().SetParent(&base->GetTransform());
-                       base->GetTransform().SetPosition({0, -2, 0});
-                   },
-                   -1.5f, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, StaticFollows,
+                         ::testing::Values(
+                             // Lowered away from the resting ball: it falls, and lands again.
+                             FollowCase{"Moved",
+                                        [](SceneObject& g) {
+                                            g.GetTransform().SetPosition({0, -2.5f, 0});
+                                        },
+                                        -1.5f, 2},
+                             // Grown under it: the ball is pushed up and keeps touching.
+                             FollowCase{"Scaled",
+                                        [](SceneObject& g) {
+                                            g.GetTransform().SetLocalScale({1, 2, 1});
+                                        },
+                                        1.0f, 1},
+                             // Its parent moves it.
+                             FollowCase{"ParentMoved",
+                                        [](SceneObject& g)
+                                        {
+                                            SceneObject* base = g.GetWorld()->CreateObject("Base");
+                                            g.GetTransform().SetParent(&base->GetTransform());
+                                            base->GetTransform().SetPosition({0, -2, 0});
+                                        },
+                                        -1.5f, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsFixture, ImpossibleSizesAndLayersAreReportedAndReplaced)
 {
@@ -125,7 +137,7 @@ TEST_F(PhysicsFixture, ContentFieldsAreReflectedAndCopiedWithTemplates)
     EXPECT_EQ(copiedBox->Layer(), 5);
 
     Seconds(2.0f);
-    EXPECT_NEAR(copy->GetTransform().Position().y, 0.0f, 0.03f);  // its box hangs half a unit up
+    EXPECT_NEAR(copy->GetTransform().Position().y, 0.0f, 0.03f); // its box hangs half a unit up
 }
 
 // ---- ray casts ----------------------------------------------------------------------------
@@ -153,4 +165,4 @@ TEST_F(PhysicsFixture, ARaycastFindsTheNearestColliderOfTheWantedLayers)
     ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 1, 0}, 100, hit));
     EXPECT_EQ(hit.rigidbody, mover->GetComponent<Rigidbody>());
 }
-}  // namespace PhysicsTest
+} // namespace PhysicsTest

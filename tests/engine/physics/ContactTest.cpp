@@ -12,8 +12,13 @@ namespace PhysicsTest
 struct TriggerCase
 {
     const char* name;
-    bool zoneIsTrigger;   // else the mover's collider is the trigger
+    bool zoneIsTrigger; // else the mover's collider is the trigger
 };
+// Test names and failure messages show the case by its name.
+inline void PrintTo(const TriggerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Triggers : public PhysicsFixture, public ::testing::WithParamInterface<TriggerCase>
 {
@@ -44,14 +49,14 @@ TEST_P(Triggers, ReportTheirBeginOncePerEntryAndNameTheCollidersObject)
     Rigidbody* body = Body(mover);
     body->SetKinematic(true);
 
-    Sweep(*body, -5, 0);  // in, and staying in
+    Sweep(*body, -5, 0); // in, and staying in
     Steps(10);
     EXPECT_EQ(zoneLog->triggers, std::vector<std::string>{"MoverShape"});
     EXPECT_EQ(shapeLog->triggers, std::vector<std::string>{"Zone"});
     EXPECT_EQ(moverLog->triggers, std::vector<std::string>{"Zone"});
 
-    Sweep(*body, 0, 5);   // out
-    Sweep(*body, 5, -5);  // through again
+    Sweep(*body, 0, 5);  // out
+    Sweep(*body, 5, -5); // through again
     EXPECT_EQ(zoneLog->triggers, (std::vector<std::string>{"MoverShape", "MoverShape"}));
     EXPECT_EQ(moverLog->triggers, (std::vector<std::string>{"Zone", "Zone"}));
     EXPECT_TRUE(zoneLog->collisions.empty());
@@ -68,10 +73,15 @@ INSTANTIATE_TEST_SUITE_P(EitherSide, Triggers,
 struct WallCase
 {
     const char* name;
-    bool wallBody;       // the wall carries a kinematic body on its root object
+    bool wallBody; // the wall carries a kinematic body on its root object
     bool colliderOnChild;
-    const char* otherObject;  // what the ball is told it hit
+    const char* otherObject; // what the ball is told it hit
 };
+// Test names and failure messages show the case by its name.
+inline void PrintTo(const WallCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // The wall, and whether the ball moving into it is kinematic (moved by MovePosition) or dynamic.
 class WallHit : public PhysicsFixture, public ::testing::WithParamInterface<std::tuple<WallCase, bool>>
@@ -125,15 +135,36 @@ TEST_P(WallHit, ReportsTheObjectCarryingTheOtherBodyOrTheCollidersOwn)
 
 INSTANTIATE_TEST_SUITE_P(Walls, WallHit,
                          ::testing::Combine(::testing::Values(WallCase{"Static", false, false, "Wall"},
-                                                              WallCase{"StaticColliderOnChild", false, true, "WallPart"},
+                                                              WallCase{"StaticColliderOnChild", false, true,
+                                                                       "WallPart"},
                                                               WallCase{"Kinematic", true, false, "Wall"},
                                                               WallCase{"KinematicColliderOnChild", true, true, "Wall"}),
                                             ::testing::Bool()),
-                         [](const auto& info)
-                         {
+                         [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_KinematicBall" : "_DynamicBall");
                          });
+
+TEST_F(PhysicsFixture, ABodyCarriedAlongTheGroundIsOneContact)
+{
+    // As a path follower carries a body: each step it is put on the path, touching the ground or
+    // a few millimetres above it, with its velocity cleared; gravity pulls it down in the step.
+    Ground();
+    SceneObject* runner = Object("Runner", {0, 1, 0});
+    runner->AddComponent<CapsuleCollider>();
+    Rigidbody* body = Body(runner);
+    body->SetFreezeRotation(true);
+    ContactLog* log = Log(runner);
+    for (int step = 0; step < 100; ++step)
+    {
+        Vector3 onPath(0.1f * static_cast<float>(step), 1.0f + 0.004f * static_cast<float>(step % 3), 0);
+        runner->GetTransform().SetPosition(onPath);
+        body->MovePosition(onPath);
+        body->SetVelocity(Vector3(0.0f));
+        Steps(1);
+    }
+    EXPECT_EQ(log->collisions, std::vector<std::string>{"Ground"});
+}
 
 // ---- colliders that take no part ----------------------------------------------------------
 
@@ -141,8 +172,13 @@ struct AbsentCase
 {
     const char* name;
     void (*remove)(SceneObject& ground);
-    void (*restore)(SceneObject& ground);  // nullptr: gone for good
+    void (*restore)(SceneObject& ground); // nullptr: gone for good
 };
+// Test names and failure messages show the case by its name.
+inline void PrintTo(const AbsentCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class TakesNoPart : public PhysicsFixture, public ::testing::WithParamInterface<AbsentCase>
 {
@@ -175,18 +211,19 @@ TEST_P(TakesNoPart, NoContactsWhileAbsentAndContactsAgainWhenBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, TakesNoPart,
-    ::testing::Values(
-        AbsentCase{"ColliderDisabled", [](SceneObject& g) { g.GetComponent<BoxCollider>()->SetEnabled(false); },
-                   [](SceneObject& g) { g.GetComponent<BoxCollider>()->SetEnabled(true); }},
-        AbsentCase{"ObjectInactive", [](SceneObject& g) { g.SetActive(false); },
-                   [](SceneObject& g) { g.SetActive(true); }},
-        AbsentCase{"BodyDisabled", [](SceneObject& g) { g.GetComponent<Rigidbody>()->SetEnabled(false); },
-                   [](SceneObject& g) { g.GetComponent<Rigidbody>()->SetEnabled(true); }},
-        AbsentCase{"CollisionDetectionOff", [](SceneObject& g) { g.GetComponent<Rigidbody>()->SetDetectCollisions(false); },
-                   [](SceneObject& g) { g.GetComponent<Rigidbody>()->SetDetectCollisions(true); }},
-        AbsentCase{"ColliderDestroyed", [](SceneObject& g) { Object::Destroy(g.GetComponent<BoxCollider>()); },
-                   nullptr},
-        AbsentCase{"Destroyed", [](SceneObject& g) { Object::Destroy(&g); }, nullptr}),
+    ::testing::Values(AbsentCase{"ColliderDisabled",
+                                 [](SceneObject& g) { g.GetComponent<BoxCollider>()->SetEnabled(false); },
+                                 [](SceneObject& g) { g.GetComponent<BoxCollider>()->SetEnabled(true); }},
+                      AbsentCase{"ObjectInactive", [](SceneObject& g) { g.SetActive(false); },
+                                 [](SceneObject& g) { g.SetActive(true); }},
+                      AbsentCase{"BodyDisabled", [](SceneObject& g) { g.GetComponent<Rigidbody>()->SetEnabled(false); },
+                                 [](SceneObject& g) { g.GetComponent<Rigidbody>()->SetEnabled(true); }},
+                      AbsentCase{"CollisionDetectionOff",
+                                 [](SceneObject& g) { g.GetComponent<Rigidbody>()->SetDetectCollisions(false); },
+                                 [](SceneObject& g) { g.GetComponent<Rigidbody>()->SetDetectCollisions(true); }},
+                      AbsentCase{"ColliderDestroyed",
+                                 [](SceneObject& g) { Object::Destroy(g.GetComponent<BoxCollider>()); }, nullptr},
+                      AbsentCase{"Destroyed", [](SceneObject& g) { Object::Destroy(&g); }, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- hooks that change the world ----------------------------------------------------------
@@ -205,7 +242,7 @@ public:
 
 TEST_F(PhysicsFixture, AHookMayDeactivateTheOtherSideAndFail)
 {
-    SceneObject* ground = Ground();  // first in, so it hears the contact first
+    SceneObject* ground = Ground(); // first in, so it hears the contact first
     ground->AddComponent<Deactivator>();
     ContactLog* groundLog = Log(ground);
     SceneObject* ball = Ball("Ball", {0, 1, 0});
@@ -214,13 +251,13 @@ TEST_F(PhysicsFixture, AHookMayDeactivateTheOtherSideAndFail)
 
     Seconds(1.0f);
 
-    EXPECT_EQ(errors, 1);  // the failure is logged, not passed on
-    EXPECT_EQ(groundLog->collisions, std::vector<std::string>{"Ball"});  // the next component still hears it
-    EXPECT_TRUE(ballLog->collisions.empty());  // an inactive object takes no more contacts
+    EXPECT_EQ(errors, 1);                                               // the failure is logged, not passed on
+    EXPECT_EQ(groundLog->collisions, std::vector<std::string>{"Ball"}); // the next component still hears it
+    EXPECT_TRUE(ballLog->collisions.empty());                           // an inactive object takes no more contacts
     EXPECT_FALSE(ball->ActiveInHierarchy());
     float y = ball->GetTransform().Position().y;
     Seconds(0.5f);
-    EXPECT_EQ(ball->GetTransform().Position().y, y);  // and no more simulation
+    EXPECT_EQ(ball->GetTransform().Position().y, y); // and no more simulation
 }
 
 // ---- layers -------------------------------------------------------------------------------
@@ -233,6 +270,11 @@ struct LayerCase
     std::vector<std::pair<int, int>> ignored;
     bool lands;
 };
+// Test names and failure messages show the case by its name.
+inline void PrintTo(const LayerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Layers : public PhysicsFixture, public ::testing::WithParamInterface<LayerCase>
 {
@@ -247,7 +289,7 @@ TEST_P(Layers, IgnoredPairsOfLayersPassThroughEachOther)
     ball->GetComponent<SphereCollider>()->SetLayer(test.ballLayer);
     Body(ball);
     ContactLog* log = Log(ball);
-    Steps(1);  // the matrix changes while the colliders are in the world
+    Steps(1); // the matrix changes while the colliders are in the world
 
     for (auto [a, b] : test.ignored)
         physics.IgnoreLayerCollision(a, b);
@@ -282,4 +324,4 @@ TEST_F(PhysicsFixture, EachShapeOfABodyKeepsItsOwnLayer)
     EXPECT_NEAR(body->GetTransform().Position().y, 0.5f, 0.03f);
     EXPECT_EQ(log->colliders, std::vector<std::string>{"Ground"});
 }
-}  // namespace PhysicsTest
+} // namespace PhysicsTest

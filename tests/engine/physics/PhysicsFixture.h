@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,10 @@ class ContactLog : public Component
 public:
     static void Reflect(TypeBuilder<ContactLog>& b) { b.Name("PhysicsTest.ContactLog").Base<Component>(); }
 
-    std::vector<std::string> triggers;    // the other collider's own object
-    std::vector<std::string> collisions;  // "the other object"
-    std::vector<std::string> colliders;   // the other collider's own object, for collisions
-    std::vector<Collision> last;          // the collisions' summaries (pointers only valid in the hook)
+    std::vector<std::string> triggers;   // the other collider's own object
+    std::vector<std::string> collisions; // "the other object"
+    std::vector<std::string> colliders;  // the other collider's own object, for collisions
+    std::vector<Collision> last;         // the collisions' summaries (pointers only valid in the hook)
 
     void OnTriggerBegin(Collider& other) override { triggers.push_back(other.Owner().Name()); }
     void OnCollisionBegin(const Collision& collision) override
@@ -96,4 +97,4 @@ protected:
     }
     static ContactLog* Log(SceneObject* object) { return object->AddComponent<ContactLog>(); }
 };
-}  // namespace PhysicsTest
+} // namespace PhysicsTest
