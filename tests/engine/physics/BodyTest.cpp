@@ -370,3 +370,23 @@ TEST_F(PhysicsFixture, APooledBodyComesBackWhereItsTransformIsAndTouchesAgain)
     EXPECT_EQ(errors, 0);
 }
 } // namespace PhysicsTest
+
+namespace PhysicsTest
+{
+TEST_F(PhysicsFixture, FastBodyMeetsAKinematicWallWithContinuousDetection)
+{
+    // A wall that carries its own kinematic body (a destructible wall does) stops a fast bullet
+    // and the contact begins.
+    SceneObject* wall = Box("Wall", {10.05f, 0, 0}, {0.6f, 4, 4});
+    Body(wall, false)->SetKinematic(true);
+    SceneObject* bullet = Ball("Bullet", {0, 0, 0}, 0.13f);
+    Rigidbody* body = Body(bullet, false);
+    body->SetFreezeRotation(true);
+    body->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    ContactLog* log = Log(bullet);
+    body->SetVelocity({72, 0, 0});
+    Steps(20);
+    EXPECT_LT(bullet->GetTransform().Position().x, 10.0f);
+    EXPECT_EQ(log->collisions, std::vector<std::string>{"Wall"});
+}
+}  // namespace PhysicsTest
