@@ -12,91 +12,15 @@
 #include <thread>
 #include <vector>
 
+#include "WindowPictures.h"
 #include "XvfbDisplay.h"
 #include "engine/platform/sdl/demo/DemoScene.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 namespace
 {
 namespace fs = std::filesystem;
-
-// Runs `arguments` and returns its exit status, or -1 when it did not end within `timeout`
-// (it is then killed).
-int RunProgram(const std::vector<std::string>& arguments, std::chrono::seconds timeout)
-{
-    pid_t child = fork();
-    if (child == 0)
-    {
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0)
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-        {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct Picture
-{
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    // The mean colour (0..1) of the square of `radius` around a point given as fractions of
-    // the picture from its bottom-left corner.
-    Engine::Vector3 MeanAround(float fromLeft, float fromBottom, int radius = 4) const
-    {
-        int cx = static_cast<int>(fromLeft * static_cast<float>(width));
-        int cy = height - 1 - static_cast<int>(fromBottom * static_cast<float>(height));
-        Engine::Vector3 sum(0);
-        int count = 0;
-        for (int y = cy - radius; y <= cy + radius; ++y)
-            for (int x = cx - radius; x <= cx + radius; ++x)
-            {
-                const unsigned char* p = &rgb[static_cast<size_t>((y * width + x) * 3)];
-                sum += Engine::Vector3(p[0], p[1], p[2]) / 255.0f;
-                ++count;
-            }
-        return sum / static_cast<float>(count);
-    }
-};
-
-Picture Load(const std::string& path)
-{
-    Picture picture;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
-    if (data)
-    {
-        picture.rgb.assign(data, data + static_cast<size_t>(picture.width * picture.height * 3));
-        stbi_image_free(data);
-    }
-    return picture;
-}
-
-// Whether `seen` is a shade of `colour`: the same hue and saturation (the direction of the RGB
-// vector), lit anywhere from dim to bright.
-bool IsShadeOf(Engine::Vector3 seen, Engine::Vector3 colour)
-{
-    float brightness = glm::length(seen) / glm::length(colour);
-    float similarity = glm::dot(glm::normalize(seen), glm::normalize(colour));
-    return brightness > 0.5f && brightness < 1.8f && similarity > 0.995f;
-}
+using namespace Breakwall::Testing;
 
 class WindowDemoTest : public ::testing::TestWithParam<std::pair<int, int>>
 {
@@ -130,10 +54,7 @@ TEST_P(WindowDemoTest, ScreenshotShowsTheRoadAndTheCanvasWhereTheScenePutsThem)
     ASSERT_EQ(picture.height, height);
 
     // Not blank: a lit, shaded scene has many colours.
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
-        colours.insert(picture.rgb[i] << 16 | picture.rgb[i + 1] << 8 | picture.rgb[i + 2]);
-    EXPECT_GT(colours.size(), 1000u);
+    EXPECT_GT(picture.ColourCount(), 1000u);
 
     // The road runs up the lower middle of the screen, under the camera.
     const Engine::Vector3 road(Engine::DemoScene::RoadColor);
