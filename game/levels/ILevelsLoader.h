@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "game/levels/LevelConfig.h"
 #include "game/levels/LevelLoadType.h"
@@ -19,5 +20,8 @@ public:
     // The configuration that (index, loadType) resolves to, or none when no resource exists at
     // the path.
     virtual std::shared_ptr<LevelConfig> LoadLevelConfig(int index, LevelLoadType loadType) = 0;
+    // Where the last LoadLevelConfig looked for its configuration (for messages about missing
+    // content; the index passed in is not it after a Restart or a draw).
+    virtual std::string LastRequestedPath() const = 0;
 };
 }  // namespace Varnello

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/content/Resources.h"
 #include "game/character/Character.h"
 #include "game/core/Mediator.h"
 #include "game/core/StateMachine.h"
@@ -34,8 +35,17 @@ void LevelsController::OnFirstFrame() { LoadData(); }
 
 void LevelsController::LoadData()
 {
+    int32_t startIndex = levelControllerConfig ? levelControllerConfig->StartedConfigIndex() : 0;
     if (!General::SaveLoadComponent::Instance().TryLoad(saveLoadData))
-        saveLoadData.currentLevelIndex = levelControllerConfig ? levelControllerConfig->StartedConfigIndex() : 0;
+        saveLoadData.currentLevelIndex = startIndex;
+    else if (saveLoadData.currentLevelIndex < 0)
+    {
+        // The game never stores a negative index; a file that holds one is damaged, and keeping it
+        // would leave every level creation without a configuration. Nothing is written back.
+        Engine::Debug::LogWarning(fmt::format("The stored level index {} is negative; the start index {} is used.",
+                                              saveLoadData.currentLevelIndex, startIndex));
+        saveLoadData.currentLevelIndex = startIndex;
+    }
 }
 
 void LevelsController::InitLevel(LevelLoadType loadType) { InitLevel(saveLoadData.currentLevelIndex, loadType); }
@@ -43,14 +53,27 @@ void LevelsController::InitLevel(LevelLoadType loadType) { InitLevel(saveLoadDat
 void LevelsController::InitLevel(int index, LevelLoadType loadType)
 {
     KillPreviousLevel();
-    currentLevelConfig = levelsLoader->LoadLevelConfig(index, loadType);
+    try
+    {
+        currentLevelConfig = levelsLoader->LoadLevelConfig(index, loadType);
+    }
+    catch (const Engine::ContentError& error)
+    {
+        // A configuration or template that is there but cannot be read (or names a template
+        // that is not) makes no level either; the message names the file and the place.
+        currentLevelConfig = nullptr;
+        Engine::Debug::LogError(fmt::format("{}; no level is created.", error.what()));
+        return;
+    }
     if (!currentLevelConfig)
     {
         if (levelsLoader->GetAvailableLevelsCount() == 0)
             Engine::Debug::LogError(fmt::format("The folder {} holds no level configuration; no level is created.",
                                                 Constants::LevelConfigsFolderPath));
         else
-            Engine::Debug::LogError(fmt::format("No level configuration for index {}; no level is created.", index));
+            Engine::Debug::LogError(fmt::format("No level configuration at {} (index {} asked for); no level is "
+                                                "created.",
+                                                levelsLoader->LastRequestedPath(), index));
         return;
     }
     if (!currentLevelConfig->Prefab())

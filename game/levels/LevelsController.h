@@ -31,8 +31,9 @@ public:
 
     void InitLevel(LevelLoadType loadType);
     // Removes the current level and creates the level for (index, loadType). Missing content
-    // (no configuration, no template, a record without its creator or character template) is
-    // logged as an error naming what is missing, and no level is created.
+    // (no configuration, no template, a record without its creator or character template, or a
+    // configuration that cannot be read) is logged as an error naming what is missing, and no
+    // level is created.
     void InitLevel(int index, LevelLoadType loadType);
     // Sets the current level's character running; with no level to start it logs a warning.
     void StartLevel();

@@ -29,7 +29,8 @@ std::shared_ptr<LevelConfig> LevelsLoaderFromResources::LoadLevelConfig(int inde
         // A restart before any level was resolved resolves as a Common creation would, rather
         // than asking for a configuration at index -1 that cannot exist.
         ParseIndex(resolved);
-    return Engine::Resources::Load<LevelConfig>(ConfigPath(resolved));
+    lastRequestedPath = ConfigPath(resolved);
+    return Engine::Resources::Load<LevelConfig>(lastRequestedPath);
 }
 
 Level* LevelsLoaderFromResources::LoadLevelPrefab(int index, LevelLoadType loadType)

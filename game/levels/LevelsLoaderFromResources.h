@@ -15,6 +15,7 @@ public:
     int GetAvailableLevelsCount() override;
     Level* LoadLevelPrefab(int index, LevelLoadType loadType) override;
     std::shared_ptr<LevelConfig> LoadLevelConfig(int index, LevelLoadType loadType) override;
+    std::string LastRequestedPath() const override { return lastRequestedPath; }
 
     // The index that the last Common resolution produced; -1 before the first.
     int LastParsedIndex() const { return lastParsedIndex; }
@@ -26,5 +27,6 @@ private:
 
     int availableLevelsCount = -1;
     int lastParsedIndex = -1;
+    std::string lastRequestedPath;
 };
 }  // namespace Varnello

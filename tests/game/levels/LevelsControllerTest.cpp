@@ -1,0 +1,279 @@
+// The levels controller: the stored progress, the order of result and state events, the removal
+// of a lost or replaced level, and missing content met without a level and without a crash.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/scene/Random.h"
+#include "game/character/CharacterMovementController.h"
+#include "tests/game/support/GameWorld.h"
+
+using namespace Varnello;
+using GameTests::GameWorld;
+using GameTests::LevelShape;
+
+namespace
+{
+using Events = std::vector<std::string>;
+
+struct LevelsFlow : ::testing::Test
+{
+    GameWorld game;
+
+    // Starts the game on `levels` fixture levels and runs its first frame: the first level is
+    // created and waits for its start.
+    void StartOn(int levels)
+    {
+        for (int i = 0; i < levels; ++i)
+            game.WriteLevel(i);
+        game.Start();
+        game.RunFrames(1);
+    }
+
+    // Events since `mark` (an index into the event log).
+    Events Since(size_t mark) const
+    {
+        return Events(game.events.begin() + static_cast<std::ptrdiff_t>(mark), game.events.end());
+    }
+
+    // Adds to the event log whether the level was still present when each event came.
+    void NotePresenceOnEvents()
+    {
+        game.Machine()->GameStateChangedCallback().Subscribe(this, this,
+                                                             [this](GameState) { game.events.push_back(Presence()); });
+        game.Levels()->LevelEndedCallback.Subscribe(this, this,
+                                                    [this](LevelResult) { game.events.push_back(Presence()); });
+    }
+    std::string Presence() const { return game.PresentLevel() ? "  level present" : "  level removed"; }
+};
+} // namespace
+
+TEST_F(LevelsFlow, AWinReportsTheResultBeforeTheStateAndKeepsTheLevel)
+{
+    StartOn(2);
+    game.Machine()->HandleClick(ClickType::Start);
+    game.RunFrames(3);
+    NotePresenceOnEvents();
+    Character* character = game.CurrentCharacter();
+    ASSERT_NE(character, nullptr);
+    size_t mark = game.events.size();
+
+    character->LevelEndedCallback.Raise();
+    EXPECT_EQ(Since(mark), (Events{"result Win", "  level present", "state Win", "  level present"}));
+    game.RunFrames(30);
+    EXPECT_EQ(game.PresentLevelName(), "Level_0(copy)");
+    EXPECT_EQ(game.CurrentCharacter(), character);
+
+    // The level stays until MoveNext replaces it.
+    game.Levels()->saveLoadData.currentLevelIndex = 1;
+    game.Machine()->HandleClick(ClickType::MoveNext);
+    game.RunFrames(1);
+    EXPECT_EQ(game.PresentLevelName(), "Level_1(copy)");
+    EXPECT_EQ(game.CountRoots("Level_0(copy)"), 0);
+}
+
+TEST_F(LevelsFlow, ALossReportsTheResultThenTheStateThenRemovesTheLevel)
+{
+    Engine::Random::InitState(3);
+    game.WriteStoredProgress(9); // past the five configurations: a drawn one
+    StartOn(5);
+    std::string drawn = game.PresentLevelName();
+    ASSERT_NE(drawn, "none");
+    ASSERT_NE(drawn, "Level_4(copy)");
+    game.Machine()->HandleClick(ClickType::Start);
+    game.RunFrames(3);
+    NotePresenceOnEvents();
+    Character* character = game.CurrentCharacter();
+    ASSERT_NE(character, nullptr);
+    size_t mark = game.events.size();
+
+    character->ClashedWithWallCallback.Raise();
+    EXPECT_EQ(Since(mark), (Events{"clashed", "state Clashed", "  level present"}));
+    mark = game.events.size();
+    character->LoseCallback.Raise();
+    EXPECT_EQ(Since(mark), (Events{"result Lose", "  level present", "state Lose", "  level present"}));
+    EXPECT_EQ(game.PresentLevel(), nullptr);
+    game.RunFrames(1);
+    EXPECT_EQ(game.CountRoots(drawn), 0);
+
+    // Restart finds no level to remove and replays the drawn configuration, however often.
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        game.Machine()->HandleClick(ClickType::Restart);
+        game.RunFrames(1);
+        EXPECT_EQ(game.PresentLevelName(), drawn);
+        EXPECT_EQ(game.CountRoots(drawn), 1);
+    }
+    EXPECT_TRUE(game.errors.empty()) << game.errors.front();
+}
+
+TEST_F(LevelsFlow, ARemovedCharacterReachesNoHandlerOfTheController)
+{
+    StartOn(2);
+    Character* old = game.CurrentCharacter();
+    ASSERT_NE(old, nullptr);
+    game.Machine()->HandleClick(ClickType::MoveNext); // removes the level and creates the next
+    size_t mark = game.events.size();
+    // The old character is still in the world until the end of the frame.
+    old->LevelEndedCallback.Raise();
+    old->ClashedWithWallCallback.Raise();
+    old->LoseCallback.Raise();
+    EXPECT_TRUE(Since(mark).empty());
+    EXPECT_NE(game.PresentLevel(), nullptr);
+    // The new character's events do reach the controller.
+    game.CurrentCharacter()->ClashedWithWallCallback.Raise();
+    EXPECT_EQ(Since(mark), (Events{"clashed", "state Clashed"}));
+}
+
+TEST(LevelsProgress, TheFirstLevelIsTheStoredProgressOrTheStartIndex)
+{
+    struct Case
+    {
+        std::optional<int> stored;
+        int startedConfigIndex;
+        int expectedIndex;
+    };
+    // A negative stored index is damage, not progress: the start index is used instead.
+    for (const Case& c :
+         {Case{std::nullopt, 0, 0}, Case{std::nullopt, 2, 2}, Case{4, 0, 4}, Case{1, 3, 1}, Case{-3, 2, 2}})
+    {
+        SCOPED_TRACE(fmt::format("stored {} start {}", c.stored ? *c.stored : -99, c.startedConfigIndex));
+        GameWorld game;
+        for (int i = 0; i < 5; ++i)
+            game.WriteLevel(i);
+        game.WriteStartedConfigIndex(c.startedConfigIndex);
+        if (c.stored)
+            game.WriteStoredProgress(*c.stored);
+        game.Start();
+        game.RunFrames(1);
+        EXPECT_EQ(game.PresentLevelName(), fmt::format("Level_{}(copy)", c.expectedIndex));
+        EXPECT_EQ(game.Levels()->saveLoadData.currentLevelIndex, c.expectedIndex);
+        EXPECT_TRUE(game.errors.empty()) << game.errors.front();
+        EXPECT_EQ(game.warnings.size(), c.stored && *c.stored < 0 ? 1u : 0u);
+        // Loading writes nothing back.
+        EXPECT_EQ(game.HasStoredProgress(), c.stored.has_value());
+        if (c.stored)
+        {
+            EXPECT_EQ(game.ReadStoredProgress(), fmt::format(R"({{"currentLevelIndex":{}}})", *c.stored));
+        }
+    }
+}
+
+TEST_F(LevelsFlow, ASelectedLevelIsCreatedAndStartedWithoutAStateChange)
+{
+    StartOn(3);
+    size_t mark = game.events.size();
+    game.Levels()->InitLevel(2, LevelLoadType::Common);
+    game.Levels()->StartLevel();
+    game.RunFrames(2);
+    EXPECT_EQ(game.PresentLevelName(), "Level_2(copy)");
+    EXPECT_TRUE(game.CurrentCharacter()->MovementController()->IsMove());
+    EXPECT_TRUE(Since(mark).empty());
+}
+
+// Content that cannot make a level: an error names what is missing, no level is created, and
+// the game keeps running its frames and clicks.
+TEST(LevelsMissingContent, IsLoggedAndCreatesNoLevel)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(GameWorld&)> write;
+        std::vector<std::string> named;
+    };
+    LevelShape noCreator;
+    noCreator.objectCreator = false;
+    LevelShape noCharacter;
+    noCharacter.characterTemplate = false;
+    const std::vector<Case> cases = {
+        {"no configuration in the folder", [](GameWorld&) {}, {"Levels/Configs"}},
+        {"a path without a configuration",
+         [](GameWorld& game)
+         {
+             game.WriteLevel(1);
+             game.WriteLevel(2);
+         },
+         {"Levels/Configs/Level_0"}},
+        {"a configuration without a template",
+         [](GameWorld& game) { game.Write("Levels/Configs/Level_0", R"({"type":"LevelConfig","fields":{}})"); },
+         {"Levels/Configs/Level_0", "template"}},
+        {"a configuration naming a template that is not there",
+         [](GameWorld& game)
+         { game.Write("Levels/Configs/Level_0", R"({"type":"LevelConfig","fields":{"prefab":"Levels/Nothing"}})"); },
+         {"Levels/Configs/Level_0", "Levels/Nothing"}},
+        {"a record without its object creator",
+         [&](GameWorld& game) { game.WriteLevel(0, noCreator); },
+         {"Level_0", "object creator"}},
+        {"a record without its character template",
+         [&](GameWorld& game) { game.WriteLevel(0, noCharacter); },
+         {"Level_0", "character template"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GameWorld game;
+        c.write(game);
+        game.Start();
+        game.RunFrames(1);
+        ASSERT_FALSE(game.errors.empty());
+        for (const std::string& text : c.named)
+            EXPECT_TRUE(game.HasErrorContaining(text)) << game.errors.front();
+        EXPECT_EQ(game.PresentLevel(), nullptr);
+        EXPECT_EQ(game.CountRoots("Level_0(copy)"), 0);
+        EXPECT_EQ(game.Machine()->CurrentGameState(), GameState::WaitingStart);
+
+        // The game stays responsive: a Start click starts nothing, a Restart tries again.
+        game.Machine()->HandleClick(ClickType::Start);
+        game.RunFrames(10);
+        EXPECT_EQ(game.Machine()->CurrentGameState(), GameState::InProgress);
+        size_t errorsBefore = game.errors.size();
+        game.Machine()->HandleClick(ClickType::Restart);
+        game.RunFrames(10);
+        EXPECT_GT(game.errors.size(), errorsBefore);
+        EXPECT_EQ(game.PresentLevel(), nullptr);
+        EXPECT_EQ(game.Machine()->CurrentGameState(), GameState::WaitingStart);
+    }
+}
+
+// The real character on a short road: it runs through the finish trigger, walks into the end
+// area and wins; or it runs into a killing wall and loses after its clash delay.
+TEST(LevelsRealRun, RunningThroughTheFinishWins)
+{
+    GameWorld game;
+    game.WriteLevel(0);
+    game.Start();
+    game.RunFrames(1);
+    game.Machine()->HandleClick(ClickType::Start);
+    for (int frame = 0; frame < 60 * 8 && game.Machine()->CurrentGameState() != GameState::Win; ++frame)
+        game.RunFrames(1);
+    const Events expected = {"state Initialization", "state WaitingStart", "state InProgress", "result Win",
+                             "state Win"};
+    EXPECT_EQ(game.events, expected);
+    Character* character = game.CurrentCharacter();
+    ASSERT_NE(character, nullptr);
+    EXPECT_TRUE(character->IsFinishReached());
+    // It stands at the end area (4 units past the finish), beyond the finish line.
+    Engine::Vector3 position = character->CacheTransform().Position();
+    EXPECT_NEAR(position.z, 24.0f, 0.05f);
+    EXPECT_NEAR(position.x, 0.0f, 0.05f);
+}
+
+TEST(LevelsRealRun, RunningIntoAKillingWallLoses)
+{
+    GameWorld game;
+    LevelShape walled;
+    walled.finishZ = 60.0f;
+    walled.extraChildren = R"({"template":"Walls/KillingWall","name":"Wall","position":[0,0,20]})";
+    game.WriteLevel(0, walled);
+    game.Start();
+    game.RunFrames(1);
+    game.Machine()->HandleClick(ClickType::Start);
+    for (int frame = 0; frame < 60 * 8 && game.Machine()->CurrentGameState() != GameState::Lose; ++frame)
+        game.RunFrames(1);
+    const Events expected = {"state Initialization", "state WaitingStart", "state InProgress", "clashed",
+                             "state Clashed",        "result Lose",        "state Lose"};
+    EXPECT_EQ(game.events, expected);
+    EXPECT_EQ(game.PresentLevel(), nullptr);
+    game.RunFrames(1);
+    EXPECT_EQ(game.CountRoots("Level_0(copy)"), 0);
+}
