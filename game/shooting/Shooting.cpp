@@ -151,6 +151,10 @@ Engine::Transform& CharacterShootingController::CacheTransform()
 void CharacterShootingController::CreateWeapon()
 {
     Engine::Transform& spawn = weaponSpawnPoint->GetTransform();
+    // A second run start makes the weapon anew; the one still in the hand goes, so that the hand
+    // never holds two (a dropped one stays where it fell).
+    if (weapon && weapon->GetTransform().Parent() == &spawn)
+        GetWorld()->Destroy(&weapon->Owner());
     weapon = GetWorld()->Instantiate(*weaponConfig->WeaponPrefab(), spawn.Position(), spawn.Rotation(), &spawn);
 }
 

@@ -194,15 +194,22 @@ def destructible_wall():
                 {"type": "DestructibleWall", "id": "wall", "fields": {
                     "isKilling": True, "startHealth": 15, "healthText": {"ref": "label"},
                     "destructibleConfig": "Configs/DestructibleWallConfig", "wallBody": {"ref": "body"},
-                    "wholeWall": [{"ref": "whole"}], "destructedParts": refs}},
+                    "wholeWall": [{"ref": "whole"}, {"ref": "cap"}], "destructedParts": refs}},
                 {"type": "Rigidbody", "id": "body", "fields": {"isKinematic": True, "useGravity": False}},
                 {"type": "BoxCollider", "fields": {"size": [columns, rows, 1.6], "center": [0, rows / 2, 0]}},
             ],
             "children": [
+                # The intact look: two parts, each carrying its own mesh.
                 {"name": "Whole", "children": [
-                    mesh("Bricks", "Box", [0, rows / 2, 0], [columns, rows, 0.6], [0.93, 0.4, 0.3, 1]),
-                    mesh("Cap", "Box", [0, rows + 0.08, 0], [columns + 0.1, 0.16, 0.7], [0.98, 0.9, 0.8, 1]),
-                ], "components": [{"type": "DestructibleWallPart", "id": "whole"}]},
+                    {"name": "Bricks", "position": [0, rows / 2, 0], "components": [
+                        {"type": "MeshRenderer", "fields": {"mesh": "Box", "size": [columns, rows, 0.6],
+                                                            "color": [0.93, 0.4, 0.3, 1]}},
+                        {"type": "DestructibleWallPart", "id": "whole"}]},
+                    {"name": "Cap", "position": [0, rows + 0.08, 0], "components": [
+                        {"type": "MeshRenderer", "fields": {"mesh": "Box", "size": [columns + 0.1, 0.16, 0.7],
+                                                            "color": [0.98, 0.9, 0.8, 1]}},
+                        {"type": "DestructibleWallPart", "id": "cap"}]},
+                ]},
                 {"name": "Parts", "children": parts},
                 {"name": "HealthLabel", "position": [0, rows + 0.9, 0], "components": [
                     {"type": "WorldLabel", "id": "label", "fields": {"fontSize": 1.1, "color": [1, 1, 1, 1],

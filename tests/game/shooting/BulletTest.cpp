@@ -1,0 +1,138 @@
+// The bullets: the launch velocity, the life time in game time, and what a hit does.
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/walls/DestructibleWall.h"
+#include "tests/game/support/PlayFixture.h"
+
+using PlayTest::PlayWorld;
+
+namespace
+{
+TEST(LaunchVelocityTest, TheLaunchVelocityDropsTheVerticalPartWithoutNormalising)
+{
+    struct Case
+    {
+        Engine::Vector3 direction;
+        float flySpeed;
+        float step;
+        Engine::Vector3 expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, 10, 0.02f, {0, 0, 9}},    {{0.6f, 0.8f, 0}, 10, 0.02f, {5.4f, 0, 0}},
+        {{0, -1, 0}, 10, 0.02f, {0, 0, 0}},   {{2, 0, 0}, 1, 0.02f, {1.8f, 0, 0}},
+        {{0, 0, 1}, 10, 0.01f, {0, 0, 4.5f}},
+    };
+    for (const Case& c : cases)
+        PlayTest::ExpectNear(Varnello::CommonBullet::LaunchVelocity(c.direction, c.flySpeed, c.step), c.expected,
+                             1e-5f);
+}
+
+struct BulletTest : ::testing::Test
+{
+    PlayWorld play{0};
+
+    void SetUp() override { play.RunFrames(1); }
+    Varnello::CommonBullet& Take(float flySpeed, float damage, float lifeTime, Engine::Vector3 at = {0, 1, 0})
+    {
+        auto& bullet = *play.Pooler()
+                            .GetObject(ObjectPool::PolledObjectType::CommonBullet)
+                            ->GetComponent<Varnello::CommonBullet>();
+        bullet.CacheTransform().SetPosition(at);
+        bullet.Init(*PlayTest::MakeBulletConfig(flySpeed, damage, lifeTime));
+        return bullet;
+    }
+};
+
+TEST_F(BulletTest, FlyLaunchesByTheVelocityRuleWithTheRotationFrozen)
+{
+    Varnello::CommonBullet& bullet = Take(10, 1, 5);
+    bullet.Fly({0.6f, 0.8f, 0});
+    PlayTest::ExpectNear(bullet.CacheBody()->Velocity(), {5.4f, 0, 0}, 1e-5f);
+    EXPECT_TRUE(bullet.CacheBody()->FreezeRotation());
+    play.RunSeconds(0.5f);
+    PlayTest::ExpectNear(bullet.CacheBody()->Velocity(), {5.4f, 0, 0}, 1e-4f);
+    EXPECT_NEAR(bullet.CacheTransform().Position().x, 2.7f, 0.1f);
+}
+
+TEST_F(BulletTest, ALifeTimeOfZeroReturnsTheBulletInsideFly)
+{
+    Varnello::CommonBullet& bullet = Take(10, 1, 0);
+    bullet.Fly({0, 0, 1});
+    EXPECT_FALSE(bullet.Owner().ActiveSelf());
+    EXPECT_EQ(play.Pooler().GetObject(ObjectPool::PolledObjectType::CommonBullet), &bullet.Owner())
+        << "it is back in the pool";
+}
+
+TEST_F(BulletTest, TheLifeTimeCountsScaledGameTime)
+{
+    Engine::Time::SetTimeScale(0.1f);
+    play.RunFrames(1); // the launch adds the frame time of the frame it happens in
+    Varnello::CommonBullet& bullet = Take(10, 1, 1);
+    bullet.Fly({0, 0, 1});
+    int frames = 0;
+    while (bullet.Owner().ActiveSelf() && frames < 2000)
+    {
+        play.RunFrames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * PlayWorld::FrameTime, 10.0f, 2 * PlayWorld::FrameTime) << "about 10 s of real time";
+}
+
+// A bullet flies into a target standing across its way.
+TEST(BulletHitTest, AHitOnSomethingThatTakesDamageReturnsTheBulletInTheSameContact)
+{
+    enum class Target
+    {
+        DestructibleWall,
+        KillingWall,
+        PlainBox
+    };
+    for (Target target : {Target::DestructibleWall, Target::KillingWall, Target::PlainBox})
+    {
+        PlayWorld play{0};
+        Engine::SceneObject* wall = nullptr;
+        if (target == Target::PlainBox)
+        {
+            wall = play.World().CreateObject("Box");
+            wall->AddComponent<Engine::BoxCollider>()->SetSize({6, 4, 1});
+        }
+        else
+        {
+            wall = play.World().Instantiate(*PlayTest::Template(
+                target == Target::DestructibleWall ? "Walls/DestructibleWall" : "Walls/KillingWall"));
+        }
+        wall->GetTransform().SetPosition({0, 0, 10});
+        play.RunFrames(1);
+        auto* destructible = wall->GetComponent<Varnello::DestructibleWall>();
+        float health = destructible ? destructible->CurrentHealth() : 0;
+
+        auto& bullet = *play.Pooler()
+                            .GetObject(ObjectPool::PolledObjectType::CommonBullet)
+                            ->GetComponent<Varnello::CommonBullet>();
+        bullet.CacheTransform().SetPosition({0, 1, 5});
+        bullet.Init(*PlayTest::MakeBulletConfig(10, 2.5f, 30));
+        bullet.Fly({0, 0, 1});
+        bool hit = false;
+        for (int frame = 0; frame < 120 && !hit; ++frame)
+        {
+            play.RunFrames(1);
+            hit = bullet.CacheTransform().Position().z > 9 && bullet.CacheBody()->Velocity().z < 8.9f;
+            if (destructible && destructible->CurrentHealth() != health)
+            {
+                hit = true;
+                EXPECT_FALSE(bullet.Owner().ActiveSelf()) << "returned in the contact that hurt the wall";
+                EXPECT_EQ(destructible->CurrentHealth(), health - 2.5f);
+            }
+            if (!bullet.Owner().ActiveSelf())
+                hit = true;
+        }
+        ASSERT_TRUE(hit) << static_cast<int>(target);
+        bool consumed = target != Target::PlainBox;
+        EXPECT_EQ(bullet.Owner().ActiveSelf(), !consumed) << static_cast<int>(target);
+        play.RunSeconds(1.0f);
+        EXPECT_EQ(bullet.Owner().ActiveSelf(), !consumed) << "a hit without damage leaves the bullet to its life time";
+    }
+}
+} // namespace

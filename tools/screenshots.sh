@@ -1,0 +1,131 @@
+#!/bin/sh
+# Regenerates the pictures in docs/screenshots/: a level at its start, mid-run while shooting, a
+# wall bursting, the win and the clash, taken in a window on a private Xvfb display with software
+# rendering.
+#
+#   tools/screenshots.sh            (from anywhere; BUILD_DIR=build/pictures by default)
+#   CANDIDATES=/tmp/shots tools/screenshots.sh   also keeps every candidate and both traces there
+#
+# Frames under software rendering come at an uneven rate, so each run saves a candidate every few
+# frames and the pictures are picked afterwards from the run's trace: frame numbers and game
+# times of the start, the result and the clicks. The moment of the first burst comes from
+# game_bench, which plays the same level headless with the same bot. Look at the pictures before
+# committing them.
+set -eu
+
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build/pictures}
+LEVEL=${LEVEL:-0}
+OUT=docs/screenshots
+
+for tool in Xvfb cmake python3; do
+    command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing" >&2; exit 1; }
+done
+
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$BUILD_DIR" --target breakwall game_bench >/dev/null
+
+WORK=$(mktemp -d)
+XVFB_PID=
+cleanup() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT INT TERM
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 1 150); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.1
+done
+[ -s "$WORK/display" ] || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
+DISPLAY=:$(head -n 1 "$WORK/display")
+export DISPLAY
+export LIBGL_ALWAYS_SOFTWARE=1
+
+# Candidate screenshots every STEP frames up to LAST.
+candidates() { # folder step last
+    mkdir -p "$1"
+    for frame in $(seq "$2" "$2" "$3"); do
+        printf ' --screenshot %s:%s/%s.png' "$frame" "$1" "$frame"
+    done
+}
+
+# A burst of the level in game time, as the headless bot plays it: the second one when there are
+# two (the first wall stands close to the start), else the first.
+BURST_TIME=$("$BUILD_DIR/bench/game_bench" --level "$LEVEL" 2>/dev/null |
+    awk '$1 == "bursts" && $2 == "at" { print ($4 != "s" && $4 != "") ? $4 : $3 }')
+case "$BURST_TIME" in
+    "" | s) echo "screenshots: no wall bursts in level $LEVEL" >&2; exit 1 ;;
+esac
+
+# The bot plays the level to its win screen.
+# shellcheck disable=SC2046
+"$BUILD_DIR/app/breakwall" --level "$LEVEL" --autoplay --seconds 40 --data-dir "$WORK/data-play" \
+    --trace "$WORK/play.jsonl" $(candidates "$WORK/play" 3 1500) >"$WORK/play.log" 2>&1
+
+# One tap after a moment of waiting at the start, then nothing: the character runs into a wall.
+cat >"$WORK/tap.jsonl" <<'EOF'
+{"t":1.5,"down":true,"x":0.5,"y":0.3}
+{"t":1.6,"down":false}
+EOF
+# shellcheck disable=SC2046
+"$BUILD_DIR/app/breakwall" --level "$LEVEL" --input "$WORK/tap.jsonl" --seconds 22 --data-dir "$WORK/data-clash" \
+    --trace "$WORK/clash.jsonl" $(candidates "$WORK/clash" 2 800) >"$WORK/clash.log" 2>&1
+
+if [ -n "${CANDIDATES:-}" ]; then
+    mkdir -p "$CANDIDATES"
+    cp -rp "$WORK/play" "$WORK/clash" "$WORK/play.jsonl" "$WORK/clash.jsonl" "$CANDIDATES/"
+fi
+
+mkdir -p "$OUT"
+python3 - "$WORK" "$OUT" "$BURST_TIME" <<'EOF'
+import json, os, shutil, sys
+
+work, out, burst_time = sys.argv[1], sys.argv[2], float(sys.argv[3])
+
+def events(name):
+    with open(os.path.join(work, name + ".jsonl")) as trace:
+        return [json.loads(line) for line in trace if line.strip()]
+
+def first(run, trace, **match):
+    for event in trace:
+        if all(event.get(k) == v for k, v in match.items()):
+            return event
+    sys.exit("screenshots: the %s run has no %s" % (run, match))
+
+def frame_at(trace_from, trace_to, time):
+    # Frames between two traced moments, taken as evenly spaced in game time.
+    f0, t0, f1, t1 = trace_from["frame"], trace_from["time"], trace_to["frame"], trace_to["time"]
+    return round(f0 + (time - t0) * (f1 - f0) / max(t1 - t0, 1e-6))
+
+def take(run, frame, name):
+    folder = os.path.join(work, run)
+    frames = sorted(int(f[:-4]) for f in os.listdir(folder) if f.endswith(".png"))
+    nearest = min(frames, key=lambda f: (abs(f - frame), f))
+    shutil.copyfile(os.path.join(folder, "%d.png" % nearest), os.path.join(out, name))
+    print("%-10s %s frame %d" % (name, run, nearest))
+
+play, clash = events("play"), events("clash")
+start, win = first("play", play, event="click", click="Start"), first("play", play, event="result", result="Win")
+next_click = first("play", play, event="click", click="MoveNext")
+# The window's uneven frame times shift the run by up to a second or two against the headless
+# one; the parts stay on screen for the wall's removal delay, so the burst picture comes shortly
+# after the headless moment and the shooting one well before it.
+take("play", frame_at(start, win, burst_time - 3.0), "play.png")
+take("play", frame_at(start, win, burst_time + 0.5), "burst.png")
+# The win pose with the win screen: the last candidate before the bot taps it away.
+take("play", next_click["frame"] - 2, "win.png")
+
+tap, lose = first("clash", clash, event="click", click="Start"), first("clash", clash, event="result", result="Lose")
+take("clash", max(2, round(tap["frame"] * 0.7)), "start.png")
+# The fall plays out and the lose screen comes: a few seconds after the result.
+take("clash", frame_at(tap, lose, lose["time"] + 3.0), "clash.png")
+EOF
