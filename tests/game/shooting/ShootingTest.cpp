@@ -118,6 +118,17 @@ TEST_F(ShootingTest, TheDroppedWeaponKeepsItsPlaceInTheLevelAndFalls)
     EXPECT_LT(weapon->GetTransform().Position().y, held.y - 0.5f);
 }
 
+TEST_F(ShootingTest, ASecondWeaponReplacesTheOneInTheHand)
+{
+    Engine::Ref<Varnello::WeaponBase> first(shooting.Weapon());
+    Engine::Transform* hand = first->GetTransform().Parent();
+    shooting.CreateWeapon();
+    play.RunSeconds(0.05f);
+    EXPECT_FALSE(first) << "the old weapon is gone";
+    ASSERT_NE(shooting.Weapon(), nullptr);
+    EXPECT_EQ(hand->Owner().ChildCount(), 1u);
+}
+
 // `original` turned by a about the world x axis, then by b about the world y axis.
 Engine::Vector3 Turned(Engine::Vector3 original, float a, float b)
 {
