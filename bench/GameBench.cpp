@@ -319,6 +319,7 @@ int main(int argc, char** argv)
     options.dataDir = dataFolder.string();
 
     std::vector<Frame> frames;
+    std::vector<double> burstTimes; // from the start, warm-up included
     frames.reserve(static_cast<size_t>(settings.maxSeconds * 240));
     std::string result = "none";
     double wallSeconds = 0;
@@ -381,13 +382,18 @@ int main(int argc, char** argv)
             int fired = shots.Update();
             int burst = bursts.Update();
             if (burst > 0)
+            {
                 burstFramesLeft = BurstFrames;
+                if (resultFrame < 0)
+                    burstTimes.push_back(world.GetClock().unscaledTime);
+            }
             bool inBurst = burstFramesLeft > 0;
             burstFramesLeft = std::max(0, burstFramesLeft - 1);
             if (warmPoolTime < 0 && shots.PoolWarm())
                 warmPoolTime = world.GetClock().unscaledTime;
             if (steady && resultFrame < 0)
-                frames.push_back({world.GetClock().frameCount, world.GetClock().unscaledTime, made, fired, burst, inBurst});
+                frames.push_back(
+                    {world.GetClock().frameCount, world.GetClock().unscaledTime, made, fired, burst, inBurst});
         }
         afterWarmUp = false;
         Clock::time_point end = Clock::now();
@@ -449,6 +455,10 @@ int main(int argc, char** argv)
     std::printf("  bursts left out    %8.3f   (%d frames)\n", mean(steadyAllocations - burstAllocations, otherFrames),
                 otherFrames);
     std::printf("allocations/burst    %8.1f   (%d walls burst)\n", mean(burstAllocations, steadyBursts), steadyBursts);
+    std::printf("bursts at          ");
+    for (double time : burstTimes)
+        std::printf(" %.2f", time);
+    std::printf(burstTimes.empty() ? " none\n" : " s (game time)\n");
     std::printf("shots after warm-up  %8d   (bullet pool of %zu, warm from %.2f s)\n", steadyShots, poolSize,
                 warmPoolTime);
     if (warmPoolTime >= 0)
@@ -467,7 +477,8 @@ int main(int argc, char** argv)
         std::printf("allocations/shot     the bullet pool never warmed up (not every bullet flew)\n");
 
     std::vector<Frame> largest = frames;
-    std::sort(largest.begin(), largest.end(), [](const Frame& a, const Frame& b) { return a.allocations > b.allocations; });
+    std::sort(largest.begin(), largest.end(),
+              [](const Frame& a, const Frame& b) { return a.allocations > b.allocations; });
     int listed = 0;
     for (const Frame& frame : largest)
     {

@@ -4,7 +4,7 @@
 # rendering.
 #
 #   tools/screenshots.sh            (from anywhere; BUILD_DIR=build/pictures by default)
-#   CANDIDATES=/tmp/shots tools/screenshots.sh   also keeps every candidate and both traces there
+#   CANDIDATES=DIR tools/screenshots.sh   also keeps every candidate and both traces in DIR
 #
 # Frames under software rendering come at an uneven rate, so each run saves a candidate every few
 # frames and the pictures are picked afterwards from the run's trace: frame numbers and game
@@ -101,31 +101,43 @@ def first(run, trace, **match):
             return event
     sys.exit("screenshots: the %s run has no %s" % (run, match))
 
-def frame_at(trace_from, trace_to, time):
-    # Frames between two traced moments, taken as evenly spaced in game time.
-    f0, t0, f1, t1 = trace_from["frame"], trace_from["time"], trace_to["frame"], trace_to["time"]
-    return round(f0 + (time - t0) * (f1 - f0) / max(t1 - t0, 1e-6))
+def candidate_frames(run):
+    folder = os.path.join(work, run)
+    return sorted(int(f[:-4]) for f in os.listdir(folder) if f.endswith(".png"))
+
+def nearest(run, frame):
+    return min(candidate_frames(run), key=lambda f: (abs(f - frame), f))
+
+def written(run, frame):
+    return os.stat(os.path.join(work, run, "%d.png" % frame)).st_mtime
+
+def frame_at(run, trace_from, trace_to, time):
+    # The window's frames follow the real clock, so the moment a candidate was written tells its
+    # game time; the two traced moments fix the scale. Frame rates under software rendering vary
+    # too much to count frames instead.
+    a, b = nearest(run, trace_from["frame"]), nearest(run, trace_to["frame"])
+    wa, wb = written(run, a), written(run, b)
+    scale = (trace_to["time"] - trace_from["time"]) / max(wb - wa, 1e-6)
+    return min(candidate_frames(run),
+               key=lambda f: abs(trace_from["time"] + (written(run, f) - wa) * scale - time))
 
 def take(run, frame, name):
-    folder = os.path.join(work, run)
-    frames = sorted(int(f[:-4]) for f in os.listdir(folder) if f.endswith(".png"))
-    nearest = min(frames, key=lambda f: (abs(f - frame), f))
-    shutil.copyfile(os.path.join(folder, "%d.png" % nearest), os.path.join(out, name))
-    print("%-10s %s frame %d" % (name, run, nearest))
+    frame = nearest(run, frame)
+    shutil.copyfile(os.path.join(work, run, "%d.png" % frame), os.path.join(out, name))
+    print("%-10s %s frame %d" % (name, run, frame))
 
 play, clash = events("play"), events("clash")
 start, win = first("play", play, event="click", click="Start"), first("play", play, event="result", result="Win")
 next_click = first("play", play, event="click", click="MoveNext")
-# The window's uneven frame times shift the run by up to a second or two against the headless
-# one; the parts stay on screen for the wall's removal delay, so the burst picture comes shortly
-# after the headless moment and the shooting one well before it.
-take("play", frame_at(start, win, burst_time - 3.0), "play.png")
-take("play", frame_at(start, win, burst_time + 0.5), "burst.png")
+# Shooting at the wall a moment before it bursts, then its parts in the air (the window run drifts
+# from the headless one by up to a second; the parts fly for the wall's removal delay).
+take("play", frame_at("play", start, win, burst_time - 1.0), "play.png")
+take("play", frame_at("play", start, win, burst_time + 1.0), "burst.png")
 # The win pose with the win screen: the last candidate before the bot taps it away.
 take("play", next_click["frame"] - 2, "win.png")
 
 tap, lose = first("clash", clash, event="click", click="Start"), first("clash", clash, event="result", result="Lose")
 take("clash", max(2, round(tap["frame"] * 0.7)), "start.png")
 # The fall plays out and the lose screen comes: a few seconds after the result.
-take("clash", frame_at(tap, lose, lose["time"] + 3.0), "clash.png")
+take("clash", frame_at("clash", tap, lose, lose["time"] + 3.0), "clash.png")
 EOF
