@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/scene/World.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePath.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIRect.h"
-#include "engine/scene/World.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterMovementController.h"
 #include "game/core/Mediator.h"
@@ -21,11 +21,12 @@ namespace Breakwall
 {
 namespace
 {
-constexpr float LookAhead = 26.0f;   // how far ahead the bot plans its lane
-constexpr float Margin = 0.75f;      // room kept between the character and a wall's edge
-constexpr float MaxSwipe = 0.3f;     // the largest swipe it makes, in normalised screen units
-constexpr float SteerGain = 0.35f;   // swipe per unit of offset still to go
-}  // namespace
+constexpr float LookAhead = 26.0f;  // how far ahead the bot plans its lane
+constexpr float Margin = 0.75f;     // room kept between the character and a wall's edge
+constexpr float MaxSwipe = 0.3f;    // the largest swipe it makes, in normalised screen units
+constexpr float SteerGain = 0.35f;  // swipe per unit of offset still to go
+constexpr double ButtonDelay = 3.0; // seconds of game time between a level's end and a tap
+} // namespace
 
 void AutoplayBot::StudyLevel(Varnello::Level& level)
 {
@@ -82,9 +83,9 @@ float AutoplayBot::TargetOffset(float distance, float offset) const
                 return std::max(leftRoom - 0.3f, -limit);
             return std::min(rightRoom + 0.3f, limit);
         }
-        return offset;  // already clear of the next wall: hold the lane
+        return offset; // already clear of the next wall: hold the lane
     }
-    return offset * 0.98f;  // nothing ahead: drift back to the middle
+    return offset * 0.98f; // nothing ahead: drift back to the middle
 }
 
 void AutoplayBot::Steer(float target, float offset, int width, Engine::PointerState& pointer)
@@ -108,7 +109,8 @@ void AutoplayBot::Steer(float target, float offset, int width, Engine::PointerSt
     swipe = candidate - anchor;
     pointer.primaryHeld = true;
     pointer.touchCount = 1;
-    pointer.primaryPosition = Engine::Vector2((finger + 1.0f) * 0.5f * static_cast<float>(width), pointer.primaryPosition.y);
+    pointer.primaryPosition =
+        Engine::Vector2((finger + 1.0f) * 0.5f * static_cast<float>(width), pointer.primaryPosition.y);
 }
 
 void AutoplayBot::Release(Engine::PointerState& pointer)
@@ -148,14 +150,16 @@ void AutoplayBot::Think(int width, int height, Engine::PointerState& pointer)
     Varnello::GameState state = mediator->StateMachine()->CurrentGameState();
     if (state == Varnello::GameState::Win || state == Varnello::GameState::Lose)
     {
-        // Wait for the screen's button, then tap it.
+        // Let go, look at the end of the level and the screen that follows, then tap its button.
         if (holding)
             Release(pointer);
-        if (++waitFrames > 20)
+        if (endSeen < 0)
+            endSeen = Engine::Time::GameTime();
+        if (Engine::Time::GameTime() - endSeen > ButtonDelay)
             TapButton(width, height, pointer);
         return;
     }
-    waitFrames = 0;
+    endSeen = -1;
     tapFrames = 0;
     Varnello::Level* level = mediator->LevelsController()->CurrentLevel();
     if (!level || state == Varnello::GameState::Initialization)
@@ -180,4 +184,4 @@ void AutoplayBot::Think(int width, int height, Engine::PointerState& pointer)
     float offset = follower->MotionOffset().x;
     Steer(TargetOffset(distance, offset), offset, width, pointer);
 }
-}  // namespace Breakwall
+} // namespace Breakwall

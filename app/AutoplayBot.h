@@ -24,8 +24,8 @@ public:
 private:
     struct Obstacle
     {
-        float distance;  // along the road
-        float left, right;  // sideways extent, relative to the road's centre line
+        float distance;    // along the road
+        float left, right; // sideways extent, relative to the road's centre line
         Engine::Ref<Engine::Object> wall;
     };
 
@@ -46,6 +46,6 @@ private:
     float swipe = 0;
     bool holding = false;
     int tapFrames = 0;
-    int waitFrames = 0;
+    double endSeen = -1; // game time at which the level's end was seen
 };
-}  // namespace Breakwall
+} // namespace Breakwall

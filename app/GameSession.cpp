@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "engine/base/DeviceStorage.h"
 #include "engine/base/Log.h"
 #include "engine/content/Resources.h"
+#include "engine/platform/AnalyticsServices.h"
 #include "engine/platform/FilePreferenceStore.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Random.h"
@@ -75,6 +77,8 @@ GameSession::~GameSession()
     if (logListener_)
         Engine::Debug::RemoveListener(logListener_);
     world_.reset();
+    if (analytics_)
+        Engine::AnalyticsServices::Install(nullptr, nullptr);
     if (preferences_)
     {
         preferences_->Save();
@@ -93,6 +97,46 @@ struct GameSession::InputOverride final : Engine::PlatformPump
         if (platform)
             platform->PollEvents();
         session->ApplyScriptedInput();
+    }
+};
+
+// Both analytics services write their events into the trace (and the first also to the log, as
+// a device build's client would report what it sends).
+struct GameSession::TracedAnalytics final : Engine::ParameterAnalyticsService, Engine::EventAnalyticsService
+{
+    Trace* trace = nullptr;
+    std::atomic<bool> collecting{false};
+
+    void LogEvent(const std::string& eventName, const std::vector<Engine::AnalyticsParameter>& parameters) override
+    {
+        nlohmann::ordered_json event;
+        event["event"] = "analytics";
+        event["service"] = "first";
+        event["name"] = eventName;
+        nlohmann::ordered_json values = nlohmann::ordered_json::object();
+        for (const Engine::AnalyticsParameter& parameter : parameters)
+            values[parameter.name] = parameter.value;
+        event["parameters"] = values;
+        trace->Write(event);
+    }
+    std::future<int> CheckAndFixDependenciesAsync() override
+    {
+        std::promise<int> ready;
+        ready.set_value(0);
+        return ready.get_future();
+    }
+    void SetAnalyticsCollectionEnabled(bool enabled) override { collecting = enabled; }
+    void ReportEvent(const std::string& eventName, const Engine::AnalyticsParameters& parameters) override
+    {
+        nlohmann::ordered_json event;
+        event["event"] = "analytics";
+        event["service"] = "second";
+        event["name"] = eventName;
+        nlohmann::ordered_json values = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : parameters)
+            std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+        event["parameters"] = values;
+        trace->Write(event);
     }
 };
 
@@ -134,8 +178,14 @@ bool GameSession::Start(std::string& error, bool storageReady)
             return false;
         hasInput_ = true;
     }
-    if (options_.traceFile && !trace_.Open(*options_.traceFile, error))
-        return false;
+    if (options_.traceFile)
+    {
+        if (!trace_.Open(*options_.traceFile, error))
+            return false;
+        analytics_ = std::make_unique<TracedAnalytics>();
+        analytics_->trace = &trace_;
+        Engine::AnalyticsServices::Install(analytics_.get(), analytics_.get());
+    }
     if (options_.seed)
         Engine::Random::InitState(*options_.seed);
     if (options_.safeArea)

@@ -50,6 +50,8 @@ private:
     std::unique_ptr<Engine::PreferenceStore> preferences_;
     struct InputOverride;
     std::unique_ptr<InputOverride> inputOverride_;
+    struct TracedAnalytics;
+    std::unique_ptr<TracedAnalytics> analytics_;
     AutoplayBot bot_;
     Engine::Ref<Engine::Object> tracedLevel_;
 };

@@ -466,11 +466,13 @@ void World::FlushDestroyed()
     // Hooks of destroyed objects may destroy more: repeat until nothing is left.
     while (!destroyQueue_.empty())
     {
-        std::vector<std::pair<Object*, std::shared_ptr<LifeToken>>> batch;
-        batch.swap(destroyQueue_);
-        for (auto& [object, token] : batch)
+        // The queue and its spare trade places, so that their storage is kept from frame to frame.
+        destroyBatch_.clear();
+        destroyBatch_.swap(destroyQueue_);
+        for (auto& [object, token] : destroyBatch_)
             if (token->alive)
                 DestroyNow(*object);
+        destroyBatch_.clear();
     }
     if (deadComponents_ > 64 && deadComponents_ * 2 > components_.size())
     {

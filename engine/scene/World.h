@@ -119,6 +119,7 @@ private:
     std::vector<Ref<Component>> firstFramePending_;
     std::vector<Ref<Component>> firstFrameBatch_;
     std::vector<std::pair<Object*, std::shared_ptr<LifeToken>>> destroyQueue_;
+    std::vector<std::pair<Object*, std::shared_ptr<LifeToken>>> destroyBatch_;
     struct DelayedDestroy
     {
         double dueTime;

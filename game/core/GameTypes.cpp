@@ -1,5 +1,6 @@
 #include "game/core/GameTypes.h"
 
+#include "game/analytics/Analytics.h"
 #include "game/camera/CamerasController.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterAnimationMachine.h"
@@ -12,6 +13,7 @@
 #include "game/input/InputController.h"
 #include "game/input/Player.h"
 #include "game/levels/Level.h"
+#include "game/levels/LevelResultHandler.h"
 #include "game/levels/LevelsController.h"
 #include "game/pool/ObjectPooler.h"
 #include "game/shooting/BulletBase.h"
@@ -34,6 +36,7 @@ void RegisterGameTypes()
     TypeOf<Application::ApplicationSettings>();
     // levels
     TypeOf<LevelsController>();
+    TypeOf<LevelResultHandler>();
     TypeOf<LevelConfig>();
     TypeOf<LevelControllerConfig>();
     TypeOf<Level>();
@@ -74,6 +77,10 @@ void RegisterGameTypes()
     TypeOf<CameraBase>();
     TypeOf<CamerasController>();
     TypeOf<CameraConfig>();
+    // analytics
+    TypeOf<Analytics>();
+    TypeOf<AnalyticsEventsNames>();
+    TypeOf<AnalyticsInitializer>();
     // screens
     TypeOf<UI::ScreensController>();
     TypeOf<UI::SafeArea>();

@@ -1,6 +1,7 @@
 #include "game/core/Mediator.h"
 
 #include "engine/scene/World.h"
+#include "game/analytics/Analytics.h"
 #include "game/camera/CamerasController.h"
 #include "game/core/StateMachine.h"
 #include "game/input/InputController.h"
@@ -23,7 +24,8 @@ void Mediator::Reflect(Engine::TypeBuilder<Mediator>& b)
         .Field("inputController", &Mediator::inputController)
         .Field("camerasController", &Mediator::camerasController)
         .Field("screensController", &Mediator::screensController)
-        .Field("objectPooler", &Mediator::objectPooler);
+        .Field("objectPooler", &Mediator::objectPooler)
+        .Field("analytics", &Mediator::analytics);
 }
 
 Mediator* Mediator::Instance()

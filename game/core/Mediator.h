@@ -17,6 +17,7 @@ class Player;
 class LevelsController;
 class InputController;
 class CamerasController;
+class Analytics;
 namespace UI
 {
 class ScreensController;
@@ -40,6 +41,7 @@ public:
     Varnello::CamerasController* CamerasController() const { return camerasController.Get(); }
     Varnello::UI::ScreensController* ScreensController() const { return screensController.Get(); }
     ObjectPool::ObjectPooler* ObjectPooler() const { return objectPooler.Get(); }
+    Varnello::Analytics* Analytics() const { return analytics.Get(); }
 
 private:
     Engine::Ref<Varnello::StateMachine> stateMachine;
@@ -49,6 +51,7 @@ private:
     Engine::Ref<Varnello::CamerasController> camerasController;
     Engine::Ref<Varnello::UI::ScreensController> screensController;
     Engine::Ref<ObjectPool::ObjectPooler> objectPooler;
+    Engine::Ref<Varnello::Analytics> analytics;
 
     static Engine::Ref<Mediator> instance;
 };

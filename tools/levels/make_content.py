@@ -136,8 +136,8 @@ def pistol():
                 {"type": "BoxCollider", "fields": {"size": [0.1, 0.22, 0.42], "center": [0, -0.02, 0.1], "layer": DEBRIS_LAYER}},
             ],
             "children": [
-                mesh("Slide", "Box", [0, 0.03, 0.12], [0.09, 0.1, 0.36], [0.16, 0.17, 0.2, 1]),
-                mesh("Grip", "Box", [0, -0.08, -0.01], [0.08, 0.18, 0.1], [0.1, 0.1, 0.12, 1], rotation=[-12, 0, 0]),
+                mesh("Slide", "Box", [0, 0.03, 0.12], [0.11, 0.12, 0.42], [0.32, 0.34, 0.4, 1]),
+                mesh("Grip", "Box", [0, -0.09, -0.01], [0.1, 0.2, 0.12], [0.18, 0.18, 0.22, 1], rotation=[-12, 0, 0]),
                 mesh("Sight", "Box", [0, 0.09, 0.26], [0.02, 0.03, 0.03], [0.9, 0.3, 0.2, 1]),
                 {"name": "Muzzle", "position": [0, 0.03, 0.34], "components": [{"type": "ShootPoint", "id": "muzzle"}]},
             ],
@@ -155,8 +155,8 @@ def bullet():
                 {"type": "Rigidbody", "fields": {"mass": 0.05, "useGravity": False, "freezeRotation": True,
                                                  "collisionDetectionMode": "Discrete"}},
                 {"type": "SphereCollider", "fields": {"radius": 0.13, "layer": BULLET_LAYER}},
-                {"type": "MeshRenderer", "fields": {"mesh": "Capsule", "size": [0.12, 0.18, 0.12],
-                                                    "color": [1.0, 0.82, 0.25, 1], "castShadows": False}},
+                {"type": "MeshRenderer", "fields": {"mesh": "Capsule", "size": [0.18, 0.27, 0.18],
+                                                    "color": [1.0, 0.55, 0.15, 1], "castShadows": False}},
             ],
         },
     })
@@ -212,7 +212,7 @@ def destructible_wall():
                 ]},
                 {"name": "Parts", "children": parts},
                 {"name": "HealthLabel", "position": [0, rows + 0.9, 0], "components": [
-                    {"type": "WorldLabel", "id": "label", "fields": {"fontSize": 1.1, "color": [1, 1, 1, 1],
+                    {"type": "WorldLabel", "id": "label", "fields": {"fontSize": 1.5, "color": [1, 1, 1, 1],
                                                                      "outlineColor": [0.35, 0.08, 0.05, 1], "bold": True}}]},
             ],
         },
@@ -531,7 +531,7 @@ def screens():
                          "fields": {"prefab": "UI/ConfettiPiece", "sprites": confetti_sprites}}]),
     ])})
     write("UI/Screens/LoseScreen", {"type": "Template", "root": ui("LoseScreen", [
-        rect(), image([0.2, 0.04, 0.06, 0.45]), {"type": "LoseScreen", "fields": {"tryAgainButton": {"ref": "retry"}}}], [
+        rect(), image([0.2, 0.04, 0.06, 0.3]), {"type": "LoseScreen", "fields": {"tryAgainButton": {"ref": "retry"}}}], [
         ui("Title", [rect((0.5, 0.64), (0.5, 0.64), CENTER, size=(1000, 200)), text("YOU CRASHED", 104)]),
         ui("RetryButton", [rect((0.5, 0.3), (0.5, 0.3), CENTER, size=(560, 170)),
                            image([0.95, 0.55, 0.2, 1], sprite="UI/Button", radius=60),

@@ -1,0 +1,122 @@
+// Level results: a win advances and stores the progress, every outcome reaches both analytics
+// services with the advanced index and the level copy's name.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "engine/platform/AnalyticsServices.h"
+#include "game/analytics/Analytics.h"
+#include "tests/game/support/GameWorld.h"
+
+using namespace Varnello;
+using GameTests::GameWorld;
+
+namespace
+{
+// Both services, keeping what they are given.
+struct RecordingServices final : Engine::ParameterAnalyticsService, Engine::EventAnalyticsService
+{
+    std::vector<std::string> seen;       // "<service> <name> <parameters>"
+    std::atomic<bool> collecting{false}; // switched from the continuation's thread
+
+    void LogEvent(const std::string& name, const std::vector<Engine::AnalyticsParameter>& parameters) override
+    {
+        std::string text = "first " + name;
+        for (const auto& parameter : parameters)
+            text += " " + parameter.name + "=\"" + parameter.value + "\"";
+        seen.push_back(text);
+    }
+    std::future<int> CheckAndFixDependenciesAsync() override
+    {
+        std::promise<int> failed;
+        failed.set_value(-1); // a failing check still leads to collection
+        return failed.get_future();
+    }
+    void SetAnalyticsCollectionEnabled(bool enabled) override { collecting = enabled; }
+    void ReportEvent(const std::string& name, const Engine::AnalyticsParameters& parameters) override
+    {
+        std::string text = "second " + name;
+        for (const auto& [key, value] : parameters)
+            text += " " + key +
+                    (std::holds_alternative<std::string>(value) ? "=\"" + Engine::AnalyticsText(value) + "\""
+                                                                : "=" + Engine::AnalyticsText(value));
+        seen.push_back(text);
+    }
+};
+
+struct Results : ::testing::Test
+{
+    GameWorld game;
+    RecordingServices services;
+
+    Results() { Engine::AnalyticsServices::Install(&services, &services); }
+    ~Results() override { Engine::AnalyticsServices::Install(nullptr, nullptr); }
+
+    void StartWithResults(int storedIndex)
+    {
+        for (int i = 0; i < 5; ++i)
+            game.WriteLevel(i);
+        if (storedIndex >= 0)
+            game.WriteStoredProgress(storedIndex);
+        // The test scene plus the result handling and the analytics components.
+        game.Write("Scenes/Results", R"({"type":"Scene","objects":[{"name":"Extras","components":[
+            {"type":"LevelResultHandler"},
+            {"type":"AnalyticsEventsNames","id":"names"},
+            {"type":"Analytics","id":"analytics","fields":{"analyticsEventsNames":{"ref":"names"}}},
+            {"type":"AnalyticsInitializer"}]}]})");
+        game.Start();
+        // The registry's analytics reference is authored in the scene; here it is set by hand.
+        auto extras = Engine::Resources::LoadSceneRoots("Scenes/Results");
+        game.world->InstantiateRoots(extras);
+        SetAnalytics();
+        game.RunFrames(1);
+        game.Machine()->HandleClick(ClickType::Start);
+        game.RunFrames(2);
+    }
+
+    void SetAnalytics()
+    {
+        const Engine::TypeInfo& type = Engine::TypeOf<Mediator>();
+        const Engine::FieldInfo* field = type.FindField("analytics");
+        ASSERT_NE(field, nullptr);
+        auto* reference =
+            static_cast<Engine::Ref<Analytics>*>(field->address(static_cast<Engine::Component*>(game.Registry())));
+        *reference = game.world->FindFirstObjectOfType<Analytics>();
+    }
+};
+} // namespace
+
+TEST_F(Results, AWinAdvancesAndStoresTheIndexAndReportsIt)
+{
+    StartWithResults(0);
+    game.CurrentCharacter()->LevelEndedCallback.Raise();
+    EXPECT_EQ(game.Levels()->saveLoadData.currentLevelIndex, 1);
+    EXPECT_EQ(game.ReadStoredProgress(), "{\"currentLevelIndex\":1}");
+    EXPECT_EQ(services.seen, (std::vector<std::string>{"second level-complete index=1 id=\"Level_0(copy)\"",
+                                                       "first level-complete index=\"1\" id=\"Level_0(copy)\""}));
+    game.world.reset(); // the initializer waits for its continuation when it goes
+    EXPECT_TRUE(services.collecting) << "collection is on although the dependency check failed";
+}
+
+TEST_F(Results, ALossKeepsTheIndexWritesNothingAndReportsTheLevelStillNamed)
+{
+    StartWithResults(3);
+    std::string before = game.ReadStoredProgress();
+    game.CurrentCharacter()->LoseCallback.Raise();
+    EXPECT_EQ(game.Levels()->saveLoadData.currentLevelIndex, 3);
+    EXPECT_EQ(game.ReadStoredProgress(), before);
+    EXPECT_EQ(services.seen, (std::vector<std::string>{"second level-failed index=3 id=\"Level_3(copy)\"",
+                                                       "first level-failed index=\"3\" id=\"Level_3(copy)\""}));
+}
+
+TEST_F(Results, PastTheLastLevelTheIndexKeepsGrowing)
+{
+    StartWithResults(12);
+    Level* level = game.PresentLevel();
+    ASSERT_NE(level, nullptr);
+    std::string drawn = level->Owner().Name();
+    game.CurrentCharacter()->LevelEndedCallback.Raise();
+    EXPECT_EQ(game.ReadStoredProgress(), "{\"currentLevelIndex\":13}");
+    ASSERT_EQ(services.seen.size(), 2u);
+    EXPECT_EQ(services.seen[0], "second level-complete index=13 id=\"" + drawn + "\"");
+}
