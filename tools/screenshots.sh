@@ -1,6 +1,6 @@
 #!/bin/sh
 # Regenerates the pictures in docs/screenshots/: a level at its start, mid-run while shooting, a
-# wall bursting, the win and the clash, taken in a window on a private Xvfb display with software
+# wall bursting, the win, the clash and the lose screen, taken in a window on a private Xvfb display with software
 # rendering.
 #
 #   tools/screenshots.sh            (from anywhere; BUILD_DIR=build/pictures by default)
@@ -138,6 +138,8 @@ take("play", next_click["frame"] - 2, "win.png")
 
 tap, lose = first("clash", clash, event="click", click="Start"), first("clash", clash, event="result", result="Lose")
 take("clash", max(2, round(tap["frame"] * 0.7)), "start.png")
-# The fall plays out and the lose screen comes: a few seconds after the result.
-take("clash", frame_at("clash", tap, lose, lose["time"] + 3.0), "clash.png")
+# The fall against the wall, shortly before the loss removes the level; then the lose screen.
+clashed = first("clash", clash, event="state", state="Clashed")
+take("clash", frame_at("clash", tap, lose, clashed["time"] + 1.2), "clash.png")
+take("clash", frame_at("clash", tap, lose, lose["time"] + 3.0), "lose.png")
 EOF
