@@ -174,7 +174,7 @@ def destructible_wall():
             # Two half-bricks per brick, so the burst has pieces of more than one size.
             for half in range(2):
                 x = -columns / 2 + column + 0.25 + half * 0.5
-                y = row + 0.5
+                y = row + 0.5 - rows / 2
                 pid = f"p{row}_{column}_{half}"
                 refs.append({"ref": pid})
                 parts.append({
@@ -196,22 +196,24 @@ def destructible_wall():
                     "destructibleConfig": "Configs/DestructibleWallConfig", "wallBody": {"ref": "body"},
                     "wholeWall": [{"ref": "whole"}, {"ref": "cap"}], "destructedParts": refs}},
                 {"type": "Rigidbody", "id": "body", "fields": {"isKinematic": True, "useGravity": False}},
-                {"type": "BoxCollider", "fields": {"size": [columns, rows, 1.6], "center": [0, rows / 2, 0]}},
+                # Centred on the root (which stands at the wall's middle height): a body of one
+                # shape with no offset keeps the physics from building a compound for it.
+                {"type": "BoxCollider", "fields": {"size": [columns, rows, 1.6]}},
             ],
             "children": [
                 # The intact look: two parts, each carrying its own mesh.
                 {"name": "Whole", "children": [
-                    {"name": "Bricks", "position": [0, rows / 2, 0], "components": [
+                    {"name": "Bricks", "position": [0, 0, 0], "components": [
                         {"type": "MeshRenderer", "fields": {"mesh": "Box", "size": [columns, rows, 0.6],
                                                             "color": [0.93, 0.4, 0.3, 1]}},
                         {"type": "DestructibleWallPart", "id": "whole"}]},
-                    {"name": "Cap", "position": [0, rows + 0.08, 0], "components": [
+                    {"name": "Cap", "position": [0, rows / 2 + 0.08, 0], "components": [
                         {"type": "MeshRenderer", "fields": {"mesh": "Box", "size": [columns + 0.1, 0.16, 0.7],
                                                             "color": [0.98, 0.9, 0.8, 1]}},
                         {"type": "DestructibleWallPart", "id": "cap"}]},
                 ]},
                 {"name": "Parts", "children": parts},
-                {"name": "HealthLabel", "position": [0, rows + 0.9, 0], "components": [
+                {"name": "HealthLabel", "position": [0, rows / 2 + 0.9, 0], "components": [
                     {"type": "WorldLabel", "id": "label", "fields": {"fontSize": 1.5, "color": [1, 1, 1, 1],
                                                                      "outlineColor": [0.35, 0.08, 0.05, 1], "bold": True}}]},
             ],
@@ -226,12 +228,12 @@ def killing_wall():
             "name": "KillingWall",
             "components": [
                 {"type": "NonDestructibleWall", "id": "wall", "fields": {"isKilling": True}},
-                {"type": "BoxCollider", "id": "collider", "fields": {"size": [3.2, 2.4, 1.6], "center": [0, 1.2, 0]}},
+                {"type": "BoxCollider", "id": "collider", "fields": {"size": [3.2, 2.4, 1.6]}},
             ],
             "children": [
-                mesh("Block", "Box", [0, 1.2, 0], [3.2, 2.4, 0.8], [0.28, 0.3, 0.36, 1]),
-                mesh("StripeTop", "Box", [0, 2.0, -0.42], [3.2, 0.3, 0.04], [1.0, 0.82, 0.1, 1]),
-                mesh("StripeBottom", "Box", [0, 0.5, -0.42], [3.2, 0.3, 0.04], [1.0, 0.82, 0.1, 1]),
+                mesh("Block", "Box", [0, 0, 0], [3.2, 2.4, 0.8], [0.28, 0.3, 0.36, 1]),
+                mesh("StripeTop", "Box", [0, 0.8, -0.42], [3.2, 0.3, 0.04], [1.0, 0.82, 0.1, 1]),
+                mesh("StripeBottom", "Box", [0, -0.7, -0.42], [3.2, 0.3, 0.04], [1.0, 0.82, 0.1, 1]),
             ],
         },
     })
@@ -319,7 +321,7 @@ def straighten(bends, walls, step=30.0):
         first = max(int((wall[1] - 55) // step), 0)
         for i in range(len(xs)):
             z = step * (i + 1)
-            if wall[1] - 55 <= z <= wall[1] + 12:
+            if wall[1] - 55 <= z <= wall[1] + 28:
                 xs[i] = xs[first - 1] if first >= 1 else 0.0
     return xs
 
@@ -343,12 +345,14 @@ def level(index, bends, walls, tutorial=False):
         kind, distance = wall[0], wall[1]
         if kind == "shoot":
             position, rotation = place(road, distance)
+            position[1] = 1.5  # the wall's root stands at its middle height
             children.append({"template": "Walls/DestructibleWall", "id": f"wall{n}", "name": f"DestructibleWall_{n}",
                              "position": position, "rotation": rotation,
                              "overrides": {"wall": {"startHealth": wall[2]}}})
         else:  # "block": a killing wall that covers one side of the road
             side = wall[2]
             position, rotation = place(road, distance, side * (ROAD_WIDTH / 2 - 1.45))
+            position[1] = 1.2
             children.append({"template": "Walls/KillingWall", "id": f"wall{n}", "name": f"KillingWall_{n}",
                              "position": position, "rotation": rotation})
     finish_distance = road.length - 70
@@ -406,8 +410,8 @@ def levels():
                ("block", 325, 1)]),
         # 3: more and tougher
         level(3, [0, -4, -10, -12, -6, 2, 9, 12, 8, 0, -6, -8, -3],
-              [("block", 55, 1), ("shoot", 95, 16), ("block", 140, -1), ("shoot", 185, 22), ("block", 230, 1),
-               ("shoot", 275, 24), ("block", 320, -1), ("shoot", 360, 26)]),
+              [("block", 55, 1), ("shoot", 95, 16), ("block", 135, -1), ("shoot", 190, 18), ("block", 230, 1),
+               ("shoot", 280, 20), ("block", 320, -1), ("shoot", 365, 22)]),
         # 4: the longest and toughest
         level(4, [0, 7, 12, 9, 2, -6, -12, -10, -3, 5, 11, 10, 4, -2],
               [("shoot", 55, 18), ("block", 100, -1), ("shoot", 140, 20), ("block", 180, 1), ("block", 215, -1),
