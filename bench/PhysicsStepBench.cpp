@@ -24,80 +24,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/World.h"
+#include "bench/AllocationCounter.h"
 
-// ---- allocation count ---------------------------------------------------------------------
+using Bench::allocationCount;
 
-namespace
-{
-std::atomic<uint64_t> allocationCount{0};
-
-void* Allocate(size_t size)
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(size_t size, std::align_val_t alignment)
-{
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    size_t align = static_cast<size_t>(alignment);
-    if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align))
-        return memory;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](size_t size)
-{
-    return Allocate(size);
-}
-void* operator new(size_t size, std::align_val_t alignment)
-{
-    return AllocateAligned(size, alignment);
-}
-void* operator new[](size_t size, std::align_val_t alignment)
-{
-    return AllocateAligned(size, alignment);
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, size_t, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, size_t, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
 
 // ---- the scene ----------------------------------------------------------------------------
 

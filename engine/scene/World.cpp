@@ -180,14 +180,19 @@ SceneObject* World::Instantiate(const SceneObject& original)
     return Instantiate(original, position, rotation, nullptr);
 }
 
-SceneObject* World::Instantiate(const SceneObject& original, Transform* parent, bool worldPositionStays)
+SceneObject* World::AttachCopy(const SceneObject& original, Transform* parent)
 {
     TreeCloneContext context;
     std::vector<std::pair<const Component*, Component*>> pairs;
     std::unique_ptr<SceneObject> copy = CloneTree(original, context, pairs);
     copy->SetName(original.Name() + "(copy)");
     CopyFields(pairs, context);
-    SceneObject* attached = Attach(std::move(copy), parent);
+    return Attach(std::move(copy), parent);
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, Transform* parent, bool worldPositionStays)
+{
+    SceneObject* attached = AttachCopy(original, parent);
     if (worldPositionStays)
     {
         attached->GetTransform().SetPosition(original.GetTransform().Position());
@@ -199,12 +204,7 @@ SceneObject* World::Instantiate(const SceneObject& original, Transform* parent, 
 
 SceneObject* World::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent)
 {
-    TreeCloneContext context;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    std::unique_ptr<SceneObject> copy = CloneTree(original, context, pairs);
-    copy->SetName(original.Name() + "(copy)");
-    CopyFields(pairs, context);
-    SceneObject* attached = Attach(std::move(copy), parent);
+    SceneObject* attached = AttachCopy(original, parent);
     attached->GetTransform().SetPosition(position);
     attached->GetTransform().SetRotation(rotation);
     Activate(*attached);

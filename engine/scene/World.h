@@ -98,6 +98,8 @@ private:
     friend class Transform;
 
     SceneObject* Attach(std::unique_ptr<SceneObject> object, Transform* parent);
+    // A copy of `original` named "<name>(copy)", in the world under `parent`, not yet activated.
+    SceneObject* AttachCopy(const SceneObject& original, Transform* parent);
     void EnterWorld(SceneObject& object);
     void RegisterComponent(Component& component);
     // Runs the creation and enabling hooks of everything in `object`'s tree that has become active.
