@@ -133,8 +133,9 @@ next_click = first("play", play, event="click", click="MoveNext")
 # from the headless one by up to a second; the parts fly for the wall's removal delay).
 take("play", frame_at("play", start, win, burst_time - 1.0), "play.png")
 take("play", frame_at("play", start, win, burst_time + 1.0), "burst.png")
-# The win pose with the win screen: the last candidate before the bot taps it away.
-take("play", next_click["frame"] - 2, "win.png")
+# The win pose with the win screen and its confetti in the air (the screen comes 1.4 s after the
+# win, the confetti a quarter of a second later).
+take("play", frame_at("play", start, next_click, win["time"] + 1.9), "win.png")
 
 tap, lose = first("clash", clash, event="click", click="Start"), first("clash", clash, event="result", result="Lose")
 take("clash", max(2, round(tap["frame"] * 0.7)), "start.png")
