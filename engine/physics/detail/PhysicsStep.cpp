@@ -270,7 +270,9 @@ ColliderRecord* PhysicsState::ColliderAt(const btCollisionObject* object, int sh
     if (!body->compound)
         return body->shapes[0];
     if (shapeIndex < 0 || shapeIndex >= static_cast<int>(body->shapes.size()))
-        return nullptr;
+        // Points that the library makes for continuous detection name no child shape; a body of one
+        // (offset) shape can only mean that one.
+        return body->shapes.size() == 1 ? body->shapes[0] : nullptr;
     return body->shapes[static_cast<size_t>(shapeIndex)];
 }
 

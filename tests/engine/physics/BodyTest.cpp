@@ -373,11 +373,17 @@ TEST_F(PhysicsFixture, APooledBodyComesBackWhereItsTransformIsAndTouchesAgain)
 
 namespace PhysicsTest
 {
-TEST_F(PhysicsFixture, FastBodyMeetsAKinematicWallWithContinuousDetection)
+class FastBodyAgainstKinematicWall : public PhysicsFixture, public ::testing::WithParamInterface<Vector3>
+{
+};
+
+TEST_P(FastBodyAgainstKinematicWall, StopsAndTheContactBegins)
 {
     // A wall that carries its own kinematic body (a destructible wall does) stops a fast bullet
-    // and the contact begins.
-    SceneObject* wall = Box("Wall", {10.05f, 0, 0}, {0.6f, 4, 4});
+    // and the contact begins, also when the wall's collider is offset from its object.
+    Vector3 center = GetParam();
+    SceneObject* wall = Box("Wall", Vector3(10.05f, 0, 0) - center, {0.6f, 4, 4});
+    wall->GetComponent<BoxCollider>()->SetCenter(center);
     Body(wall, false)->SetKinematic(true);
     SceneObject* bullet = Ball("Bullet", {0, 0, 0}, 0.13f);
     Rigidbody* body = Body(bullet, false);
@@ -389,4 +395,7 @@ TEST_F(PhysicsFixture, FastBodyMeetsAKinematicWallWithContinuousDetection)
     EXPECT_LT(bullet->GetTransform().Position().x, 10.0f);
     EXPECT_EQ(log->collisions, std::vector<std::string>{"Wall"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Centres, FastBodyAgainstKinematicWall,
+                         ::testing::Values(Vector3(0, 0, 0), Vector3(0, 1.5f, 0)));
 }  // namespace PhysicsTest
