@@ -93,22 +93,6 @@ std::vector<const TypeInfo*> TypeRegistry::All()
 
 namespace
 {
-std::string JsonKindName(const Json& in)
-{
-    switch (in.type())
-    {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::string: return "a text";
-    case Json::value_t::boolean: return "a bool";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    default: return "a value";
-    }
-}
-
 [[noreturn]] void Expected(LoadContext& context, const std::string& place, const char* what, const Json& in)
 {
     context.Fail(place, fmt::format("expected {}, found {}", what, JsonKindName(in)));
@@ -571,6 +555,22 @@ void InitArrayOps(TypeInfo& type)
 
 void InitOpaqueOps(TypeInfo&) {}
 } // namespace detail
+
+std::string JsonKindName(const Json& in)
+{
+    switch (in.type())
+    {
+    case Json::value_t::null: return "null";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::string: return "a text";
+    case Json::value_t::boolean: return "a bool";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    default: return "a value";
+    }
+}
 
 Json ToJson(const TypeInfo& type, const void* value)
 {

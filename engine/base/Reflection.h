@@ -386,6 +386,9 @@ concept Reflected = requires(TypeBuilder<T>& b)
 
 // ---- conveniences -------------------------------------------------------------------------
 
+// How error messages name the kind of a JSON value ("an object", "a text", "an integer", ...).
+std::string JsonKindName(const Json& value);
+
 // Writes the serialised fields of a record as a JSON object, in declaration order.
 Json ToJson(const TypeInfo& type, const void* value);
 // The text form of a value of `type`.

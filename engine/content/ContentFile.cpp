@@ -118,12 +118,12 @@ ContentFile::ContentFile(std::string path, std::string file) : path_(std::move(p
     }
 
     if (!document_.is_object())
-        Fail("", "expected an object with a member \"type\", found " + KindOf(document_));
+        Fail("", "expected an object with a member \"type\", found " + JsonKindName(document_));
     auto type = document_.find("type");
     if (type == document_.end())
         Fail("", "missing member \"type\" (the type of what the file holds)");
     if (!type->is_string())
-        Fail("/type", "expected a type name, found " + KindOf(*type));
+        Fail("/type", "expected a type name, found " + JsonKindName(*type));
     typeName_ = type->get<std::string>();
 }
 
@@ -150,22 +150,6 @@ std::string Member(const std::string& place, std::string_view key)
 std::string Member(const std::string& place, size_t index)
 {
     return fmt::format("{}/{}", place, index);
-}
-
-std::string KindOf(const Json& value)
-{
-    switch (value.type())
-    {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::string: return "a text";
-    case Json::value_t::boolean: return "a bool";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    default: return "a value";
-    }
 }
 
 std::string JoinNames(std::span<const std::string_view> names)

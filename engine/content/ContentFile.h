@@ -39,9 +39,6 @@ private:
 std::string Member(const std::string& place, std::string_view key);
 std::string Member(const std::string& place, size_t index);
 
-// What a JSON value is, for messages ("a text", "an array", ...).
-std::string KindOf(const Json& value);
-
 // The names of `names` joined with ", ".
 std::string JoinNames(std::span<const std::string_view> names);
 } // namespace Engine::detail

@@ -117,12 +117,12 @@ void FileContext::CheckMembers(const Json& in, const std::string& place, std::sp
 void FileContext::ExpectObject(const Json& in, const std::string& place, const char* what)
 {
     if (!in.is_object())
-        Fail(place, fmt::format("expected {}, found {}", what, KindOf(in)));
+        Fail(place, fmt::format("expected {}, found {}", what, JsonKindName(in)));
 }
 
 void FileContext::ExpectArray(const Json& in, const std::string& place, const char* what)
 {
     if (!in.is_array())
-        Fail(place, fmt::format("expected {}, found {}", what, KindOf(in)));
+        Fail(place, fmt::format("expected {}, found {}", what, JsonKindName(in)));
 }
 } // namespace Engine::detail
