@@ -68,6 +68,15 @@ template <class T> void EraseValue(std::vector<T*>& list, const T* value)
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
+// Deletes the record at `index` of an owning list in constant time: the last record takes its
+// place and learns its new index.
+template <class T> void SwapRemove(std::vector<std::unique_ptr<T>>& list, size_t index)
+{
+    std::swap(list[index], list.back());
+    list[index]->index = index;
+    list.pop_back();
+}
+
 void CollectEnabled(SceneObject& object, std::vector<Rigidbody*>& bodies, std::vector<Collider*>& colliders)
 {
     for (const auto& component : object.Components())
@@ -254,10 +263,7 @@ void PhysicsState::DestroyBody(Rigidbody& rigidbody)
     EraseValue(dirtyBodies_, body);
     rigidbody.record_ = nullptr;
     rigidbody.physics_ = nullptr;
-    size_t index = body->index;
-    std::swap(bodies_[index], bodies_.back());
-    bodies_[index]->index = index;
-    bodies_.pop_back();
+    SwapRemove(bodies_, body->index);
 }
 
 void PhysicsState::BodySettingsChanged(BodyRecord& body)
@@ -334,10 +340,7 @@ void PhysicsState::DestroyCollider(Collider& collider)
     EraseValue(dirtyColliders_, record);
     collider.record_ = nullptr;
     collider.physics_ = nullptr;
-    size_t index = record->index;
-    std::swap(colliders_[index], colliders_.back());
-    colliders_[index]->index = index;
-    colliders_.pop_back();
+    SwapRemove(colliders_, record->index);
 }
 
 void PhysicsState::ColliderChanged(Collider& collider)
