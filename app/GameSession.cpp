@@ -166,7 +166,8 @@ bool GameSession::Start(std::string& error, bool storageReady)
         }
         Engine::DeviceStorage::SetPersistentDataPath(dataFolder);
         // The preference store lives in the data folder, as on a device.
-        auto store = std::make_unique<Engine::FilePreferenceStore>((fs::path(dataFolder) / "preferences.json").string());
+        auto store =
+            std::make_unique<Engine::FilePreferenceStore>((fs::path(dataFolder) / "preferences.json").string());
         store->Load();
         preferences_ = std::move(store);
         Engine::DeviceStorage::SetPreferences(preferences_.get());
@@ -203,7 +204,6 @@ bool GameSession::Start(std::string& error, bool storageReady)
             event["message"] = message;
             trace_.Write(event);
         });
-
 
     Engine::Resources::SetRoot(FindAssetsFolder(options_));
     try
@@ -298,4 +298,4 @@ void GameSession::AfterFrame()
     TraceLevelChange();
     trace_.Flush();
 }
-}  // namespace Breakwall
+} // namespace Breakwall

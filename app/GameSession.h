@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/AutoplayBot.h"
-#include "app/StartLevelOverride.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/StartLevelOverride.h"
 #include "app/Trace.h"
 #include "engine/base/DeviceStorage.h"
 #include "engine/scene/World.h"

@@ -16,4 +16,4 @@ void StartLevelOverride::OnFirstFrame()
         mediator->LevelsController()->saveLoadData.currentLevelIndex = index;
 }
 
-}  // namespace Breakwall
+} // namespace Breakwall

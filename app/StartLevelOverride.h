@@ -16,4 +16,4 @@ public:
     int32_t index = 0;
 };
 
-}  // namespace Breakwall
+} // namespace Breakwall

@@ -26,4 +26,4 @@ void RegisterAllTypes()
     Varnello::RegisterGameTypes();
     Engine::TypeOf<StartLevelOverride>();
 }
-}  // namespace Breakwall
+} // namespace Breakwall

@@ -13,4 +13,4 @@ void WorldSystems::Install(Engine::World& world)
     if (auto settings = Engine::Resources::Load<Engine::PhysicsSettings>("Settings/Physics"))
         settings->ApplyTo(physics);
 }
-}  // namespace Breakwall
+} // namespace Breakwall

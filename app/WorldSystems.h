@@ -19,4 +19,4 @@ struct WorldSystems
     // ("Settings/Physics") when the content has them.
     void Install(Engine::World& world);
 };
-}  // namespace Breakwall
+} // namespace Breakwall

@@ -10,7 +10,7 @@ namespace Bench
 std::atomic<bool> counting{true};
 std::atomic<bool> afterWarmUp{false};
 std::atomic<uint64_t> allocationCount{0};
-}  // namespace Bench
+} // namespace Bench
 
 using Bench::afterWarmUp;
 using Bench::allocationCount;

@@ -11,6 +11,6 @@ namespace Bench
 extern std::atomic<bool> counting;
 extern std::atomic<bool> afterWarmUp;
 extern std::atomic<uint64_t> allocationCount;
-}  // namespace Bench
+} // namespace Bench
 
 extern "C" void AllocationAfterWarmUp(size_t size);

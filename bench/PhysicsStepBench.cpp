@@ -16,6 +16,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -24,10 +25,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/World.h"
-#include "bench/AllocationCounter.h"
 
 using Bench::allocationCount;
-
 
 // ---- the scene ----------------------------------------------------------------------------
 

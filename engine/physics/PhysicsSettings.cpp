@@ -10,4 +10,4 @@ void PhysicsSettings::ApplyTo(PhysicsWorld& physics) const
     for (const LayerPair& pair : ignoredLayerPairs)
         physics.IgnoreLayerCollision(pair.a, pair.b, true);
 }
-}  // namespace Engine
+} // namespace Engine

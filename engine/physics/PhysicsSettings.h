@@ -44,4 +44,4 @@ public:
     Vector3 gravity{0, -9.81f, 0};
     std::vector<LayerPair> ignoredLayerPairs;
 };
-}  // namespace Engine
+} // namespace Engine

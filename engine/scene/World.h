@@ -129,7 +129,7 @@ private:
         Ref<Component> component;
     };
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::deque<std::vector<Component*>> scratch_;  // a deque: nested hooks never move an outer list
+    std::deque<std::vector<Component*>> scratch_; // a deque: nested hooks never move an outer list
     size_t scratchDepth_ = 0;
     World* previous_ = nullptr;
 };

@@ -16,7 +16,8 @@ Engine::Transform& CameraBase::CacheTransform()
 void CameraBase::OnFirstFrame()
 {
     currentCameraPreferences = cameraConfig->DefaultCameraPreferences();
-    Mediator::Instance()->StateMachine()->GameStateChangedCallback().Subscribe(this, &CameraBase::HandleGameStateChanged);
+    Mediator::Instance()->StateMachine()->GameStateChangedCallback().Subscribe(this,
+                                                                               &CameraBase::HandleGameStateChanged);
     subscribed = true;
 }
 
@@ -58,7 +59,8 @@ void CameraBase::SetPosition()
 
 void CameraBase::SetRotation()
 {
-    CacheTransform().SetRotation(Engine::Math::Euler(currentFollowTarget->EulerAngles() + currentCameraPreferences.Rotation()));
+    CacheTransform().SetRotation(
+        Engine::Math::Euler(currentFollowTarget->EulerAngles() + currentCameraPreferences.Rotation()));
 }
 
 void CameraBase::LerpPosition()
@@ -87,7 +89,16 @@ void CameraBase::HandleGameStateChanged(GameState gameState)
     }
 }
 
-void CameraBase::HandleStart() { currentCameraPreferences = cameraConfig->DefaultCameraPreferences(); }
-void CameraBase::HandleClashed() { currentCameraPreferences = cameraConfig->ClashedCameraPreferences(); }
-void CameraBase::HandleWin() { currentCameraPreferences = cameraConfig->WinCameraPreferences(); }
-}  // namespace Varnello
+void CameraBase::HandleStart()
+{
+    currentCameraPreferences = cameraConfig->DefaultCameraPreferences();
+}
+void CameraBase::HandleClashed()
+{
+    currentCameraPreferences = cameraConfig->ClashedCameraPreferences();
+}
+void CameraBase::HandleWin()
+{
+    currentCameraPreferences = cameraConfig->WinCameraPreferences();
+}
+} // namespace Varnello

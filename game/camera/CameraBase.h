@@ -49,4 +49,4 @@ private:
     Engine::RoutineHandle followingRoutine;
     bool subscribed = false;
 };
-}  // namespace Varnello
+} // namespace Varnello

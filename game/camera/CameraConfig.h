@@ -34,4 +34,4 @@ private:
     float speed = 0;
     float rotationSpeed = 0;
 };
-}  // namespace Varnello
+} // namespace Varnello

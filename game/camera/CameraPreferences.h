@@ -18,7 +18,9 @@ struct CameraPreferences
 
     static void Reflect(Engine::TypeBuilder<CameraPreferences>& b)
     {
-        b.Name("Varnello.CameraPreferences").Field("offset", &CameraPreferences::offset).Field("rotation", &CameraPreferences::rotation);
+        b.Name("Varnello.CameraPreferences")
+            .Field("offset", &CameraPreferences::offset)
+            .Field("rotation", &CameraPreferences::rotation);
     }
 };
-}  // namespace Varnello
+} // namespace Varnello

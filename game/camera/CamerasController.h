@@ -19,4 +19,4 @@ public:
 private:
     Engine::Ref<CameraBase> main;
 };
-}  // namespace Varnello
+} // namespace Varnello

@@ -21,7 +21,10 @@ void Character::Reflect(Engine::TypeBuilder<Character>& b)
         .Field("shootingController", &Character::shootingController);
 }
 
-Varnello::InputController* Character::InputController() const { return Mediator::Instance()->InputController(); }
+Varnello::InputController* Character::InputController() const
+{
+    return Mediator::Instance()->InputController();
+}
 
 Engine::Transform& Character::CacheTransform()
 {
@@ -30,14 +33,18 @@ Engine::Transform& Character::CacheTransform()
     return *cacheTransform;
 }
 
-bool Character::IsShooting() const { return shootingController->IsShooting(); }
+bool Character::IsShooting() const
+{
+    return shootingController->IsShooting();
+}
 
 void Character::Init(LevelData targetLevelData)
 {
     currentLevelData = targetLevelData;
     movementController->Init(characterConfig, targetLevelData);
     InputController()->SwipingCallBack.Subscribe(movementController.Get(), &CharacterMovementController::SetOffset);
-    InputController()->UnPressedCallback.Subscribe(movementController.Get(), &CharacterMovementController::ResetRotation);
+    InputController()->UnPressedCallback.Subscribe(movementController.Get(),
+                                                   &CharacterMovementController::ResetRotation);
     interactingHandler->FinishReachedCallback.Subscribe(this, &Character::HandleFinishReached);
     interactingHandler->ClashedWithWallCallback.Subscribe(this, &Character::HandleClashedWithWall);
     movementController->MovedCallback.Subscribe(this, &Character::HandleMoved);
@@ -151,7 +158,10 @@ void Character::HandleClashedWithWall()
     StartRoutine(ClashRoutine());
 }
 
-void Character::StopMovement() { movementController->StopMovement(); }
+void Character::StopMovement()
+{
+    movementController->StopMovement();
+}
 
 Engine::Routine Character::DropWeaponRoutine()
 {
@@ -165,5 +175,8 @@ Engine::Routine Character::ClashRoutine()
     LoseCallback.Raise();
 }
 
-void Character::HandleMoved(Engine::Vector3 position) { MovedCallback.Raise(position); }
-}  // namespace Varnello
+void Character::HandleMoved(Engine::Vector3 position)
+{
+    MovedCallback.Raise(position);
+}
+} // namespace Varnello

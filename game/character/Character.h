@@ -72,4 +72,4 @@ private:
     bool isClashedWithWall = false;
     bool initialised = false;
 };
-}  // namespace Varnello
+} // namespace Varnello

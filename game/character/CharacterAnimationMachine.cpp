@@ -70,8 +70,8 @@ void CharacterClashAnimationMachine::OnStateEnter(Engine::Animator&, const Engin
     ++totalClashAnimationNumber;
 }
 
-void CharacterClashAnimationMachine::OnStateUpdate(Engine::Animator& animator, const Engine::AnimatorStateInfo& stateInfo,
-                                                   int)
+void CharacterClashAnimationMachine::OnStateUpdate(Engine::Animator& animator,
+                                                   const Engine::AnimatorStateInfo& stateInfo, int)
 {
     if (stateInfo.normalizedTime < 1.0f)
         return;
@@ -79,4 +79,4 @@ void CharacterClashAnimationMachine::OnStateUpdate(Engine::Animator& animator, c
     if (endedClashAnimationNumber >= totalClashAnimationNumber)
         animator.SetBool(Constants::IsClashedAnimationsEnd, true);
 }
-}  // namespace Varnello
+} // namespace Varnello

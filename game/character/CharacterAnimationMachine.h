@@ -57,4 +57,4 @@ public:
     static int totalClashAnimationNumber;
     static int endedClashAnimationNumber;
 };
-}  // namespace Varnello
+} // namespace Varnello

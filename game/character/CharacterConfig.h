@@ -54,4 +54,4 @@ private:
     float delayBetweenClashAndLose = 0;
     float delayBeforeDropWeapon = 0;
 };
-}  // namespace Varnello
+} // namespace Varnello

@@ -21,4 +21,4 @@ void CharacterInteractingHandler::OnCollisionBegin(const Engine::Collision& coll
     if (wall && wall->isKilling)
         ClashedWithWallCallback.Raise();
 }
-}  // namespace Varnello
+} // namespace Varnello

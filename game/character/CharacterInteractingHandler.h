@@ -21,4 +21,4 @@ public:
     void OnTriggerBegin(Engine::Collider& other) override;
     void OnCollisionBegin(const Engine::Collision& collision) override;
 };
-}  // namespace Varnello
+} // namespace Varnello

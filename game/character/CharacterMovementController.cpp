@@ -105,7 +105,10 @@ void CharacterMovementController::BlockMovement()
         body->SetKinematic(true);
 }
 
-void CharacterMovementController::BlockOffset() { isOffsetBlocked = true; }
+void CharacterMovementController::BlockOffset()
+{
+    isOffsetBlocked = true;
+}
 
 void CharacterMovementController::SetOffset(float xOffset)
 {
@@ -128,7 +131,10 @@ void CharacterMovementController::SetRotation(float offset)
     roadFollower->SetMotionRotationOffset(Engine::Vector3(tempRotation.x, lastCalculatedRotation, tempRotation.z));
 }
 
-void CharacterMovementController::ResetRotation() { roadFollower->SetMotionRotationOffset(Engine::Vector3(0, 0, 0)); }
+void CharacterMovementController::ResetRotation()
+{
+    roadFollower->SetMotionRotationOffset(Engine::Vector3(0, 0, 0));
+}
 
 void CharacterMovementController::PhysicsMoveTo(Engine::Vector3 position, float duration,
                                                 std::function<void()> onCompleteAction)
@@ -151,5 +157,8 @@ void CharacterMovementController::HandleMoved()
         MovedCallback.Raise(CacheBody() ? CacheBody()->Position() : GetTransform().Position());
 }
 
-void CharacterMovementController::OnDestroy() { MoveSpeedScaleChangedCallback.Clear(); }
-}  // namespace Varnello
+void CharacterMovementController::OnDestroy()
+{
+    MoveSpeedScaleChangedCallback.Clear();
+}
+} // namespace Varnello

@@ -15,7 +15,7 @@ namespace Engine
 {
 class SplineFollower;
 class Rigidbody;
-}  // namespace Engine
+} // namespace Engine
 
 namespace Varnello
 {
@@ -84,4 +84,4 @@ private:
     bool movedSubscribed = false;
     Engine::RoutineHandle accelerateRoutine;
 };
-}  // namespace Varnello
+} // namespace Varnello

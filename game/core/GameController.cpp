@@ -6,8 +6,14 @@
 
 namespace Varnello
 {
-Varnello::StateMachine* GameController::StateMachine() const { return Mediator::Instance()->StateMachine(); }
-Varnello::LevelsController* GameController::LevelsController() const { return Mediator::Instance()->LevelsController(); }
+Varnello::StateMachine* GameController::StateMachine() const
+{
+    return Mediator::Instance()->StateMachine();
+}
+Varnello::LevelsController* GameController::LevelsController() const
+{
+    return Mediator::Instance()->LevelsController();
+}
 
 void GameController::OnFirstFrame()
 {
@@ -53,4 +59,4 @@ void GameController::StartLevel()
     LevelsController()->StartLevel();
     StateMachine()->ChangeGameState(GameState::InProgress);
 }
-}  // namespace Varnello
+} // namespace Varnello

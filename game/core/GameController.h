@@ -33,4 +33,4 @@ private:
 
     bool subscribed = false;
 };
-}  // namespace Varnello
+} // namespace Varnello

@@ -18,10 +18,10 @@
 #include "game/pool/ObjectPooler.h"
 #include "game/shooting/BulletBase.h"
 #include "game/shooting/CharacterShootingController.h"
-#include "game/walls/DestructibleWall.h"
 #include "game/ui/EndScreens.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/ScreensController.h"
+#include "game/walls/DestructibleWall.h"
 #include "game/walls/WallPower.h"
 
 namespace Varnello
@@ -92,4 +92,4 @@ void RegisterGameTypes()
     TypeOf<UI::LoseScreen>();
     TypeOf<UI::ConfettiAnimation>();
 }
-}  // namespace Varnello
+} // namespace Varnello

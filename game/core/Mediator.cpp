@@ -37,4 +37,4 @@ Mediator* Mediator::Instance()
     }
     return instance.Get();
 }
-}  // namespace Varnello
+} // namespace Varnello

@@ -55,4 +55,4 @@ private:
 
     static Engine::Ref<Mediator> instance;
 };
-}  // namespace Varnello
+} // namespace Varnello

@@ -10,7 +10,9 @@ class InputConfig : public Engine::Asset
 public:
     static void Reflect(Engine::TypeBuilder<InputConfig>& b)
     {
-        b.Name("Varnello.InputConfig").Base<Engine::Asset>().Field("offsetSensitivity", &InputConfig::offsetSensitivity);
+        b.Name("Varnello.InputConfig")
+            .Base<Engine::Asset>()
+            .Field("offsetSensitivity", &InputConfig::offsetSensitivity);
     }
 
     // Factor from the finger's sideways distance (normalised screen units) to the swipe value.
@@ -19,4 +21,4 @@ public:
 private:
     float offsetSensitivity = 0;
 };
-}  // namespace Varnello
+} // namespace Varnello

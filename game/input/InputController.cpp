@@ -68,4 +68,4 @@ void InputController::TryPress()
     isPressed = true;
     PressedCallback.Raise();
 }
-}  // namespace Varnello
+} // namespace Varnello

@@ -17,7 +17,9 @@ class InputController : public Engine::Component
 public:
     static void Reflect(Engine::TypeBuilder<InputController>& b)
     {
-        b.Name("Varnello.InputController").Base<Engine::Component>().Field("inputConfig", &InputController::inputConfig);
+        b.Name("Varnello.InputController")
+            .Base<Engine::Component>()
+            .Field("inputConfig", &InputController::inputConfig);
     }
 
     // The swipe value, every frame while the finger is down.
@@ -49,4 +51,4 @@ private:
     float previousEndPosition = 0;
     float tempOffset = 0;
 };
-}  // namespace Varnello
+} // namespace Varnello

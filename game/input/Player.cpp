@@ -9,8 +9,14 @@
 
 namespace Varnello
 {
-Varnello::InputController* Player::InputController() const { return Mediator::Instance()->InputController(); }
-Varnello::LevelsController* Player::LevelsController() const { return Mediator::Instance()->LevelsController(); }
+Varnello::InputController* Player::InputController() const
+{
+    return Mediator::Instance()->InputController();
+}
+Varnello::LevelsController* Player::LevelsController() const
+{
+    return Mediator::Instance()->LevelsController();
+}
 
 Character* Player::CurrentCharacter() const
 {
@@ -46,4 +52,4 @@ void Player::StopShooting()
     if (Character* character = CurrentCharacter())
         character->ChangeShootingState(ShootingState::No);
 }
-}  // namespace Varnello
+} // namespace Varnello

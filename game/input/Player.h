@@ -29,4 +29,4 @@ private:
 
     bool subscribed = false;
 };
-}  // namespace Varnello
+} // namespace Varnello

@@ -18,4 +18,4 @@ struct Constants
     static constexpr int32_t IsClash = Engine::StringToHash("IsClash");
     static constexpr int32_t IsClashedAnimationsEnd = Engine::StringToHash("IsClashedAnimationsEnd");
 };
-}  // namespace Varnello
+} // namespace Varnello

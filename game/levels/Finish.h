@@ -20,4 +20,4 @@ public:
 private:
     Engine::Ref<Engine::Transform> cacheTransform;
 };
-}  // namespace Varnello
+} // namespace Varnello

@@ -24,4 +24,4 @@ public:
     // content; the index passed in is not it after a Restart or a draw).
     virtual std::string LastRequestedPath() const = 0;
 };
-}  // namespace Varnello
+} // namespace Varnello

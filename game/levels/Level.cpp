@@ -29,7 +29,8 @@ Varnello::Finish* LevelData::Finish()
 {
     if (!finish)
     {
-        Engine::Debug::LogWarning("The field finish is not initialized, so the object will be searched for in the scene.");
+        Engine::Debug::LogWarning(
+            "The field finish is not initialized, so the object will be searched for in the scene.");
         finish = Engine::World::Current()->FindFirstObjectOfType<Varnello::Finish>();
     }
     return finish.Get();
@@ -39,7 +40,8 @@ LevelEndArea* LevelData::EndArea()
 {
     if (!endArea)
     {
-        Engine::Debug::LogWarning("The field endArea is not initialized, so the object will be searched for in the scene.");
+        Engine::Debug::LogWarning(
+            "The field endArea is not initialized, so the object will be searched for in the scene.");
         endArea = Engine::World::Current()->FindFirstObjectOfType<LevelEndArea>();
     }
     return endArea.Get();
@@ -95,7 +97,10 @@ void Level::Kill()
     GetWorld()->Destroy(&Owner());
 }
 
-void Level::Run() { levelData.currentCharacter->Run(); }
+void Level::Run()
+{
+    levelData.currentCharacter->Run();
+}
 
 const std::vector<Engine::Ref<WallBase>>& Level::GetContainedWalls()
 {
@@ -117,4 +122,4 @@ Level* LevelCreator::CreateLevel(Level& prefab)
 {
     return Engine::World::Current()->Instantiate(prefab);
 }
-}  // namespace Varnello
+} // namespace Varnello

@@ -54,4 +54,4 @@ public:
     // the character's own initialisation moves it onto the road.
     Character* CreateCharacter(const LevelData& levelData);
 };
-}  // namespace Varnello
+} // namespace Varnello

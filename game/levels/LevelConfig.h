@@ -37,4 +37,4 @@ public:
 private:
     int32_t startedConfigIndex = 0;
 };
-}  // namespace Varnello
+} // namespace Varnello

@@ -19,4 +19,4 @@ public:
     // its object carries the name the engine gives a copy ("<template>(copy)").
     Level* CreateLevel(Level& prefab) override;
 };
-}  // namespace Varnello
+} // namespace Varnello

@@ -38,4 +38,4 @@ struct LevelData
 
     static void Reflect(Engine::TypeBuilder<LevelData>& b);
 };
-}  // namespace Varnello
+} // namespace Varnello

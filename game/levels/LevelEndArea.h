@@ -28,4 +28,4 @@ private:
     Engine::Vector3 center{0, 0, 0};
     Engine::Ref<Engine::Transform> cacheTransform;
 };
-}  // namespace Varnello
+} // namespace Varnello

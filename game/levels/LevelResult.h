@@ -11,7 +11,10 @@ enum class LevelResult : int32_t
     Lose = 1,
 };
 
-inline Engine::EnumDesc ReflectEnum(LevelResult) { return {"Varnello.LevelResult", {{"Win", 0}, {"Lose", 1}}}; }
+inline Engine::EnumDesc ReflectEnum(LevelResult)
+{
+    return {"Varnello.LevelResult", {{"Win", 0}, {"Lose", 1}}};
+}
 
 std::string ToString(LevelResult result);
-}  // namespace Varnello
+} // namespace Varnello

@@ -14,7 +14,10 @@
 
 namespace Varnello
 {
-std::string ToString(LevelResult result) { return result == LevelResult::Win ? "Win" : "Lose"; }
+std::string ToString(LevelResult result)
+{
+    return result == LevelResult::Win ? "Win" : "Lose";
+}
 
 LevelsController::LevelsController()
     : levelsLoader(std::make_unique<LevelsLoaderFromResources>()),
@@ -31,7 +34,10 @@ void LevelsController::Reflect(Engine::TypeBuilder<LevelsController>& b)
         .Field("levelControllerConfig", &LevelsController::levelControllerConfig);
 }
 
-void LevelsController::OnFirstFrame() { LoadData(); }
+void LevelsController::OnFirstFrame()
+{
+    LoadData();
+}
 
 void LevelsController::LoadData()
 {
@@ -48,7 +54,10 @@ void LevelsController::LoadData()
     }
 }
 
-void LevelsController::InitLevel(LevelLoadType loadType) { InitLevel(saveLoadData.currentLevelIndex, loadType); }
+void LevelsController::InitLevel(LevelLoadType loadType)
+{
+    InitLevel(saveLoadData.currentLevelIndex, loadType);
+}
 
 void LevelsController::InitLevel(int index, LevelLoadType loadType)
 {
@@ -138,4 +147,4 @@ void LevelsController::HandleLose()
     Mediator::Instance()->StateMachine()->ChangeGameState(GameState::Lose);
     KillPreviousLevel();
 }
-}  // namespace Varnello
+} // namespace Varnello

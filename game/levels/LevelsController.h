@@ -65,4 +65,4 @@ public:
     LevelsController();
     ~LevelsController() override;
 };
-}  // namespace Varnello
+} // namespace Varnello

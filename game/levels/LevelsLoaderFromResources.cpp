@@ -8,13 +8,17 @@
 
 namespace Varnello
 {
-std::string LevelsLoaderFromResources::ConfigPath(int index) { return fmt::format("{}{}", Constants::LevelConfigPath, index); }
+std::string LevelsLoaderFromResources::ConfigPath(int index)
+{
+    return fmt::format("{}{}", Constants::LevelConfigPath, index);
+}
 
 int LevelsLoaderFromResources::GetAvailableLevelsCount()
 {
     if (availableLevelsCount >= 0)
         return availableLevelsCount;
-    availableLevelsCount = static_cast<int>(Engine::Resources::LoadAll<LevelConfig>(Constants::LevelConfigsFolderPath).size());
+    availableLevelsCount =
+        static_cast<int>(Engine::Resources::LoadAll<LevelConfig>(Constants::LevelConfigsFolderPath).size());
     // The configurations were loaded only to be counted.
     Engine::Resources::UnloadUnusedAssets();
     return availableLevelsCount;
@@ -48,4 +52,4 @@ void LevelsLoaderFromResources::ParseIndex(int& index)
         index = Engine::Random::Range(0, count - 1);
     lastParsedIndex = index;
 }
-}  // namespace Varnello
+} // namespace Varnello

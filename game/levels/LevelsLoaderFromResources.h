@@ -29,4 +29,4 @@ private:
     int lastParsedIndex = -1;
     std::string lastRequestedPath;
 };
-}  // namespace Varnello
+} // namespace Varnello

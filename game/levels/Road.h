@@ -9,7 +9,10 @@ namespace Varnello
 class Road : public Engine::Component
 {
 public:
-    static void Reflect(Engine::TypeBuilder<Road>& b) { b.Name("Varnello.Road").Base<Engine::Component>().Field("data", &Road::data); }
+    static void Reflect(Engine::TypeBuilder<Road>& b)
+    {
+        b.Name("Varnello.Road").Base<Engine::Component>().Field("data", &Road::data);
+    }
 
     // A copy of the road's record.
     RoadData Data() const { return data; }
@@ -17,4 +20,4 @@ public:
 private:
     RoadData data;
 };
-}  // namespace Varnello
+} // namespace Varnello

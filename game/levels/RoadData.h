@@ -31,4 +31,4 @@ struct RoadData
             .Field("startMovementOffset", &RoadData::startMovementOffset);
     }
 };
-}  // namespace Varnello
+} // namespace Varnello

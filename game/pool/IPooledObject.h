@@ -11,4 +11,4 @@ public:
     virtual ~IPooledObject() = default;
     virtual PolledObjectType Type() const = 0;
 };
-}  // namespace ObjectPool
+} // namespace ObjectPool

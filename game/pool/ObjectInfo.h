@@ -25,4 +25,4 @@ struct ObjectInfo
             .Field("startCount", &ObjectInfo::startCount);
     }
 };
-}  // namespace ObjectPool
+} // namespace ObjectPool

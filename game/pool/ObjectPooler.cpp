@@ -88,4 +88,4 @@ void ObjectPooler::DestroyObject(Engine::SceneObject* obj)
     found->second.Objects().push_back(obj);
     obj->SetActive(false);
 }
-}  // namespace ObjectPool
+} // namespace ObjectPool

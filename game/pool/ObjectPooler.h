@@ -42,4 +42,4 @@ private:
     Engine::Ref<Engine::SceneObject> tempStartObject;
     Engine::Ref<Engine::SceneObject> tempInstantiateObject;
 };
-}  // namespace ObjectPool
+} // namespace ObjectPool

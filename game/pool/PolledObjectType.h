@@ -10,7 +10,10 @@ enum class PolledObjectType : int32_t
     CommonBullet = 0,
 };
 
-inline Engine::EnumDesc ReflectEnum(PolledObjectType) { return {"ObjectPool.PolledObjectType", {{"CommonBullet", 0}}}; }
+inline Engine::EnumDesc ReflectEnum(PolledObjectType)
+{
+    return {"ObjectPool.PolledObjectType", {{"CommonBullet", 0}}};
+}
 
 std::string ToString(PolledObjectType type);
-}  // namespace ObjectPool
+} // namespace ObjectPool

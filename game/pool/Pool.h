@@ -9,8 +9,7 @@ namespace ObjectPool
 {
 // A first-in first-out queue on a ring buffer: it grows when full and never shrinks, so that
 // lending and returning in steady play allocate nothing.
-template <class T>
-class RingQueue
+template <class T> class RingQueue
 {
 public:
     bool empty() const { return count_ == 0; }
@@ -57,4 +56,4 @@ private:
     Engine::Ref<Engine::SceneObject> container_;
     RingQueue<Engine::Ref<Engine::SceneObject>> objects_;
 };
-}  // namespace ObjectPool
+} // namespace ObjectPool

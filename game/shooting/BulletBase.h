@@ -20,7 +20,9 @@ class BulletBase : public Engine::Component, public ObjectPool::IPooledObject
 public:
     static void Reflect(Engine::TypeBuilder<BulletBase>& b)
     {
-        b.Name("Varnello.BulletBase").Base<Engine::Component>().Field("polledObjectType", &BulletBase::polledObjectType);
+        b.Name("Varnello.BulletBase")
+            .Base<Engine::Component>()
+            .Field("polledObjectType", &BulletBase::polledObjectType);
     }
 
     ObjectPool::PolledObjectType Type() const final { return polledObjectType; }
@@ -75,6 +77,6 @@ private:
     float flySpeed = 0;
     float damage = 0;
     float lifeTime = 0;
-    bool alive = false;  // between Init and the return to the pool
+    bool alive = false; // between Init and the return to the pool
 };
-}  // namespace Varnello
+} // namespace Varnello

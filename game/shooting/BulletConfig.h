@@ -27,4 +27,4 @@ private:
     float damage = 0;
     float lifeTime = 0;
 };
-}  // namespace Varnello
+} // namespace Varnello

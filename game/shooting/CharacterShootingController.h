@@ -52,4 +52,4 @@ private:
     bool isShooting = false;
     bool isShootingBlocked = false;
 };
-}  // namespace Varnello
+} // namespace Varnello

@@ -45,7 +45,10 @@ void WeaponConfig::AfterLoad(Engine::LoadContext& context)
 
 // ---- weapon --------------------------------------------------------------------------------
 
-void CommonPistol::Shoot(BulletBase& bullet, Engine::Vector3 target) { bullet.Fly(target); }
+void CommonPistol::Shoot(BulletBase& bullet, Engine::Vector3 target)
+{
+    bullet.Fly(target);
+}
 
 // ---- bullet --------------------------------------------------------------------------------
 
@@ -78,7 +81,10 @@ void CommonBullet::Init(float newFlySpeed, float newDamage, float newLifeTime)
     lifeTime = newLifeTime;
 }
 
-void CommonBullet::Fly(Engine::Vector3 direction) { StartRoutine(FlyRoutine(direction)); }
+void CommonBullet::Fly(Engine::Vector3 direction)
+{
+    StartRoutine(FlyRoutine(direction));
+}
 
 Engine::Routine CommonBullet::FlyRoutine(Engine::Vector3 direction)
 {
@@ -167,11 +173,14 @@ void CharacterShootingController::StartShooting()
 
 void CharacterShootingController::StopShooting()
 {
-    StopRoutine(shootingRoutine);  // harmless when it has ended or never ran
+    StopRoutine(shootingRoutine); // harmless when it has ended or never ran
     isShooting = false;
 }
 
-void CharacterShootingController::SwitchBlockShooting(bool isBlock) { isShootingBlocked = isBlock; }
+void CharacterShootingController::SwitchBlockShooting(bool isBlock)
+{
+    isShootingBlocked = isBlock;
+}
 
 Engine::Routine CharacterShootingController::ShootRoutine()
 {
@@ -198,7 +207,7 @@ BulletBase* CharacterShootingController::CreateBullet()
 void CharacterShootingController::Shoot(Engine::Vector3 direction)
 {
     if (!weapon)
-        return;  // no weapon yet (the run has not started) or it was dropped
+        return; // no weapon yet (the run has not started) or it was dropped
     BulletBase* bullet = CreateBullet();
     bullet->CacheTransform().SetPosition(weapon->GetShootPoint());
     bullet->Init(*weaponConfig->BulletConfig());
@@ -213,4 +222,4 @@ void CharacterShootingController::DropWeapon()
     weapon->GetTransform().SetParent(Owner().Parent() ? &Owner().Parent()->GetTransform() : nullptr, true);
     weapon->Owner().AddComponent<Engine::Rigidbody>();
 }
-}  // namespace Varnello
+} // namespace Varnello

@@ -11,5 +11,8 @@ enum class ShootingState : int32_t
     Shooting = 1,
 };
 
-inline Engine::EnumDesc ReflectEnum(ShootingState) { return {"Varnello.ShootingState", {{"No", 0}, {"Shooting", 1}}}; }
-}  // namespace Varnello
+inline Engine::EnumDesc ReflectEnum(ShootingState)
+{
+    return {"Varnello.ShootingState", {{"No", 0}, {"Shooting", 1}}};
+}
+} // namespace Varnello

@@ -80,6 +80,6 @@ private:
     Engine::Ref<WeaponBase> weaponPrefab;
     std::shared_ptr<Varnello::BulletConfig> bulletConfig;
     float shootingDelay = 0;
-    float scatter = 0;  // degrees, 0..180
+    float scatter = 0; // degrees, 0..180
 };
-}  // namespace Varnello
+} // namespace Varnello

@@ -16,7 +16,7 @@ class UIButton;
 class UIImage;
 class UIText;
 class Sprite;
-}  // namespace Engine
+} // namespace Engine
 
 namespace Varnello::UI
 {
@@ -75,4 +75,4 @@ private:
 
     Engine::Ref<Engine::UIButton> tryAgainButton;
 };
-}  // namespace Varnello::UI
+} // namespace Varnello::UI

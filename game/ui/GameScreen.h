@@ -13,7 +13,7 @@ namespace Engine
 class UIRect;
 class UIImage;
 class UIText;
-}  // namespace Engine
+} // namespace Engine
 
 namespace Varnello::UI
 {
@@ -88,4 +88,4 @@ private:
     Engine::Ref<LevelProgressBar> levelProgressBar;
     bool listening = false;
 };
-}  // namespace Varnello::UI
+} // namespace Varnello::UI

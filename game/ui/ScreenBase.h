@@ -9,13 +9,19 @@ namespace Varnello::UI
 class ScreenBase : public Engine::Component
 {
 public:
-    static void Reflect(Engine::TypeBuilder<ScreenBase>& b) { b.Name("Varnello.UI.ScreenBase").Base<Engine::Component>(); }
+    static void Reflect(Engine::TypeBuilder<ScreenBase>& b)
+    {
+        b.Name("Varnello.UI.ScreenBase").Base<Engine::Component>();
+    }
 };
 
 // Shown while a level is being created; its look is all in its template.
 class LoadingScreen : public ScreenBase
 {
 public:
-    static void Reflect(Engine::TypeBuilder<LoadingScreen>& b) { b.Name("Varnello.UI.LoadingScreen").Base<ScreenBase>(); }
+    static void Reflect(Engine::TypeBuilder<LoadingScreen>& b)
+    {
+        b.Name("Varnello.UI.LoadingScreen").Base<ScreenBase>();
+    }
 };
-}  // namespace Varnello::UI
+} // namespace Varnello::UI

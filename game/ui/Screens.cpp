@@ -37,7 +37,8 @@ void ScreensController::Reflect(Engine::TypeBuilder<ScreensController>& b)
 
 void ScreensController::OnEnable()
 {
-    Mediator::Instance()->StateMachine()->GameStateChangedCallback().Subscribe(this, &ScreensController::GameStateHandling);
+    Mediator::Instance()->StateMachine()->GameStateChangedCallback().Subscribe(this,
+                                                                               &ScreensController::GameStateHandling);
     subscribed = true;
 }
 
@@ -50,8 +51,7 @@ void ScreensController::OnDisable()
         mediator->StateMachine()->GameStateChangedCallback().Unsubscribe(this, &ScreensController::GameStateHandling);
 }
 
-template <class T>
-T* ScreensController::ShowScreen()
+template <class T> T* ScreensController::ShowScreen()
 {
     DestroyCurrentScreen();
     for (const Engine::Ref<ScreenBase>& entry : screenPrefabs)
@@ -65,8 +65,8 @@ T* ScreensController::ShowScreen()
             return copy;
         }
     }
-    Engine::Debug::LogError(fmt::format("The screens controller has no screen template of kind {}.",
-                                        Engine::TypeOf<T>().name));
+    Engine::Debug::LogError(
+        fmt::format("The screens controller has no screen template of kind {}.", Engine::TypeOf<T>().name));
     return nullptr;
 }
 
@@ -78,7 +78,10 @@ void ScreensController::DestroyCurrentScreen()
     currentScreen = nullptr;
 }
 
-void ScreensController::ShowLoadingScreen() { currentScreen = ShowScreen<LoadingScreen>(); }
+void ScreensController::ShowLoadingScreen()
+{
+    currentScreen = ShowScreen<LoadingScreen>();
+}
 
 void ScreensController::ShowGameScreen()
 {
@@ -90,8 +93,14 @@ void ScreensController::ShowGameScreen()
     currentScreen = screen;
 }
 
-void ScreensController::ShowWinScreen() { StartRoutine(ShowWinScreenRoutine(delayBeforeWinScreenShowing)); }
-void ScreensController::ShowLoseScreen() { StartRoutine(ShowLoseScreenRoutine()); }
+void ScreensController::ShowWinScreen()
+{
+    StartRoutine(ShowWinScreenRoutine(delayBeforeWinScreenShowing));
+}
+void ScreensController::ShowLoseScreen()
+{
+    StartRoutine(ShowLoseScreenRoutine());
+}
 
 Engine::Routine ScreensController::ShowLoseScreenRoutine()
 {
@@ -123,11 +132,14 @@ void ScreensController::GameStateHandling(GameState state)
     case GameState::WaitingStart: ShowGameScreen(); break;
     case GameState::Lose: ShowLoseScreen(); break;
     case GameState::Win: ShowWinScreen(); break;
-    default: break;  // the game screen stays
+    default: break; // the game screen stays
     }
 }
 
-void ScreensController::PullClickSource(ClickType clickType) { Mediator::Instance()->StateMachine()->HandleClick(clickType); }
+void ScreensController::PullClickSource(ClickType clickType)
+{
+    Mediator::Instance()->StateMachine()->HandleClick(clickType);
+}
 
 int ScreensController::GetCurrentLevelNumber() const
 {
@@ -186,7 +198,10 @@ void StartInputHandler::PlayHandlerAnimation()
         .SetLoops(-1, Engine::LoopType::Restart);
 }
 
-void StartInputHandler::OnDestroy() { handSequence.Kill(true); }
+void StartInputHandler::OnDestroy()
+{
+    handSequence.Kill(true);
+}
 
 void LevelProgressBar::Reflect(Engine::TypeBuilder<LevelProgressBar>& b)
 {
@@ -209,7 +224,7 @@ void LevelProgressBar::Setup(int currentLevelNumber)
     currentLevelNumberText->SetText(fmt::format("{}", currentLevelNumber));
     Level* level = Mediator::Instance()->LevelsController()->CurrentLevel();
     if (!level)
-        return;  // no level was created (missing content): the bar stays empty
+        return; // no level was created (missing content): the bar stays empty
     currentLevelData = level->GetLevelData();
     character = currentLevelData.currentCharacter;
     character->MovedCallback.Subscribe(this, &LevelProgressBar::ChangeValue);
@@ -337,7 +352,10 @@ void WinScreen::Reflect(Engine::TypeBuilder<WinScreen>& b)
         .Field("delayBeforeConfetti", &WinScreen::delayBeforeConfetti);
 }
 
-void WinScreen::Setup(int winLevelNumber) { winText->SetText(fmt::format("LEVEL {} COMPLETE", winLevelNumber)); }
+void WinScreen::Setup(int winLevelNumber)
+{
+    winText->SetText(fmt::format("LEVEL {} COMPLETE", winLevelNumber));
+}
 
 void WinScreen::OnFirstFrame()
 {
@@ -345,7 +363,10 @@ void WinScreen::OnFirstFrame()
     StartRoutine(ConfettiRoutine());
 }
 
-void WinScreen::HandleNextLevelClicked() { NextLevelButtonClickedCallback.Raise(ClickType::MoveNext); }
+void WinScreen::HandleNextLevelClicked()
+{
+    NextLevelButtonClickedCallback.Raise(ClickType::MoveNext);
+}
 
 Engine::Routine WinScreen::ConfettiRoutine()
 {
@@ -359,7 +380,13 @@ void LoseScreen::Reflect(Engine::TypeBuilder<LoseScreen>& b)
     b.Name("Varnello.UI.LoseScreen").Base<ScreenBase>().Field("tryAgainButton", &LoseScreen::tryAgainButton);
 }
 
-void LoseScreen::OnFirstFrame() { tryAgainButton->ClickedCallback.Subscribe(this, &LoseScreen::HandleTryAgainClicked); }
+void LoseScreen::OnFirstFrame()
+{
+    tryAgainButton->ClickedCallback.Subscribe(this, &LoseScreen::HandleTryAgainClicked);
+}
 
-void LoseScreen::HandleTryAgainClicked() { TryAgainButtonClickedCallback.Raise(ClickType::Restart); }
-}  // namespace Varnello::UI
+void LoseScreen::HandleTryAgainClicked()
+{
+    TryAgainButtonClickedCallback.Raise(ClickType::Restart);
+}
+} // namespace Varnello::UI

@@ -34,8 +34,7 @@ private:
     // Removes the current screen and makes a copy of the first template of kind T under the
     // canvas, keeping the template's local placement and name; none (with an error) when there
     // is no such template.
-    template <class T>
-    T* ShowScreen();
+    template <class T> T* ShowScreen();
     void DestroyCurrentScreen();
     void ShowLoadingScreen();
     void ShowGameScreen();
@@ -65,4 +64,4 @@ public:
 private:
     void InitSafeArea();
 };
-}  // namespace Varnello::UI
+} // namespace Varnello::UI

@@ -39,4 +39,4 @@ private:
     std::vector<Engine::Ref<DestructibleWallPart>> destructedParts;
     bool isDestructed = false;
 };
-}  // namespace Varnello
+} // namespace Varnello

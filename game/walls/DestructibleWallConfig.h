@@ -25,4 +25,4 @@ private:
     float hidePartsDelay = 0;
     float destructForceMultiplier = 0;
 };
-}  // namespace Varnello
+} // namespace Varnello

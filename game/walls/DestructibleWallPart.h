@@ -8,7 +8,7 @@ namespace Engine
 class MeshRenderer;
 class Collider;
 class Rigidbody;
-}  // namespace Engine
+} // namespace Engine
 
 namespace Varnello
 {
@@ -44,4 +44,4 @@ private:
     Engine::Ref<Engine::Rigidbody> myBody;
     bool colliderLooked = false;
 };
-}  // namespace Varnello
+} // namespace Varnello

@@ -9,4 +9,4 @@ public:
     virtual ~IDamageable() = default;
     virtual void AcceptDamage(float damage) = 0;
 };
-}  // namespace Varnello
+} // namespace Varnello

@@ -63,4 +63,4 @@ public:
 // the decimal separator, the scientific form (1E+07, 1E-05) only for decimal exponents of -5 or
 // lower, or 7 or higher.
 std::string FormatHealth(float health);
-}  // namespace Varnello
+} // namespace Varnello

@@ -57,4 +57,4 @@ public:
 private:
     Engine::Ref<Engine::WorldLabel> text;
 };
-}  // namespace Varnello
+} // namespace Varnello

@@ -58,7 +58,10 @@ void WallWithHealth::Reflect(Engine::TypeBuilder<WallWithHealth>& b)
         .Field("healthText", &WallWithHealth::healthText);
 }
 
-bool WallWithHealth::CheckEndHealth() { return currentHealth <= 0.0f; }
+bool WallWithHealth::CheckEndHealth()
+{
+    return currentHealth <= 0.0f;
+}
 
 void WallWithHealth::StartWork()
 {
@@ -90,7 +93,10 @@ void DestructibleWall::Reflect(Engine::TypeBuilder<DestructibleWall>& b)
         .Field("destructedParts", &DestructibleWall::destructedParts);
 }
 
-bool DestructibleWall::CheckEndHealth() { return currentHealth <= 0.0f && !isDestructed; }
+bool DestructibleWall::CheckEndHealth()
+{
+    return currentHealth <= 0.0f && !isDestructed;
+}
 
 void DestructibleWall::StartWork()
 {
@@ -199,7 +205,10 @@ void DestructibleWallPart::Show()
         renderer->SetEnabled(true);
 }
 
-void DestructibleWallPart::Hide(float delay) { StartRoutine(HideRoutine(delay)); }
+void DestructibleWallPart::Hide(float delay)
+{
+    StartRoutine(HideRoutine(delay));
+}
 
 Engine::Routine DestructibleWallPart::HideRoutine(float delay)
 {
@@ -207,4 +216,4 @@ Engine::Routine DestructibleWallPart::HideRoutine(float delay)
     if (Engine::MeshRenderer* renderer = CacheRenderer())
         renderer->SetEnabled(false);
 }
-}  // namespace Varnello
+} // namespace Varnello

@@ -20,15 +20,15 @@ nlohmann::json First(const std::vector<nlohmann::json>& lines, const std::string
 std::vector<nlohmann::json> Play(int level, const std::string& extra, const TempFolder& temp)
 {
     std::string trace = temp / fmt::format("trace{}.jsonl", level);
-    RunResult run = RunBreakwall(fmt::format("--headless --seconds 60 --level {} --seed 7 --trace {} --data-dir {} {}", level,
-                                             Quote(trace), Quote(temp / fmt::format("data{}", level)), extra));
+    RunResult run = RunBreakwall(fmt::format("--headless --seconds 60 --level {} --seed 7 --trace {} --data-dir {} {}",
+                                             level, Quote(trace), Quote(temp / fmt::format("data{}", level)), extra));
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::string bad;
     std::vector<nlohmann::json> lines = ReadJsonLines(trace, bad);
     EXPECT_TRUE(bad.empty()) << bad;
     return lines;
 }
-}  // namespace
+} // namespace
 
 TEST(Autoplay, EveryLevelIsWonByTheBot)
 {

@@ -16,7 +16,6 @@
 #include "XvfbDisplay.h"
 #include "engine/platform/sdl/demo/DemoScene.h"
 
-
 namespace
 {
 namespace fs = std::filesystem;

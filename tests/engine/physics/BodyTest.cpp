@@ -398,4 +398,4 @@ TEST_P(FastBodyAgainstKinematicWall, StopsAndTheContactBegins)
 
 INSTANTIATE_TEST_SUITE_P(Centres, FastBodyAgainstKinematicWall,
                          ::testing::Values(Vector3(0, 0, 0), Vector3(0, 1.5f, 0)));
-}  // namespace PhysicsTest
+} // namespace PhysicsTest

@@ -74,7 +74,7 @@ TEST(SplineFollowerBody, ADynamicBodyStaysOnThePathUnderGravity)
     for (int frame = 0; frame < 180; ++frame) // 3 s of falling, were it not followed
     {
         world.RunFrame(1.0f / 60.0f);
-        if (frame >= 2)  // the body is where the simulation put it at the last step
+        if (frame >= 2) // the body is where the simulation put it at the last step
         {
             ASSERT_NEAR(body->Position().y, 1.0f, 0.01f) << "frame " << frame;
         }
