@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures (once) and builds Breakwall into build/<type>, Release by default.
+# BUILD_JOBS sets how many compilers run at once (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 TYPE="${BUILD_TYPE:-Release}"
@@ -7,4 +8,4 @@ DIR="build/${TYPE,,}"
 if [ ! -f "$DIR/build.ninja" ]; then
   cmake -S . -B "$DIR" -G Ninja -DCMAKE_BUILD_TYPE="$TYPE" >/dev/null
 fi
-cmake --build "$DIR" -- -j"$(nproc)"
+cmake --build "$DIR" -- -j"${BUILD_JOBS:-$(nproc)}"
