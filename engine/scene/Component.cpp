@@ -22,6 +22,16 @@ bool Component::IsActiveAndEnabled() const
     return enabled_ && owner_ && owner_->GetWorld() && owner_->ActiveInHierarchy();
 }
 
+bool Component::IsLeaving() const
+{
+    if (IsDestroyRequested())
+        return true;
+    for (const SceneObject* object = owner_; object; object = object->Parent())
+        if (object->IsDestroyRequested())
+            return true;
+    return false;
+}
+
 void Component::SetEnabled(bool enabled)
 {
     if (enabled_ == enabled)

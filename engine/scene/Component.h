@@ -37,6 +37,9 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an object active in its hierarchy, in a world.
     bool IsActiveAndEnabled() const;
+    // Whether the component is on its way out: its own destruction, or that of its object or of
+    // one of the object's parents, has been requested (it goes at the end of the frame).
+    bool IsLeaving() const;
 
     template <class T> T* GetComponent() const;
 

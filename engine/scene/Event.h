@@ -3,7 +3,9 @@
 // Event<Args...> calls its listeners synchronously in subscription order, on a snapshot of the
 // listener list taken when it is raised: listeners added or removed by a listener take effect
 // from the next raise. Unsubscribing removes the last matching (receiver, operation) pair.
-// PublicEvent<Args...> does the same and skips a listener whose owning object has been destroyed.
+// A listener whose owning object has been destroyed (the receiver of a member operation, or the
+// owner given with a callable) is skipped: it is never called after its owner is gone.
+// PublicEvent<Args...> is the kind that editor-visible events use; it behaves the same.
 //
 // The snapshot is copy-on-write: raising costs no allocation; only changing the list while it is
 // being raised copies it.
@@ -36,7 +38,7 @@ struct OperationKey
     }
 };
 
-template <bool SkipDestroyed, class... Args> class EventBase
+template <class... Args> class EventBase
 {
 public:
     using Function = std::function<void(Args...)>;
@@ -68,9 +70,8 @@ public:
         std::shared_ptr<const List> snapshot = listeners_;
         for (const Listener& listener : *snapshot)
         {
-            if constexpr (SkipDestroyed)
-                if (listener.token && !listener.token->alive)
-                    continue;
+            if (listener.token && !listener.token->alive)
+                continue;
             listener.function(args...);
         }
     }
@@ -128,11 +129,11 @@ private:
 };
 } // namespace detail
 
-template <class... Args> class Event : public detail::EventBase<false, Args...>
+template <class... Args> class Event : public detail::EventBase<Args...>
 {
 };
 
-template <class... Args> class PublicEvent : public detail::EventBase<true, Args...>
+template <class... Args> class PublicEvent : public detail::EventBase<Args...>
 {
 };
 } // namespace Engine

@@ -4,8 +4,10 @@
 //     RoutineHandle handle = StartRoutine(Blink(0.5f));   // runs up to its first wait at once
 //
 // A routine resumes after seconds of game time (scaled by the time scale), after one frame, at
-// the end of the frame, or after the next physics step. It ends when its body returns, when it is
-// stopped by its handle, and when its component is destroyed or its object deactivated.
+// the end of the frame, or after the next physics step; seconds waits that fall due in the same
+// frame resume by due time, then in the order they began. It ends when its body returns, when it
+// is stopped by its handle, and when its component is destroyed or its object deactivated; once
+// the destruction of its component or object has been asked for, it resumes no more.
 // Coroutine frames come from a recycling allocator, so starting routines in steady play does
 // not touch the heap.
 #pragma once

@@ -20,10 +20,25 @@ RoutineScheduler* steppingScheduler = nullptr;
 constexpr size_t FrameClassSize = 64;
 constexpr size_t FrameClasses = 32;
 
-std::vector<void*>& FreeFrames(size_t sizeClass)
+// The recycled frames, handed back to the heap when the program ends. A frame freed after that
+// (by a scheduler that outlives the pool) goes straight to the heap.
+struct FramePool
 {
-    static std::vector<void*> lists[FrameClasses];
-    return lists[sizeClass];
+    std::vector<void*> lists[FrameClasses];
+    ~FramePool()
+    {
+        for (std::vector<void*>& list : lists)
+            for (void* frame : list)
+                ::operator delete(frame);
+        closed = true;
+    }
+    static inline bool closed = false;
+};
+
+FramePool& Frames()
+{
+    static FramePool pool;
+    return pool;
 }
 
 // Waits end a little early so that float rounding of the clock never costs a whole frame.
@@ -35,9 +50,9 @@ namespace detail
 void* AllocateRoutineFrame(size_t size)
 {
     size_t sizeClass = (size + FrameClassSize - 1) / FrameClassSize;
-    if (sizeClass >= FrameClasses)
+    if (sizeClass >= FrameClasses || FramePool::closed)
         return ::operator new(size);
-    auto& list = FreeFrames(sizeClass);
+    auto& list = Frames().lists[sizeClass];
     if (!list.empty())
     {
         void* frame = list.back();
@@ -50,12 +65,12 @@ void* AllocateRoutineFrame(size_t size)
 void FreeRoutineFrame(void* frame, size_t size)
 {
     size_t sizeClass = (size + FrameClassSize - 1) / FrameClassSize;
-    if (sizeClass >= FrameClasses)
+    if (sizeClass >= FrameClasses || FramePool::closed)
     {
         ::operator delete(frame);
         return;
     }
-    FreeFrames(sizeClass).push_back(frame);
+    Frames().lists[sizeClass].push_back(frame);
 }
 
 void RegisterWait(WaitKind kind, float seconds)
@@ -180,7 +195,7 @@ void RoutineScheduler::Free(uint32_t index)
 bool RoutineScheduler::Matches(const Entry& entry) const
 {
     const Slot& slot = slots_[entry.slot];
-    return slot.inUse && slot.generation == entry.generation && !slot.stopRequested;
+    return slot.inUse && slot.generation == entry.generation && !slot.stopRequested && !slot.owner->IsLeaving();
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle)
@@ -244,7 +259,7 @@ void RoutineScheduler::ResumeAfterPhysicsStep()
 
 void RoutineScheduler::ResumeAfterFrame(double gameTime, int64_t frame)
 {
-    // Seconds first, then single frames, each in the order the waits were registered.
+    // Seconds first (by due time), then single frames in the order the waits were registered.
     secondsKept_.clear();
     std::swap(secondsWaits_, secondsKept_); // secondsWaits_ now collects the waits that stay
     dueSeconds_.clear();
@@ -256,6 +271,18 @@ void RoutineScheduler::ResumeAfterFrame(double gameTime, int64_t frame)
             dueSeconds_.push_back(entry);
         else
             secondsWaits_.push_back(entry);
+    }
+    // Waits that fall due together resume by due time, and waits due at the same time in the
+    // order they were registered: a stable insertion sort (the list is short, and sorting it
+    // must not allocate).
+    for (size_t i = 1; i < dueSeconds_.size(); ++i)
+    {
+        Entry entry = dueSeconds_[i];
+        double due = slots_[entry.slot].resumeAt;
+        size_t j = i;
+        for (; j > 0 && slots_[dueSeconds_[j - 1].slot].resumeAt > due; --j)
+            dueSeconds_[j] = dueSeconds_[j - 1];
+        dueSeconds_[j] = entry;
     }
     for (size_t i = 0; i < dueSeconds_.size(); ++i)
         if (Matches(dueSeconds_[i]))

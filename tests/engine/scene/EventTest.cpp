@@ -55,21 +55,35 @@ TEST(Events, OrderSnapshotAndRemovalByPair)
     EXPECT_EQ(log, (std::vector<std::string>{"b3", "a3"}));
 }
 
-TEST(Events, PublicEventSkipsDestroyedOwners)
+// Both kinds of event skip a receiver that has been destroyed (calling it would use freed
+// memory) and keep calling a callable without an owner.
+template <class E> void ExpectDestroyedReceiversAreSkipped()
 {
     World world;
     std::vector<std::string> log;
-    PublicEvent<int> publicEvent;
+    E event;
     SceneObject* object = world.CreateObject("gone");
     auto* listener = object->AddComponent<Listener>();
     listener->log = &log;
-    int calls = 0;
-    publicEvent.Subscribe(listener, &Listener::Hear);
-    publicEvent.Subscribe(nullptr, &calls, [&calls](int) { ++calls; });
+    listener->name = "gone";
+    auto* owner = world.CreateObject("owner")->AddComponent<Listener>();
+    int calls = 0, ownedCalls = 0;
+    event.Subscribe(listener, &Listener::Hear);
+    event.Subscribe(nullptr, &calls, [&calls](int) { ++calls; });
+    event.Subscribe(
+        nullptr, &ownedCalls, [&ownedCalls](int) { ++ownedCalls; }, owner);
     world.Destroy(object);
+    world.Destroy(owner);
     world.FlushDestroyed();
-    publicEvent.Raise(1);
+    event.Raise(1);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(publicEvent.ListenerCount(), 2u);
+    EXPECT_EQ(ownedCalls, 0);
+    EXPECT_EQ(event.ListenerCount(), 3u);
+}
+
+TEST(Events, DestroyedReceiversAreSkipped)
+{
+    ExpectDestroyedReceiversAreSkipped<Event<int>>();
+    ExpectDestroyedReceiversAreSkipped<PublicEvent<int>>();
 }

@@ -33,6 +33,21 @@ public:
     }
 };
 
+// Notes its name when its wait ends, and may then destroy an object.
+class Waiter : public Component
+{
+public:
+    static void Reflect(TypeBuilder<Waiter>& b) { b.Name("SceneTest.Waiter").Base<Component>(); }
+    std::vector<std::string>* log = nullptr;
+    Routine Wait(float seconds, std::string name, SceneObject* destroys)
+    {
+        co_await WaitForSeconds{seconds};
+        log->push_back(name);
+        if (destroys)
+            GetWorld()->Destroy(destroys);
+    }
+};
+
 struct Fixture
 {
     World world;
@@ -114,4 +129,32 @@ TEST(Routines, InactiveObjectStartsNothing)
     Debug::SetConsoleOutput(true);
     EXPECT_FALSE(handle);
     EXPECT_FALSE(f.ticker->started);
+}
+
+// All waits below begin in one frame and fall due in the same later frame (60 frames a second).
+TEST(Routines, WaitsDueInOneFrameResumeByDueTimeThenInTheOrderTheyBegan)
+{
+    World world;
+    RunFrames(world, 1);
+    std::vector<std::string> log;
+    SceneObject* first = world.CreateObject("first");
+    SceneObject* second = world.CreateObject("second");
+    auto* a = first->AddComponent<Waiter>();
+    auto* b = second->AddComponent<Waiter>();
+    a->log = b->log = &log;
+    a->StartRoutine(a->Wait(0.515f, "a 0.515", nullptr));
+    b->StartRoutine(b->Wait(0.512f, "b 0.512", nullptr));
+    a->StartRoutine(a->Wait(0.51f, "a 0.51", nullptr));
+    b->StartRoutine(b->Wait(0.51f, "b 0.51", nullptr));
+    RunFrames(world, 31);
+    EXPECT_EQ(log, (std::vector<std::string>{"a 0.51", "b 0.51", "b 0.512", "a 0.515"}));
+
+    // The one due first destroys the other's object: the later wait of that object, due in the
+    // same frame, never resumes (its object is on its way out).
+    log.clear();
+    a->StartRoutine(a->Wait(0.515f, "drop", nullptr));
+    b->StartRoutine(b->Wait(0.51f, "lose", first));
+    RunFrames(world, 31);
+    EXPECT_EQ(log, (std::vector<std::string>{"lose"}));
+    EXPECT_EQ(world.Routines().RunningCount(), 0u);
 }

@@ -91,7 +91,9 @@ TEST(CharacterTest, TheWeaponDropsOnlyWhenItsDelayEndsBeforeTheLoss)
         float loseDelay;
         bool dropped;
     };
-    for (const Case c : {Case{0.2f, 0.5f, true}, Case{0.5f, 0.2f, false}})
+    // The last two fall due in the same frame: the earlier delay still comes first.
+    for (const Case c :
+         {Case{0.2f, 0.5f, true}, Case{0.5f, 0.2f, false}, Case{0.515f, 0.51f, false}, Case{0.51f, 0.515f, true}})
     {
         PlayWorld play;
         Varnello::LevelData level = play.MakeLevel();
