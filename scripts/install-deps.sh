@@ -7,6 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config clang-format
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles2 libegl1
   libbullet-dev libimgui-dev nlohmann-json3-dev libpugixml-dev libglm-dev libfmt-dev libstb-dev
+  libopenal-dev sox
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

@@ -561,11 +561,13 @@ void World::RunFrame(float unscaledDeltaTime)
                 Invoke(*component, &Component::OnFrame);
     routines_.ResumeAfterFrame(clock_.gameTime, clock_.frameCount);
 
-    // 5. Animation controllers, then tweens.
+    // 5. Animation controllers, then tweens, then audio (voices follow their sources).
     if (animation)
         animation->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
     if (tweens)
         tweens->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
+    if (audio)
+        audio->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
 
     // 6. Rendering: the scene, then the UI.
     if (renderer)

@@ -38,6 +38,7 @@ public:
     PhysicsSystem* physics = nullptr;
     FrameUpdater* animation = nullptr;
     FrameUpdater* tweens = nullptr;
+    FrameUpdater* audio = nullptr;
     RenderSystem* renderer = nullptr;
 
     // ---- objects

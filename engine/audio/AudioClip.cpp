@@ -1,0 +1,57 @@
+#include "engine/audio/AudioClip.h"
+
+#include <atomic>
+
+#include "engine/audio/WavFile.h"
+#include "engine/base/Log.h"
+
+namespace Engine
+{
+namespace
+{
+uint64_t NextSerial()
+{
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+} // namespace
+
+AudioClip::AudioClip() : serial_(NextSerial()) {}
+
+AudioClip::AudioClip(int sampleRate, int channels, std::vector<int16_t> samples) : serial_(NextSerial())
+{
+    if (sampleRate <= 0 || (channels != 1 && channels != 2))
+        return;
+    sampleRate_ = sampleRate;
+    channels_ = channels;
+    samples_ = std::move(samples);
+    samples_.resize(samples_.size() - samples_.size() % static_cast<size_t>(channels));
+}
+
+float AudioClip::Duration() const
+{
+    return sampleRate_ > 0 ? static_cast<float>(FrameCount()) / static_cast<float>(sampleRate_) : 0.0f;
+}
+
+const std::string& AudioClip::Name() const
+{
+    static const std::string unnamed = "(clip)";
+    return AssetPath().empty() ? unnamed : AssetPath();
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& file, const std::string& path)
+{
+    WavData data;
+    std::string error;
+    std::shared_ptr<AudioClip> clip;
+    if (WavFile::Read(file, data, error))
+        clip = std::make_shared<AudioClip>(data.sampleRate, data.channels, std::move(data.samples));
+    else
+    {
+        Debug::LogWarning(file + ": the sound cannot be played: " + error + "; it stays silent.");
+        clip = std::make_shared<AudioClip>();
+    }
+    clip->SetAssetPath(path);
+    return clip;
+}
+} // namespace Engine
