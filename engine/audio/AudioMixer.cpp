@@ -183,8 +183,7 @@ int AudioMixer::TakeVoice()
     return oldest;
 }
 
-int AudioMixer::StartVoice(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volumeScale,
-                           bool oneShot)
+int AudioMixer::StartVoice(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volumeScale, bool oneShot)
 {
     if (!clip || clip->IsSilent())
         return -1;
@@ -263,8 +262,9 @@ void AudioMixer::Apply(Voice& voice, int index, bool force)
 {
     VoiceSettings settings = SettingsFor(voice);
     const VoiceSettings& last = voice.applied;
-    if (force || std::fabs(settings.gain - last.gain) > GainEpsilon || std::fabs(settings.pan - last.pan) > PanEpsilon ||
-        std::fabs(settings.pitch - last.pitch) > PitchEpsilon || settings.loop != last.loop)
+    if (force || std::fabs(settings.gain - last.gain) > GainEpsilon ||
+        std::fabs(settings.pan - last.pan) > PanEpsilon || std::fabs(settings.pitch - last.pitch) > PitchEpsilon ||
+        settings.loop != last.loop)
     {
         voice.applied = settings;
         backend_->Change(index, settings);

@@ -80,12 +80,12 @@ private:
     {
         Ref<AudioSource> source; // none: the voice is free
         std::shared_ptr<const AudioClip> clip;
-        uint64_t ticket = 0;     // tells a voice's uses apart
-        float volumeScale = 1;   // of a one-shot
-        float pitchFactor = 1;   // the variation drawn at the start
+        uint64_t ticket = 0;   // tells a voice's uses apart
+        float volumeScale = 1; // of a one-shot
+        float pitchFactor = 1; // the variation drawn at the start
         bool oneShot = false;
         bool held = false;
-        VoiceSettings applied;   // what the backend was told last
+        VoiceSettings applied; // what the backend was told last
     };
 
     static int Index(AudioGroup group) { return static_cast<int>(group); }

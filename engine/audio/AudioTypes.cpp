@@ -12,7 +12,8 @@ void RegisterAudioTypes()
     TypeOf<AudioSource>();
     TypeOf<AudioListener>();
     TypeOf<AudioClip>();
-    Resources::RegisterLoader(".wav", [](const std::string& file, const std::string& path) -> std::shared_ptr<Asset>
+    Resources::RegisterLoader(".wav",
+                              [](const std::string& file, const std::string& path) -> std::shared_ptr<Asset>
                               { return AudioClip::Load(file, path); });
 }
 } // namespace Engine
