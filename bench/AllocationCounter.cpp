@@ -113,3 +113,7 @@ void operator delete(void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}

@@ -1,34 +1,30 @@
-// Speed and heap use of a whole level played headless by the autoplay bot, in-process.
+// Speed and heap use of the levels played headless by the autoplay bot, in-process.
 //
 //   build/release/bench/game_bench [--level K] [--warm-up S] [--max-seconds S] [--seed N]
 //
-// Plays level K (progress index, default 0) from the first press to its result with the same
-// session as `breakwall --headless --autoplay`, at the fixed frame time of the target frame rate,
-// and prints:
-//   - game time / wall time: how much faster than real time the level runs (the whole run,
-//     loading excluded, and the steady part after the warm-up);
-//   - allocations per frame after the warm-up: every operator new of the program while the world
-//     runs its frames (the physics library allocates through it too), with the frames that did
-//     allocate and the largest ones;
-//   - allocations per burst: a wall bursting loosens its parts into physics bodies;
-//   - allocations per shot once the bullet pool is warm (every pooled bullet has flown): at most
-//     every allocation outside bursts over the shots, and the cost of firing itself (frames that
-//     fired a bullet against those that did not).
-// The warm-up is the first S seconds of game time (default 3): the level is created and the first
-// bullets, walls and routines come into use there. The run ends a few frames after the result.
+// Plays every level of the catalogue (or only level K, a progress index) from the first press to
+// its result, each in a session of its own as `breakwall --headless --autoplay` runs it, at the
+// fixed frame time of the target frame rate. For each level, over the frames after the warm-up
+// up to the result:
+//   - game/wall: game time against the wall time of the frames (how much faster than real time);
+//   - the mean frame, the physics library's own step in it, and the rest of the frame (the
+//     engine and the game) against the library's time;
+//   - allocations (every operator new of the program, the physics library's included) per frame,
+//     per burst (the frame a wall bursts and the two after it), per shot and per hit once the
+//     bullet pool is warm (every pooled bullet has flown), bursts left out. A shot or a hit is
+//     charged with every allocation of the frames it happens in, so those two are upper bounds.
+// A summary line gives the slowest level's game/wall and the highest rest/library share.
+// The warm-up is the first S seconds of game time (default 3): the level is made and the first
+// bullets, walls and routines come into use there.
 //
 // To find where steady-play allocations come from, break on the function that every counted
 // allocation after the warm-up calls:
-//   gdb -ex 'break AllocationAfterWarmUp' -ex run --args build/release/bench/game_bench
+//   gdb -ex 'break AllocationAfterWarmUp' -ex run --args build/release/bench/game_bench --level 1
 #include <algorithm>
-#include <atomic>
-
-#include "bench/AllocationCounter.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -38,9 +34,12 @@
 
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "bench/AllocationCounter.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 #include "game/core/Mediator.h"
+#include "game/levels/ILevelsLoader.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelResult.h"
 #include "game/levels/LevelsController.h"
@@ -48,27 +47,15 @@
 #include "game/shooting/BulletBase.h"
 #include "game/walls/DestructibleWall.h"
 
-// ---- allocation count ---------------------------------------------------------------------
-
-using Bench::afterWarmUp;
-using Bench::allocationCount;
-using Bench::counting;
-
-void operator delete[](void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
-
-// ---- the run ------------------------------------------------------------------------------
-
 namespace
 {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using Bench::allocationCount;
 
 struct Settings
 {
-    int level = 0;
+    std::optional<int> level; // every level when not given
     double warmUp = 3.0;
     double maxSeconds = 120.0;
     std::optional<uint64_t> seed; // the game's own seed when not given
@@ -96,57 +83,65 @@ bool ParseArguments(int argc, char** argv, Settings& settings)
         if (!end || *end != '\0')
             return false;
     }
-    return settings.level >= 0 && settings.warmUp >= 0 && settings.maxSeconds > 0;
+    return (!settings.level || *settings.level >= 0) && settings.warmUp >= 0 && settings.maxSeconds > 0;
 }
 
-// Sees which bullets were fired in the last frame: a bullet is fired when it is active and was not
-// before, or its lived time went back to its start.
+// Sees which bullets were fired and which hit something in the last frame: a bullet is fired
+// when it is active and was not before (or its lived time went back to its start); it has hit
+// something when it went back to the pool before its life time was over.
 class ShotWatcher
 {
 public:
-    // Bullets fired since the last call.
-    int Update()
+    struct Seen
+    {
+        int fired = 0;
+        int hits = 0;
+    };
+    Seen Update()
     {
         bullets_.clear();
         if (Varnello::Mediator* mediator = Varnello::Mediator::Instance())
             if (ObjectPool::ObjectPooler* pooler = mediator->ObjectPooler())
                 pooler->Owner().GetComponentsInChildren(bullets_, true);
-        int fired = 0;
+        Seen seen;
         for (Varnello::CommonBullet* bullet : bullets_)
         {
             bool active = bullet->Owner().ActiveInHierarchy();
-            auto [seen, isNew] = last_.try_emplace(bullet, Seen{});
-            if (active && (!seen->second.active || bullet->LivedTime() < seen->second.livedTime))
+            auto [state, isNew] = last_.try_emplace(bullet, State{});
+            State& last = state->second;
+            if (active && (!last.active || bullet->LivedTime() < last.livedTime))
             {
-                ++fired;
-                seen->second.flown = true;
+                ++seen.fired;
+                last.flown = true;
             }
-            seen->second.active = active;
-            seen->second.livedTime = bullet->LivedTime();
+            if (!active && last.active && last.livedTime <= bullet->LifeTime())
+                ++seen.hits;
+            last.active = active;
+            last.livedTime = bullet->LivedTime();
         }
-        return fired;
+        return seen;
     }
     // Every bullet of the pool has flown at least once.
     bool PoolWarm() const
     {
         if (last_.empty())
             return false;
-        for (const auto& [bullet, seen] : last_)
-            if (!seen.flown)
+        for (const auto& [bullet, state] : last_)
+            if (!state.flown)
                 return false;
         return true;
     }
     size_t PoolSize() const { return last_.size(); }
 
 private:
-    struct Seen
+    struct State
     {
         bool active = false;
         bool flown = false;
         float livedTime = 0;
     };
     std::vector<Varnello::CommonBullet*> bullets_;
-    std::unordered_map<const Varnello::CommonBullet*, Seen> last_;
+    std::unordered_map<const Varnello::CommonBullet*, State> last_;
 };
 
 // Counts the walls of the current level that have burst (a burst wall removes itself later).
@@ -184,7 +179,7 @@ private:
 };
 
 // A burst loosens its parts over this many frames (the frame of the burst and the physics steps
-// after it, which build the parts' bodies).
+// after it, which bring the parts' bodies into the simulation).
 constexpr int BurstFrames = 3;
 
 struct Frame
@@ -193,9 +188,196 @@ struct Frame
     double time;
     uint64_t allocations;
     int shots;
+    int hits;
     int bursts;
     bool inBurst; // the frame of a burst or one of the frames right after it
+    double wallSeconds;
+    double librarySeconds;
 };
+
+struct LevelRun
+{
+    int level = 0;
+    std::string result = "none";
+    int rate = 0;
+    double frameTime = 0;      // of game time, unscaled
+    std::vector<Frame> frames; // after the warm-up, up to the result
+    std::vector<double> burstTimes;
+    double warmPoolTime = -1;
+    size_t poolSize = 0;
+};
+
+double Mean(uint64_t total, int64_t count)
+{
+    return count ? static_cast<double>(total) / static_cast<double>(count) : 0.0;
+}
+
+// Plays one level; false when the session could not start.
+bool PlayLevel(int level, const Settings& settings, const fs::path& dataFolder, LevelRun& run, int* levelCount)
+{
+    Breakwall::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.level = level;
+    options.seed = settings.seed;
+    options.dataDir = dataFolder.string();
+    run.level = level;
+    run.frames.reserve(static_cast<size_t>(settings.maxSeconds * 240));
+
+    Breakwall::GameSession session(options);
+    std::string error;
+    if (!session.Start(error))
+    {
+        std::fprintf(stderr, "game_bench: %s\n", error.c_str());
+        return false;
+    }
+    Engine::World& world = session.World();
+    Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Of(&world);
+    int64_t resultFrame = -1;
+    Varnello::Mediator* mediator = Varnello::Mediator::Instance();
+    if (Varnello::LevelsController* levels = mediator ? mediator->LevelsController() : nullptr)
+    {
+        levels->LevelEndedCallback.Subscribe(&run, &run,
+                                             [&](Varnello::LevelResult ended)
+                                             {
+                                                 if (resultFrame < 0)
+                                                 {
+                                                     run.result = Varnello::ToString(ended);
+                                                     resultFrame = world.GetClock().frameCount;
+                                                 }
+                                             });
+        if (levelCount)
+            *levelCount = levels->LevelsLoader().GetAvailableLevelsCount();
+    }
+
+    ShotWatcher shots;
+    BurstWatcher bursts;
+    int burstFramesLeft = 0;
+    run.rate = std::max(1, Engine::Application::TargetFrameRate());
+    const float frameTime = 1.0f / static_cast<float>(run.rate);
+    run.frameTime = frameTime;
+    bool steady = false;
+    for (;;)
+    {
+        double now = world.GetClock().unscaledTime;
+        if (now >= settings.maxSeconds || (resultFrame >= 0 && world.GetClock().frameCount > resultFrame + 2))
+            break;
+        if (!steady && now >= settings.warmUp)
+        {
+            steady = true;
+            Bench::afterWarmUp = true;
+        }
+        uint64_t before = allocationCount.load();
+        double libraryBefore = physics ? physics->Counters().librarySeconds : 0.0;
+        Clock::time_point frameStart = Clock::now();
+        Bench::counting = true;
+        session.ApplyScriptedInput();
+        world.RunFrame(frameTime);
+        session.AfterFrame();
+        Bench::counting = false;
+        double frameSeconds = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        uint64_t made = allocationCount.load() - before;
+        double librarySeconds = (physics ? physics->Counters().librarySeconds : 0.0) - libraryBefore;
+
+        ShotWatcher::Seen seen = shots.Update();
+        int burst = bursts.Update();
+        if (burst > 0)
+        {
+            burstFramesLeft = BurstFrames;
+            if (resultFrame < 0)
+                run.burstTimes.push_back(world.GetClock().unscaledTime);
+        }
+        bool inBurst = burstFramesLeft > 0;
+        burstFramesLeft = std::max(0, burstFramesLeft - 1);
+        if (run.warmPoolTime < 0 && shots.PoolWarm())
+            run.warmPoolTime = world.GetClock().unscaledTime;
+        if (steady && resultFrame < 0)
+            run.frames.push_back({world.GetClock().frameCount, world.GetClock().unscaledTime, made, seen.fired,
+                                  seen.hits, burst, inBurst, frameSeconds, librarySeconds});
+    }
+    Bench::afterWarmUp = false;
+    run.poolSize = shots.PoolSize();
+    return true;
+}
+
+struct Figures
+{
+    double gameOverWall = 0;
+    double restOverLibrary = 0;
+};
+
+Figures Report(const LevelRun& run, double warmUp)
+{
+    const auto frameCount = static_cast<int64_t>(run.frames.size());
+    uint64_t all = 0, burstAllocations = 0, shotAllocations = 0, hitAllocations = 0;
+    int64_t allocatingFrames = 0, burstFrames = 0, bursts = 0, shots = 0, hits = 0;
+    double wall = 0, library = 0;
+    for (const Frame& frame : run.frames)
+    {
+        wall += frame.wallSeconds;
+        library += frame.librarySeconds;
+        all += frame.allocations;
+        allocatingFrames += frame.allocations > 0;
+        bursts += frame.bursts;
+        if (frame.inBurst)
+        {
+            burstAllocations += frame.allocations;
+            ++burstFrames;
+            continue;
+        }
+        if (run.warmPoolTime < 0 || frame.time <= run.warmPoolTime)
+            continue;
+        shots += frame.shots;
+        hits += frame.hits;
+        if (frame.shots > 0)
+            shotAllocations += frame.allocations;
+        if (frame.hits > 0)
+            hitAllocations += frame.allocations;
+    }
+    double gameSeconds = static_cast<double>(frameCount) * run.frameTime;
+    double frameMicro = frameCount ? wall / static_cast<double>(frameCount) * 1e6 : 0.0;
+    double libraryMicro = frameCount ? library / static_cast<double>(frameCount) * 1e6 : 0.0;
+    double restMicro = frameMicro - libraryMicro;
+    Figures figures;
+    figures.gameOverWall = wall > 0 ? gameSeconds / wall : 0.0;
+    figures.restOverLibrary = libraryMicro > 0 ? restMicro / libraryMicro : 0.0;
+
+    std::printf("level %d: %s, %lld frames after a warm-up of %.1f s at %d frames per second\n", run.level,
+                run.result.c_str(), static_cast<long long>(frameCount), warmUp, run.rate);
+    std::printf("  game/wall          %9.1f x    (%.2f s of game time in %.4f s)\n", figures.gameOverWall, gameSeconds,
+                wall);
+    std::printf("  frame              %9.2f us   physics library %.2f us, the rest %.2f us: rest/library %.3f\n",
+                frameMicro, libraryMicro, restMicro, figures.restOverLibrary);
+    std::printf("  allocations/frame  %9.3f      (%llu in all, %lld frames allocated)\n", Mean(all, frameCount),
+                static_cast<unsigned long long>(all), static_cast<long long>(allocatingFrames));
+    std::printf("  allocations/burst  %9.1f      (%lld walls burst, %lld frames)\n", Mean(burstAllocations, bursts),
+                static_cast<long long>(bursts), static_cast<long long>(burstFrames));
+    if (run.warmPoolTime >= 0)
+    {
+        std::printf("  allocations/shot   %9.3f      at most (%lld shots from %.2f s, pool of %zu)\n",
+                    Mean(shotAllocations, shots), static_cast<long long>(shots), run.warmPoolTime, run.poolSize);
+        std::printf("  allocations/hit    %9.3f      at most (%lld hits)\n", Mean(hitAllocations, hits),
+                    static_cast<long long>(hits));
+    }
+    else
+        std::printf("  allocations/shot   the bullet pool never warmed up (not every bullet flew)\n");
+
+    std::vector<Frame> largest = run.frames;
+    std::sort(largest.begin(), largest.end(),
+              [](const Frame& a, const Frame& b) { return a.allocations > b.allocations; });
+    int listed = 0;
+    for (const Frame& frame : largest)
+    {
+        if (frame.allocations == 0 || listed == 5)
+            break;
+        if (listed++ == 0)
+            std::printf("  largest frames     frame   time  allocations  shots  hits  burst\n");
+        std::printf("                    %6lld %6.2f %9llu %8d %5d  %s\n", static_cast<long long>(frame.number),
+                    frame.time, static_cast<unsigned long long>(frame.allocations), frame.shots, frame.hits,
+                    frame.inBurst ? "yes" : "");
+    }
+    return figures;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -211,184 +393,26 @@ int main(int argc, char** argv)
     fs::path dataFolder = fs::temp_directory_path(fsError) / ("game_bench-" + std::to_string(::getpid()));
     fs::create_directories(dataFolder, fsError);
 
-    Breakwall::Options options;
-    options.headless = true;
-    options.autoplay = true;
-    options.level = settings.level;
-    options.seed = settings.seed;
-    options.dataDir = dataFolder.string();
-
-    std::vector<Frame> frames;
-    std::vector<double> burstTimes; // from the start, warm-up included
-    frames.reserve(static_cast<size_t>(settings.maxSeconds * 240));
-    std::string result = "none";
-    double wallSeconds = 0;
-    double steadyWallSeconds = 0;
-    double gameSeconds = 0;
-    double steadyGameSeconds = 0;
-    double warmPoolTime = -1;
-    size_t poolSize = 0;
-    int rate = 0;
+    int first = settings.level.value_or(0);
+    int levelCount = first + 1;
+    Figures worst{1e300, 0};
+    int played = 0;
+    for (int level = first; level < (settings.level ? first + 1 : levelCount); ++level)
     {
-        Breakwall::GameSession session(options);
-        std::string error;
-        if (!session.Start(error))
+        LevelRun run;
+        if (!PlayLevel(level, settings, dataFolder, run, settings.level ? nullptr : &levelCount))
         {
-            std::fprintf(stderr, "game_bench: %s\n", error.c_str());
+            fs::remove_all(dataFolder, fsError);
             return 1;
         }
-        Engine::World& world = session.World();
-        int64_t resultFrame = -1;
-        if (Varnello::Mediator* mediator = Varnello::Mediator::Instance())
-            if (Varnello::LevelsController* levels = mediator->LevelsController())
-                levels->LevelEndedCallback.Subscribe(&result, &result,
-                                                     [&](Varnello::LevelResult ended)
-                                                     {
-                                                         if (resultFrame < 0)
-                                                         {
-                                                             result = Varnello::ToString(ended);
-                                                             resultFrame = world.GetClock().frameCount;
-                                                         }
-                                                     });
-
-        ShotWatcher shots;
-        BurstWatcher bursts;
-        int burstFramesLeft = 0;
-        rate = std::max(1, Engine::Application::TargetFrameRate());
-        const float frameTime = 1.0f / static_cast<float>(rate);
-        Clock::time_point start = Clock::now();
-        Clock::time_point steadyStart = start;
-        double steadyGameStart = 0;
-        bool steady = false;
-        for (;;)
-        {
-            double now = world.GetClock().unscaledTime;
-            if (now >= settings.maxSeconds || (resultFrame >= 0 && world.GetClock().frameCount > resultFrame + 2))
-                break;
-            if (!steady && now >= settings.warmUp)
-            {
-                steady = true;
-                afterWarmUp = true;
-                steadyStart = Clock::now();
-                steadyGameStart = now;
-            }
-            uint64_t before = allocationCount.load();
-            counting = true;
-            session.ApplyScriptedInput();
-            world.RunFrame(frameTime);
-            session.AfterFrame();
-            counting = false;
-            uint64_t made = allocationCount.load() - before;
-            int fired = shots.Update();
-            int burst = bursts.Update();
-            if (burst > 0)
-            {
-                burstFramesLeft = BurstFrames;
-                if (resultFrame < 0)
-                    burstTimes.push_back(world.GetClock().unscaledTime);
-            }
-            bool inBurst = burstFramesLeft > 0;
-            burstFramesLeft = std::max(0, burstFramesLeft - 1);
-            if (warmPoolTime < 0 && shots.PoolWarm())
-                warmPoolTime = world.GetClock().unscaledTime;
-            if (steady && resultFrame < 0)
-                frames.push_back(
-                    {world.GetClock().frameCount, world.GetClock().unscaledTime, made, fired, burst, inBurst});
-        }
-        afterWarmUp = false;
-        Clock::time_point end = Clock::now();
-        wallSeconds = std::chrono::duration<double>(end - start).count();
-        steadyWallSeconds = std::chrono::duration<double>(end - steadyStart).count();
-        gameSeconds = world.GetClock().unscaledTime;
-        steadyGameSeconds = gameSeconds - steadyGameStart;
-        poolSize = shots.PoolSize();
+        Figures figures = Report(run, settings.warmUp);
+        worst.gameOverWall = std::min(worst.gameOverWall, figures.gameOverWall);
+        worst.restOverLibrary = std::max(worst.restOverLibrary, figures.restOverLibrary);
+        ++played;
     }
     fs::remove_all(dataFolder, fsError);
-
-    // Steady play: after the warm-up and before the result. Bursts are counted apart; the cost
-    // of a shot is what frames with a shot make beyond frames without one, bursts left out.
-    uint64_t steadyAllocations = 0, burstAllocations = 0;
-    int allocatingFrames = 0, steadyShots = 0, steadyBursts = 0;
-    uint64_t shotFrameAllocations = 0, quietFrameAllocations = 0;
-    int shotFrames = 0, quietFrames = 0, warmShots = 0;
-    for (const Frame& frame : frames)
-    {
-        steadyAllocations += frame.allocations;
-        allocatingFrames += frame.allocations > 0;
-        steadyShots += frame.shots;
-        steadyBursts += frame.bursts;
-        if (frame.inBurst)
-        {
-            burstAllocations += frame.allocations;
-            continue;
-        }
-        if (warmPoolTime < 0 || frame.time <= warmPoolTime)
-            continue;
-        warmShots += frame.shots;
-        if (frame.shots > 0)
-        {
-            shotFrameAllocations += frame.allocations;
-            ++shotFrames;
-        }
-        else
-        {
-            quietFrameAllocations += frame.allocations;
-            ++quietFrames;
-        }
-    }
-    auto mean = [](uint64_t allocations, int count) { return count ? static_cast<double>(allocations) / count : 0.0; };
-    int burstFrames = 0;
-    for (const Frame& frame : frames)
-        burstFrames += frame.inBurst;
-    int otherFrames = static_cast<int>(frames.size()) - burstFrames;
-
-    std::printf("level %d, %d frames per second, result %s\n", settings.level, rate, result.c_str());
-    std::printf("game time            %8.2f s   wall time %8.3f s   game/wall %8.1f x\n", gameSeconds, wallSeconds,
-                wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0);
-    std::printf("  after the warm-up  %8.2f s   wall time %8.3f s   game/wall %8.1f x\n", steadyGameSeconds,
-                steadyWallSeconds, steadyWallSeconds > 0 ? steadyGameSeconds / steadyWallSeconds : 0.0);
-    std::printf("steady frames        %8zu   (after a warm-up of %.1f s, up to the result)\n", frames.size(),
-                settings.warmUp);
-    std::printf("allocations/frame    %8.3f   (%llu in all, %d frames allocated)\n",
-                mean(steadyAllocations, static_cast<int>(frames.size())),
-                static_cast<unsigned long long>(steadyAllocations), allocatingFrames);
-    std::printf("  bursts left out    %8.3f   (%d frames)\n", mean(steadyAllocations - burstAllocations, otherFrames),
-                otherFrames);
-    std::printf("allocations/burst    %8.1f   (%d walls burst)\n", mean(burstAllocations, steadyBursts), steadyBursts);
-    std::printf("bursts at          ");
-    for (double time : burstTimes)
-        std::printf(" %.2f", time);
-    std::printf(burstTimes.empty() ? " none\n" : " s (game time)\n");
-    std::printf("shots after warm-up  %8d   (bullet pool of %zu, warm from %.2f s)\n", steadyShots, poolSize,
-                warmPoolTime);
-    if (warmPoolTime >= 0)
-    {
-        // A shot's own cost shows in the frame that fires it; its hit comes frames later, so the
-        // bound charges every allocation outside bursts to the shots.
-        double shotMean = mean(shotFrameAllocations, shotFrames);
-        double quietMean = mean(quietFrameAllocations, quietFrames);
-        std::printf("allocations/shot     %8.3f   at most (warm pool, bursts left out: %llu allocations, %d shots)\n",
-                    warmShots ? static_cast<double>(shotFrameAllocations + quietFrameAllocations) / warmShots : 0.0,
-                    static_cast<unsigned long long>(shotFrameAllocations + quietFrameAllocations), warmShots);
-        std::printf("  firing a shot      %8.3f   (frames with a shot %.3f allocations, without %.3f)\n",
-                    warmShots ? (shotMean - quietMean) * shotFrames / warmShots : 0.0, shotMean, quietMean);
-    }
-    else
-        std::printf("allocations/shot     the bullet pool never warmed up (not every bullet flew)\n");
-
-    std::vector<Frame> largest = frames;
-    std::sort(largest.begin(), largest.end(),
-              [](const Frame& a, const Frame& b) { return a.allocations > b.allocations; });
-    int listed = 0;
-    for (const Frame& frame : largest)
-    {
-        if (frame.allocations == 0 || listed == 8)
-            break;
-        if (listed++ == 0)
-            std::printf("largest frames        frame   time  allocations  shots  burst\n");
-        std::printf("                     %6lld %6.2f %9llu %6d  %s\n", static_cast<long long>(frame.number),
-                    frame.time, static_cast<unsigned long long>(frame.allocations), frame.shots,
-                    frame.inBurst ? "yes" : "");
-    }
+    if (played > 1)
+        std::printf("all %d levels: the slowest game/wall %.1f x, the highest rest/library %.3f\n", played,
+                    worst.gameOverWall, worst.restOverLibrary);
     return 0;
 }

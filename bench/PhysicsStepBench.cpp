@@ -4,7 +4,7 @@
 //
 // The world: a kinematic body running along a road at 10 units per second through MovePosition,
 // 40 static walls beside and across its way, and a pool of bullets (dynamic spheres, rotation
-// frozen, no gravity, continuous collision detection) launched from the runner every step and
+// frozen, no gravity, discrete collision detection as the game's bullets have) launched from the runner every step and
 // recycled when they hit a wall or have flown 2 s. Bullets ignore each other and the runner.
 // Each iteration is one frame of exactly one physics step. Counters: allocs/step counts every
 // operator new in the timed loop (the physics library allocates through it too), bullets is the
@@ -159,7 +159,6 @@ struct Scene
             auto* bulletBody = bullet->AddComponent<Rigidbody>();
             bulletBody->SetUseGravity(false);
             bulletBody->SetFreezeRotation(true);
-            bulletBody->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
             launcher->pool.push_back(bullet->AddComponent<Bullet>());
             bullet->SetActive(false);
         }

@@ -1,21 +1,33 @@
-// Frame time of the window runner on its test scene, in a real window.
+// Frame time of the window runner, in a real window: the game itself, or the renderer's test scene.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_window_frames
 //
-// (or straight in a desktop session), with --frames N for another number of frames.
+// (or straight in a desktop session). Options: --frames N (frames measured per run after a
+// warm-up), --level K (the game's level, a progress index; 4 by default), --demo (the test
+// scene instead of the game).
 //
-// Two runs of N frames (300 by default) after a warm-up: one back to back, which gives what a
-// frame costs (running the world, drawing the scene and the UI, showing it), and one paced at
-// 60 frames per second, which shows whether the runner holds that rate. Prints milliseconds.
+// The game runs as `breakwall --autoplay --level K` does, in a 540 x 960 window, with frames back
+// to back (no waiting for the next frame's time: the game time of each frame is the time it
+// took). Two runs: the first gives what a frame costs as the player gets it; in the second every
+// rendering pass waits for the GPU to finish, which splits the frame into running the world, the
+// shadow map, the scene, the UI and showing the frame. The test scene is run back to back and
+// paced at 60 frames per second, which shows whether the runner holds that rate. Prints
+// milliseconds, the draw calls and shadow casters of a frame, and the process's peak resident
+// memory at the end.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "app/GameSession.h"
+#include "app/Options.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/sdl/WindowRunner.h"
@@ -33,6 +45,8 @@ struct Summary
 
 Summary Summarise(std::vector<double> seconds)
 {
+    if (seconds.empty())
+        return Summary{0, 0, 0, 0};
     std::sort(seconds.begin(), seconds.end());
     auto at = [&seconds](double share)
     { return seconds[std::min(seconds.size() - 1, static_cast<size_t>(share * static_cast<double>(seconds.size())))]; };
@@ -43,17 +57,27 @@ Summary Summarise(std::vector<double> seconds)
 
 void Print(const char* what, const Summary& summary)
 {
-    std::printf("%-34s mean %7.3f ms  median %7.3f ms  p95 %7.3f ms  worst %7.3f ms\n", what, summary.mean,
+    std::printf("%-30s mean %7.3f ms  median %7.3f ms  p95 %7.3f ms  worst %7.3f ms\n", what, summary.mean,
                 summary.median, summary.p95, summary.worst);
 }
 
-// Runs the scene for warm-up + `frames` frames; false when the window cannot open.
-bool RunScene(bool paced, int64_t frames, const std::string& dataDir, Engine::WindowRunner::FrameTimes& times)
+struct Run
+{
+    bool game = true;
+    int level = 4;
+    bool paced = false;
+    bool measurePasses = false;
+    int64_t frames = 0;
+};
+
+// Runs warm-up + `frames` frames; false when the window cannot open or the game cannot start.
+bool RunWindow(const Run& run, const std::string& dataDir, Engine::WindowRunner::FrameTimes& times)
 {
     Engine::WindowOptions options;
-    options.paced = paced;
+    options.paced = run.paced;
     options.recordFrameTimes = true;
-    options.maxFrames = WarmUpFrames + frames;
+    options.measurePasses = run.measurePasses;
+    options.maxFrames = WarmUpFrames + run.frames;
     options.dataDir = dataDir;
     Engine::WindowRunner runner;
     std::string error;
@@ -62,47 +86,132 @@ bool RunScene(bool paced, int64_t frames, const std::string& dataDir, Engine::Wi
         std::fprintf(stderr, "bench_window_frames: %s\n", error.c_str());
         return false;
     }
-    Engine::World world;
-    runner.Install(world);
-    Engine::DemoScene::Build(world);
-    runner.Run(world);
+    if (run.game)
+    {
+        Breakwall::Options game;
+        game.autoplay = true;
+        game.level = run.level;
+        game.dataDir = dataDir;
+        Breakwall::GameSession session(game);
+        runner.Install(session.World());
+        if (!session.Start(error, true))
+        {
+            std::fprintf(stderr, "bench_window_frames: %s\n", error.c_str());
+            return false;
+        }
+        session.OverridePlatformInput();
+        runner.Run(session.World(), [&session](int64_t) { session.AfterFrame(); });
+    }
+    else
+    {
+        Engine::World world;
+        runner.Install(world);
+        Engine::DemoScene::Build(world);
+        runner.Run(world);
+    }
     times = runner.Times();
-    times.work.erase(times.work.begin(), times.work.begin() + WarmUpFrames);
-    times.interval.erase(times.interval.begin(), times.interval.begin() + WarmUpFrames);
+    auto dropWarmUp = [](auto& list)
+    {
+        if (list.size() >= static_cast<size_t>(WarmUpFrames))
+            list.erase(list.begin(), list.begin() + WarmUpFrames);
+    };
+    dropWarmUp(times.work);
+    dropWarmUp(times.interval);
+    dropWarmUp(times.passes);
+    dropWarmUp(times.present);
     return true;
+}
+
+void PrintPasses(const Engine::WindowRunner::FrameTimes& times)
+{
+    std::vector<double> world, shadow, scene, ui, present;
+    double drawCalls = 0, casters = 0;
+    for (size_t i = 0; i < times.passes.size(); ++i)
+    {
+        const Engine::Renderer::FrameStats& passes = times.passes[i];
+        double rendering = passes.shadowSeconds + passes.sceneSeconds + passes.overlaySeconds;
+        world.push_back(times.work[i] - rendering - times.present[i]);
+        shadow.push_back(passes.shadowSeconds);
+        scene.push_back(passes.sceneSeconds);
+        ui.push_back(passes.overlaySeconds);
+        present.push_back(times.present[i]);
+        drawCalls += passes.drawCalls;
+        casters += passes.shadowCasters;
+    }
+    Print("  the world (no rendering):", Summarise(world));
+    Print("  shadow pass:", Summarise(shadow));
+    Print("  scene pass:", Summarise(scene));
+    Print("  UI pass:", Summarise(ui));
+    Print("  showing the frame:", Summarise(present));
+    Print("  the whole frame, measured:", Summarise(times.work));
+    double count = std::max<double>(1.0, static_cast<double>(times.passes.size()));
+    std::printf("  a frame draws %.1f meshes and %.1f shadow casters on average\n", drawCalls / count, casters / count);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int64_t frames = 300;
+    Run run;
+    run.frames = -1;
     for (int i = 1; i < argc; ++i)
     {
         std::string option = argv[i];
         if (option == "--frames" && i + 1 < argc && std::atoll(argv[i + 1]) > 0)
-            frames = std::atoll(argv[++i]);
+            run.frames = std::atoll(argv[++i]);
+        else if (option == "--level" && i + 1 < argc && std::atoi(argv[i + 1]) >= 0)
+            run.level = std::atoi(argv[++i]);
+        else if (option == "--demo")
+            run.game = false;
         else
         {
-            std::fprintf(stderr, "usage: bench_window_frames [--frames N]\n");
+            std::fprintf(stderr, "usage: bench_window_frames [--frames N] [--level K] [--demo]\n");
             return 2;
         }
     }
+    if (run.frames < 0)
+        run.frames = run.game ? 900 : 300;
     Engine::Debug::SetConsoleOutput(false);
     const std::string dataDir =
         (std::filesystem::temp_directory_path() / ("breakwall_bench_" + std::to_string(getpid()))).string();
 
-    Engine::WindowRunner::FrameTimes unpaced, paced;
+    Engine::WindowRunner::FrameTimes cost, passes, paced;
     Engine::Application::SetTargetFrameRate(60);
-    bool ran = RunScene(false, frames, dataDir, unpaced) && RunScene(true, frames, dataDir, paced);
+    // The peak memory is the first run's: the one that is played as a player gets it.
+    rusage usage{};
+    bool ran = RunWindow(run, dataDir, cost);
+    getrusage(RUSAGE_SELF, &usage);
+    if (ran && run.game)
+    {
+        Run measured = run;
+        measured.measurePasses = true;
+        ran = RunWindow(measured, dataDir, passes);
+    }
+    else if (ran)
+    {
+        Run atRate = run;
+        atRate.paced = true;
+        ran = RunWindow(atRate, dataDir, paced);
+    }
     std::filesystem::remove_all(dataDir);
     if (!ran)
         return 1;
-
-    std::printf("window test scene, 540 x 960, %lld frames per run\n", static_cast<long long>(frames));
-    Print("frame cost, back to back:", Summarise(unpaced.work));
-    Print("frame interval at 60 fps:", Summarise(paced.interval));
-    Print("frame cost at 60 fps:", Summarise(paced.work));
-    const Summary interval = Summarise(paced.interval);
-    std::printf("60 fps held: %s (target interval 16.667 ms)\n", interval.median < 17.5 ? "yes" : "no");
+    if (run.game)
+    {
+        std::printf("the game, level %d, 540 x 960, %lld frames per run\n", run.level,
+                    static_cast<long long>(run.frames));
+        Print("frame cost, back to back:", Summarise(cost.work));
+        std::printf("split by pass (each pass waits for the GPU):\n");
+        PrintPasses(passes);
+    }
+    else
+    {
+        std::printf("window test scene, 540 x 960, %lld frames per run\n", static_cast<long long>(run.frames));
+        Print("frame cost, back to back:", Summarise(cost.work));
+        Print("frame interval at 60 fps:", Summarise(paced.interval));
+        Print("frame cost at 60 fps:", Summarise(paced.work));
+        std::printf("60 fps held: %s (target interval 16.667 ms)\n",
+                    Summarise(paced.interval).median < 17.5 ? "yes" : "no");
+    }
+    std::printf("peak resident memory of the first run: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     return 0;
 }

@@ -59,6 +59,11 @@ bool PhysicsWorld::IsLayerCollisionIgnored(int layerA, int layerB) const
     return ValidLayer(layerA) && ValidLayer(layerB) && !state_->LayersCollide(layerA, layerB);
 }
 
+const PhysicsWorld::StepCounters& PhysicsWorld::Counters() const
+{
+    return state_->Counters();
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
                            bool hitTriggers)
 {

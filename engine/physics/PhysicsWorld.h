@@ -72,6 +72,15 @@ public:
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask = AllLayers,
                  bool hitTriggers = false);
 
+    // ---- what the steps cost (benchmarks and profiling)
+    struct StepCounters
+    {
+        int64_t steps = 0;
+        // Wall-clock seconds spent inside the physics library's own step, over all steps.
+        double librarySeconds = 0;
+    };
+    const StepCounters& Counters() const;
+
 private:
     friend class Rigidbody;
     friend class Collider;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
@@ -325,9 +326,13 @@ Matrix4 FitShadowView(const Camera& camera, float aspect, Vector3 lightDirection
 
 // ---- the renderer --------------------------------------------------------------------------
 
+using PassClock = std::chrono::steady_clock;
+
 struct Renderer::Impl
 {
     bool ready = false;
+    bool measurePasses = false;
+    PassClock::time_point passStart;
     std::function<void(World&)> overlay;
     FrameStats stats;
     int width = 0;
@@ -359,6 +364,9 @@ struct Renderer::Impl
     const GpuMesh* MeshFor(MeshRenderer& renderer);
     void Gather(SceneObject& object, Vector3 cameraPosition);
     void Frame(World& world);
+    // With pass measuring on: finishes the GPU's work and adds the time since the last mark to
+    // `seconds`.
+    void EndPass(double& seconds);
     void DrawShadows(const Matrix4& lightViewProjection);
     void DrawScene(const Camera& camera, const Matrix4& viewProjection, const DirectionalLight* light,
                    const Matrix4& lightViewProjection, bool shadows);
@@ -610,10 +618,25 @@ void Renderer::Impl::DrawScene(const Camera& camera, const Matrix4& viewProjecti
     glUseProgram(0);
 }
 
+void Renderer::Impl::EndPass(double& seconds)
+{
+    if (!measurePasses)
+        return;
+    glFinish();
+    PassClock::time_point now = PassClock::now();
+    seconds += std::chrono::duration<double>(now - passStart).count();
+    passStart = now;
+}
+
 void Renderer::Impl::Frame(World& world)
 {
     ++frame;
     stats = FrameStats{};
+    if (measurePasses)
+    {
+        glFinish(); // what came before the frame is not counted in its first pass
+        passStart = PassClock::now();
+    }
     width = std::max(Screen::Width(), 1);
     height = std::max(Screen::Height(), 1);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -628,6 +651,7 @@ void Renderer::Impl::Frame(World& world)
         items.clear();
         for (const auto& root : world.Roots())
             Gather(*root, cameraPosition);
+        EndPass(stats.sceneSeconds); // gathering counts with the scene it is for
 
         DirectionalLight* light = DirectionalLight::Main();
         bool shadows = light && light->shadows && light->shadowDistance > 0 && light->shadowStrength > 0;
@@ -637,6 +661,7 @@ void Renderer::Impl::Frame(World& world)
             lightViewProjection = FitShadowView(*camera, aspect, light->Direction(), light->shadowDistance);
             DrawShadows(lightViewProjection);
         }
+        EndPass(stats.shadowSeconds);
 
         glViewport(0, 0, width, height);
         glDepthMask(GL_TRUE);
@@ -667,12 +692,14 @@ void Renderer::Impl::Frame(World& world)
         }
     }
     std::erase_if(warnedRoads, [](const Ref<MeshRenderer>& seen) { return !seen; });
+    EndPass(stats.sceneSeconds);
 
     if (overlay)
     {
         glViewport(0, 0, width, height);
         overlay(world);
     }
+    EndPass(stats.overlaySeconds);
 }
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -708,6 +735,11 @@ void Renderer::SetOverlay(std::function<void(World&)> overlay)
 Renderer::FrameStats Renderer::LastFrame() const
 {
     return impl_->stats;
+}
+
+void Renderer::SetMeasurePasses(bool measure)
+{
+    impl_->measurePasses = measure;
 }
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string& error) const

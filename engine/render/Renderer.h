@@ -40,13 +40,19 @@ public:
     // buffers are swapped).
     bool SaveScreenshot(const std::string& path, std::string& error) const;
 
-    // What the last frame drew.
+    // What the last frame drew, and with pass measuring on, how long each pass took.
     struct FrameStats
     {
         int drawCalls = 0;
         int shadowCasters = 0;
+        double shadowSeconds = 0; // the shadow map
+        double sceneSeconds = 0;  // gathering the meshes, the sky and the meshes
+        double overlaySeconds = 0;
     };
     FrameStats LastFrame() const;
+    // Benchmarks: each pass waits for the GPU to finish its work, so that the frame's stats can
+    // say what each pass costs (this gives up the overlap of CPU and GPU work between passes).
+    void SetMeasurePasses(bool measure);
 
 private:
     struct Impl;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/ContactTracker.h"
@@ -70,6 +71,7 @@ public:
     bool LayersCollide(int layerA, int layerB) const;
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
                  bool hitTriggers);
+    const PhysicsWorld::StepCounters& Counters() const { return counters_; }
 
     // The collider that a library object (and, for a body, the index of its shape) stands for.
     static ColliderRecord* ColliderAt(const btCollisionObject* object, int shapeIndex);
@@ -125,6 +127,7 @@ private:
     std::vector<Collider*> scratchColliders_;
     std::vector<ColliderRecord*> scratchShapes_;
     ContactTracker contacts_;
+    PhysicsWorld::StepCounters counters_;
     uint32_t layerMasks_[32];
     bool filtersDirty_ = false; // the layer matrix changed: every filter is set again
     bool forceFilters_ = false; // during the flush that does so

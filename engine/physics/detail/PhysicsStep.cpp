@@ -1,5 +1,6 @@
 // One physics step of a PhysicsState (transforms in, simulate, motion out, contacts), the motion
 // operations of rigid bodies, and ray casts.
+#include <chrono>
 #include <cmath>
 
 #include "engine/physics/Collider.h"
@@ -23,8 +24,11 @@ void PhysicsState::Simulate(float step)
     Flush();
     SyncBodies();
     SyncOwnObjects();
-    // One fixed step of the library.
+    // One fixed step of the library, timed.
+    auto before = std::chrono::steady_clock::now();
     library_->world.stepSimulation(step, 0, step);
+    counters_.librarySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    ++counters_.steps;
     // Motion out, then the contacts of the step.
     WriteBack();
     contacts_.Gather(library_->dispatcher, layerMasks_);

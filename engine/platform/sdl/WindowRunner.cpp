@@ -182,6 +182,7 @@ bool WindowRunner::Impl::OpenWindow(std::string& error)
 
     if (!renderer.Initialize(error))
         return false;
+    renderer.SetMeasurePasses(options.recordFrameTimes && options.measurePasses);
 
     // The UI: fonts go into ImGui's atlas before the OpenGL side builds its texture. ImGui gets
     // no input of its own (the UI reads the engine's pointer) and writes no files.
@@ -444,11 +445,18 @@ int WindowRunner::Impl::Run(World& target, const std::function<void(int64_t)>& a
             }
             ++nextShot;
         }
+        const SteadyClock::time_point presentStart = SteadyClock::now();
         SDL_GL_SwapWindow(window);
         if (options.recordFrameTimes)
         {
-            times.work.push_back(Seconds(SteadyClock::now() - frameStart));
+            const SteadyClock::time_point end = SteadyClock::now();
+            times.work.push_back(Seconds(end - frameStart));
             times.interval.push_back(frame > 1 ? Seconds(frameStart - previousStart) : period);
+            if (options.measurePasses)
+            {
+                times.passes.push_back(renderer.LastFrame());
+                times.present.push_back(Seconds(end - presentStart));
+            }
         }
         previousStart = frameStart;
         if (afterFrame)

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
 
 namespace Engine
 {
@@ -47,6 +48,9 @@ struct WindowOptions
     bool paced = true;
     // Keeps the time of every frame for Times() (benchmarks).
     bool recordFrameTimes = false;
+    // With recordFrameTimes: also the time of each rendering pass and of showing the frame, each
+    // pass waiting for the GPU (which gives up the overlap of CPU and GPU work between them).
+    bool measurePasses = false;
 };
 
 class WindowRunner
@@ -78,6 +82,9 @@ public:
     {
         std::vector<double> work;     // per frame: running the world, drawing, showing
         std::vector<double> interval; // per frame: from the previous frame's start
+        // With measurePasses, per frame: the passes of the renderer and showing the frame.
+        std::vector<Renderer::FrameStats> passes;
+        std::vector<double> present;
     };
     const FrameTimes& Times() const;
 
