@@ -136,6 +136,21 @@ public:
                                                const std::string& place) = 0;
 };
 
+// Where a component's fields stand in the file being loaded, for the errors that its own check
+// after loading reports (Component::AfterLoad).
+struct ContentPlace
+{
+    // The JSON pointer of the component's "fields" object or of the override that changed it
+    // last; for a component that came in unchanged with a placed template, the placement's.
+    std::string place;
+    // True when `place` is the fields object (or override) itself.
+    bool written = false;
+
+    // The place of one field ("walls/2/distance"): inside the fields when they are written
+    // here, else the placement that brought the component in.
+    std::string Of(std::string_view field) const { return written ? place + "/" + std::string(field) : place; }
+};
+
 // What a copy of a template offers: references into the copied tree are redirected to the copy.
 class CloneContext
 {

@@ -10,8 +10,8 @@ namespace
 {
 constexpr std::string_view ObjectMembers[] = {"name",     "id",    "active",     "position",
                                               "rotation", "scale", "components", "children"};
-constexpr std::string_view PlacementMembers[] = {"template", "id",    "name",      "active",  "position",
-                                                 "rotation", "scale", "overrides", "children"};
+constexpr std::string_view PlacementMembers[] = {"template", "id",    "name",      "active",   "position",
+                                                 "rotation", "scale", "overrides", "children", "components"};
 constexpr std::string_view ObjectOverrideMembers[] = {"name", "active", "position", "rotation", "scale"};
 constexpr std::string_view ComponentMembers[] = {"type", "id", "enabled", "fields"};
 
@@ -79,6 +79,7 @@ void TemplateBuilder::Build()
     }
     for (const PendingOverrides& pending : overrides_)
         ApplyOverrides(pending);
+    RunChecks();
 }
 
 // ---- first pass ----------------------------------------------------------------------------
@@ -116,12 +117,20 @@ SceneObject* TemplateBuilder::BuildPlacement(const Json& in, const std::string& 
     const TreeFile& placed = RequireTemplate(path, pathPlace);
 
     CopyMap copies;
-    SceneObject* object = Attach(Copy(*placed.roots.front(), copies, pathPlace), parent);
+    SceneObject* object = Attach(Copy(*placed.roots.front(), copies, pathPlace, place), parent);
     DeclareId(in, place, object);
     if (auto id = in.find("id"); id != in.end())
         for (const auto& [innerId, target] : placed.ids)
             tree_.ids[id->get<std::string>() + "/" + innerId] = copies.at(target);
     ReadPlacement(*object, in, place);
+    // Components added to the placed root come after the template's own.
+    if (auto components = in.find("components"); components != in.end())
+    {
+        std::string listPlace = Member(place, "components");
+        ExpectArray(*components, listPlace, "an array of components");
+        for (size_t i = 0; i < components->size(); ++i)
+            BuildComponent(*object, (*components)[i], Member(listPlace, i));
+    }
     BuildChildren(*object, in, place);
     if (auto overrides = in.find("overrides"); overrides != in.end())
     {
@@ -150,6 +159,7 @@ void TemplateBuilder::BuildComponent(SceneObject& owner, const Json& in, const s
     auto* component = static_cast<Component*>(type->create());
     owner.AddComponent(std::unique_ptr<Component>(component));
     DeclareId(in, place, component);
+    SetCheckPlace(*component, {Member(place, "fields"), true});
     if (auto enabled = in.find("enabled"); enabled != in.end())
         component->SetEnabled(Read<bool>(*enabled, Member(place, "enabled")));
     if (auto fields = in.find("fields"); fields != in.end())
@@ -208,7 +218,7 @@ void TemplateBuilder::ReadPlacement(SceneObject& object, const Json& in, const s
 }
 
 std::unique_ptr<SceneObject> TemplateBuilder::Copy(const SceneObject& original, CopyMap& copies,
-                                                   const std::string& place)
+                                                   const std::string& place, const std::string& placementPlace)
 {
     // Objects and components first, then the fields, so that references anywhere in the tree
     // find their copies.
@@ -223,6 +233,10 @@ std::unique_ptr<SceneObject> TemplateBuilder::Copy(const SceneObject& original, 
                 field.type->ops.copy(*field.type, field.address(to), field.address(const_cast<Component*>(from)),
                                      context);
     }
+    // The copied components are checked again in this file, against what it changes around
+    // them; their errors point at the placement until an override of them is read.
+    for (auto [from, to] : components)
+        SetCheckPlace(*to, {placementPlace, false});
     return copy;
 }
 
@@ -298,6 +312,26 @@ void TemplateBuilder::ApplyOverrides(const PendingOverrides& pending)
         auto* component = static_cast<Component*>(target);
         const TypeInfo& type = *TypeOfObject(*component);
         type.ops.fromJson(type, value, static_cast<void*>(component), *this, place);
+        SetCheckPlace(*component, {place, true});
     }
+}
+
+// ---- the components' own checks --------------------------------------------------------------
+
+void TemplateBuilder::SetCheckPlace(Component& component, ContentPlace place)
+{
+    if (auto found = checkIndex_.find(&component); found != checkIndex_.end())
+    {
+        checks_[found->second].second = std::move(place);
+        return;
+    }
+    checkIndex_.emplace(&component, checks_.size());
+    checks_.emplace_back(&component, std::move(place));
+}
+
+void TemplateBuilder::RunChecks()
+{
+    for (const auto& [component, place] : checks_)
+        component->AfterLoad(*this, place);
 }
 } // namespace Engine::detail

@@ -3,7 +3,8 @@
 //
 // Two passes, so that references may point forward: first every object and component is made
 // (placed templates copied in) and every id declared; then the fields are read and the overrides
-// of placed templates applied, in file order.
+// of placed templates applied, in file order. Last, every component of the file's trees checks
+// what it was given (Component::AfterLoad), in the order it was made.
 #pragma once
 
 #include <memory>
@@ -38,7 +39,8 @@ private:
     // Name, activity and local placement given by `in` (any of them may be absent).
     void ReadPlacement(SceneObject& object, const Json& in, const std::string& place);
     // A prototype's tree copied, references inside it pointing into the copy.
-    std::unique_ptr<SceneObject> Copy(const SceneObject& original, CopyMap& copies, const std::string& place);
+    std::unique_ptr<SceneObject> Copy(const SceneObject& original, CopyMap& copies, const std::string& place,
+                                      const std::string& placementPlace);
     struct ComponentCopy
     {
         const Component* from;
@@ -63,9 +65,16 @@ private:
     };
     void ApplyOverrides(const PendingOverrides& pending);
 
+    // ---- last: the components' own checks
+    // Where a component's errors point: set when it is made or copied in, moved by an override.
+    void SetCheckPlace(Component& component, ContentPlace place);
+    void RunChecks();
+
     TreeFile& tree_;
     std::unordered_map<std::string, std::string> idPlaces_; // own ids and where they are declared
     std::vector<PendingFields> fields_;
     std::vector<PendingOverrides> overrides_;
+    std::vector<std::pair<Component*, ContentPlace>> checks_; // in the order the components were made
+    std::unordered_map<const Component*, size_t> checkIndex_;
 };
 } // namespace Engine::detail

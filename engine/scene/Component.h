@@ -53,6 +53,14 @@ public:
     // (then in creation order), so that a service can be ready before its users start.
     virtual int StartupOrder() const { return 0; }
 
+    // ---- content
+    // Called by the content loader on the prototypes of a template or scene once its file is
+    // built (fields read, references resolved, overrides applied), so that a component whose
+    // authored values do not fit together (a distance past the end of the path it refers to)
+    // is refused with an error naming the file and the place: report it through
+    // `context.Fail(place.Of("field"), message)`. Not called on copies in a world.
+    virtual void AfterLoad(LoadContext&, const ContentPlace&) const {}
+
     // ---- hooks, in the order the world calls them
     // Once, when the object is first active in a world, before anything else.
     virtual void OnCreate() {}

@@ -3,6 +3,8 @@
 
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePath.h"
+#include "engine/spline/SplinePlacement.h"
+#include "engine/spline/SplineRow.h"
 
 namespace Engine
 {
@@ -10,5 +12,7 @@ void RegisterSplineTypes()
 {
     TypeOf<SplinePath>();
     TypeOf<SplineFollower>();
+    TypeOf<SplinePlacement>();
+    TypeOf<SplineRow>();
 }
 } // namespace Engine

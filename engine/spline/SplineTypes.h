@@ -3,6 +3,6 @@
 
 namespace Engine
 {
-// Registers SplinePath and SplineFollower with the type registry (content loading, copies).
+// Registers SplinePath, SplineFollower, SplinePlacement and SplineRow with the type registry (content loading, copies).
 void RegisterSplineTypes();
 } // namespace Engine

@@ -14,6 +14,7 @@
 #include "game/input/Player.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelResultHandler.h"
+#include "game/levels/LevelWalls.h"
 #include "game/levels/LevelsController.h"
 #include "game/pool/ObjectPooler.h"
 #include "game/shooting/BulletBase.h"
@@ -44,6 +45,7 @@ void RegisterGameTypes()
     TypeOf<Road>();
     TypeOf<Finish>();
     TypeOf<LevelEndArea>();
+    TypeOf<LevelWalls>();
     // character
     TypeOf<Character>();
     TypeOf<CharacterConfig>();

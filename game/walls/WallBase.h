@@ -34,6 +34,9 @@ public:
     virtual bool CheckEndHealth();
     float CurrentHealth() const { return currentHealth; }
     float StartHealth() const { return startHealth; }
+    // The health the wall starts with; takes effect when set before the wall's first frame
+    // (a level that places walls by rule gives each its own).
+    void SetStartHealth(float health) { startHealth = health; }
 
     void OnFirstFrame() override { StartWork(); }
 

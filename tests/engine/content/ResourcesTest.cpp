@@ -121,8 +121,27 @@ public:
     }
 };
 
+// Checks itself once its file is built: its level may not pass the health of the target.
+class Gauge : public Component
+{
+public:
+    int32_t level = 0;
+    Ref<Health> target;
+    void AfterLoad(LoadContext& context, const ContentPlace& place) const override
+    {
+        if (target && level > target->startHealth)
+            context.Fail(place.Of("level"), "level " + std::to_string(level) + " passes the health " +
+                                                std::to_string(target->startHealth));
+    }
+    static void Reflect(TypeBuilder<Gauge>& b)
+    {
+        b.Name("ContentTest.Gauge").Base<Component>().Field("level", &Gauge::level).Field("target", &Gauge::target);
+    }
+};
+
 void RegisterTypes()
 {
+    TypeOf<Gauge>();
     TypeOf<Health>();
     TypeOf<Mover>();
     TypeOf<WeaponConfig>();
@@ -344,6 +363,7 @@ TEST_F(Content, NestedPlacementsTakeTransformAndFieldOverridesAndExposeInnerIds)
              "rotation": [0, 90, 0], "scale": [3, 3, 3],
              "overrides": {"hp": {"startHealth": 25, "stats": {"armor": 2}},
                            "barrel": {"active": false, "position": [0, 0, 2]}},
+             "components": [{"type": "Mover", "id": "aim", "fields": {"speed": 4, "target": {"ref": "left/hp"}}}],
              "children": [{"name": "Light", "id": "light"}]},
             {"template": "Templates/Turret", "id": "right", "active": false}]}})");
     Write("Templates/Army.json", R"({"type": "Template", "root": {"name": "Army",
@@ -370,6 +390,12 @@ TEST_F(Content, NestedPlacementsTakeTransformAndFieldOverridesAndExposeInnerIds)
     EXPECT_FALSE(left->Child(0)->ActiveSelf());
     EXPECT_TRUE(Near(Vector3(0, 0, 2), left->Child(0)->GetTransform().LocalPosition()));
     EXPECT_EQ("Light", left->Child(1)->Name()); // extra children go below the placed root
+    // Components of the placement come after the placed root's own, and refer like any other.
+    ASSERT_EQ(2u, left->Components().size());
+    auto* aim = dynamic_cast<Mover*>(left->Components()[1].get());
+    ASSERT_NE(nullptr, aim);
+    EXPECT_EQ(4.0f, aim->speed);
+    EXPECT_EQ(left->GetComponent<Health>(), aim->target.Get());
     EXPECT_TRUE(right->Child(0)->ActiveSelf());
 
     auto* mover = tank->GetComponent<Mover>();
@@ -701,11 +727,11 @@ TEST_F(Content, StrictErrorsNameFileAndPlaceAndWhatWasExpected)
          "unknown field 'startHelth'"},
         {"a member a placement does not have",
          {{"Templates/Turret.json", turret},
-          {"Templates/Tank.json", TankWith("[]", R"([{"template": "Templates/Turret", "components": []}])")}},
+          {"Templates/Tank.json", TankWith("[]", R"([{"template": "Templates/Turret", "fields": {}}])")}},
          LoadTank,
          "Templates/Tank.json",
-         "/root/children/0/components",
-         "unknown member 'components' of a placement of a template"},
+         "/root/children/0/fields",
+         "unknown member 'fields' of a placement of a template"},
         {"an error inside a placed template names that file",
          {{"Templates/Turret.json", R"({"type": "Template", "root": {"name": "Turret",
               "components": [{"type": "Health", "fields": {"startHealht": 1}}]}})"},
@@ -728,6 +754,47 @@ TEST_F(Content, StrictErrorsNameFileAndPlaceAndWhatWasExpected)
         std::string prefix = Named(test.file) + ": " + test.place;
         EXPECT_EQ(0u, message.find(prefix)) << message;
         EXPECT_NE(std::string::npos, message.find(test.text, prefix.size())) << message;
+    }
+}
+
+TEST_F(Content, ComponentsCheckThemselvesOnceTheFileIsBuiltAtThePlaceTheirValueCameFrom)
+{
+    // The gauge refers forward to the health, which is read after it.
+    Write("Templates/Dial.json", R"({"type": "Template", "root": {"name": "Dial", "components": [
+        {"type": "Gauge", "id": "gauge", "fields": {"level": 5, "target": {"ref": "hp"}}},
+        {"type": "Health", "id": "hp", "fields": {"startHealth": 10}}]}})");
+    struct Case
+    {
+        const char* name;
+        const char* outer; // the root of Templates/Outer
+        const char* place; // "" when the file is fine
+    };
+    const Case cases[] = {
+        {"written in the file",
+         R"({"name": "Outer", "components": [{"type": "Health", "id": "hp", "fields": {"startHealth": 1}},
+             {"type": "Gauge", "fields": {"level": 3, "target": {"ref": "hp"}}}]})",
+         "/root/components/1/fields/level"},
+        {"changed by an override", R"({"template": "Templates/Dial", "overrides": {"gauge": {"level": 12}}})",
+         "/root/overrides/gauge/level"},
+        {"placed unchanged, what it refers to changed", R"({"name": "Outer", "children": [
+             {"template": "Templates/Dial", "overrides": {"hp": {"startHealth": 2}}}]})",
+         "/root/children/0"},
+        {"an override that makes it fit", R"({"template": "Templates/Dial",
+             "overrides": {"gauge": {"level": 30}, "hp": {"startHealth": 40}}})",
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Resources::Clear();
+        Write("Templates/Outer.json", std::string(R"({"type": "Template", "root": )") + c.outer + "}");
+        if (!*c.place)
+        {
+            EXPECT_NE(nullptr, Resources::LoadTemplate("Templates/Outer"));
+            continue;
+        }
+        std::string message = ErrorOf([] { Resources::LoadTemplate("Templates/Outer"); });
+        EXPECT_EQ(0u, message.find(Named("Templates/Outer.json") + ": " + c.place + ": level ")) << message;
     }
 }
 

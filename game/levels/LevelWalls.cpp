@@ -1,0 +1,114 @@
+#include "game/levels/LevelWalls.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/base/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/World.h"
+#include "engine/spline/SplinePlacement.h"
+#include "game/levels/Road.h"
+#include "game/walls/WallBase.h"
+
+namespace Varnello
+{
+std::string ToString(WallKind kind)
+{
+    return kind == WallKind::Killing ? "Killing" : "Destructible";
+}
+
+void LevelWalls::Reflect(Engine::TypeBuilder<LevelWalls>& b)
+{
+    b.Name("Varnello.LevelWalls")
+        .Base<Engine::Component>()
+        .Field("road", &LevelWalls::road)
+        .Field("destructibleWall", &LevelWalls::destructibleWall)
+        .Field("killingWall", &LevelWalls::killingWall)
+        .Field("walls", &LevelWalls::walls);
+}
+
+void LevelWalls::OnCreate()
+{
+    placed.clear();
+    for (size_t i = 0; i < walls.size(); ++i)
+        placed.emplace_back(Place(walls[i], i));
+}
+
+WallBase* LevelWalls::Place(const WallPlacement& entry, size_t index)
+{
+    Engine::SplinePath* path = road ? road->Data().RoadSpline() : nullptr;
+    WallBase* prefab = entry.kind == WallKind::Killing ? killingWall.Get() : destructibleWall.Get();
+    if (!path || !prefab)
+    {
+        Engine::Debug::LogError(fmt::format("The wall {} of {} cannot be placed: {}.", index, Owner().Name(),
+                                            path ? "its kind has no template" : "there is no road"));
+        return nullptr;
+    }
+    const Engine::SceneObject& original = prefab->Owner();
+    Engine::SplinePose pose =
+        Engine::SplinePlacement::PoseOfCopy(*path, entry.distance, {entry.offset, 0.0f}, original.GetTransform());
+    Engine::SceneObject* copy = GetWorld()->Instantiate(original, pose.position, pose.rotation, &GetTransform());
+    copy->SetName(fmt::format("{}_{}", original.Name(), index));
+    auto* wall = copy->GetComponent<WallBase>();
+    if (auto* withHealth = dynamic_cast<WallWithHealth*>(wall); withHealth && entry.health > 0)
+        withHealth->SetStartHealth(entry.health);
+    if (auto* box = copy->GetComponent<Engine::BoxCollider>(); box && entry.width > 0 && box->Size().x > 0)
+    {
+        Engine::Vector3 scale = copy->GetTransform().LocalScale();
+        scale.x = entry.width / box->Size().x;
+        copy->GetTransform().SetLocalScale(scale);
+    }
+    return wall;
+}
+
+void LevelWalls::AfterLoad(Engine::LoadContext& context, const Engine::ContentPlace& place) const
+{
+    const Engine::SplinePath* path = road ? road->Data().RoadSpline() : nullptr;
+    if (!road)
+        context.Fail(place.Of("road"), "the walls need the road they stand on ({\"ref\": \"<id of the Road>\"})");
+    if (!path)
+        context.Fail(place.Of("road"), "the road of the walls has no spline (its \"roadSpline\")");
+    float length = path->Length();
+    float half = road->Data().Width() * 0.5f;
+    for (size_t i = 0; i < walls.size(); ++i)
+    {
+        const WallPlacement& entry = walls[i];
+        auto at = [&](const char* field) { return place.Of(fmt::format("walls/{}/{}", i, field)); };
+        std::string name = fmt::format("wall {} ({})", i, ToString(entry.kind));
+        bool killing = entry.kind == WallKind::Killing;
+        if (!(killing ? killingWall : destructibleWall))
+            context.Fail(at("kind"), fmt::format("{}: there is no template for {} walls (the field \"{}\")", name,
+                                                 ToString(entry.kind), killing ? "killingWall" : "destructibleWall"));
+        if (!std::isfinite(entry.distance) || entry.distance < 0)
+            context.Fail(at("distance"),
+                         fmt::format("{}: distance {} lies before the road's start; distances count from 0 at "
+                                     "the start",
+                                     name, entry.distance));
+        if (entry.distance > length)
+            context.Fail(at("distance"), fmt::format("{}: distance {} lies past the road's end (the road is {:.1f} "
+                                                     "units long)",
+                                                     name, entry.distance, length));
+        if (!std::isfinite(entry.offset) || std::abs(entry.offset) > half)
+            context.Fail(at("offset"),
+                         fmt::format("{}: offset {} lies outside the road (its middle must stay within -{} to {})",
+                                     name, entry.offset, half, half));
+        if (!std::isfinite(entry.health) || entry.health < 0)
+            context.Fail(at("health"), fmt::format("{}: health {} is negative", name, entry.health));
+        if (killing && entry.health != 0)
+            context.Fail(at("health"), fmt::format("{}: a killing wall cannot be shot down, so it has no health; "
+                                                   "write \"Destructible\" for a wall with health",
+                                                   name));
+        if (!std::isfinite(entry.width) || entry.width < 0)
+            context.Fail(at("width"), fmt::format("{}: width {} is negative", name, entry.width));
+        if (!killing && entry.width != 0)
+            context.Fail(
+                at("width"),
+                fmt::format("{}: only killing walls take a width; a destructible wall keeps its template's", name));
+        if (killing && entry.width > 0 && killingWall && !killingWall->GetComponent<Engine::BoxCollider>())
+            context.Fail(at("width"), fmt::format("{}: the killing wall template has no box collider to stretch to "
+                                                  "the width",
+                                                  name));
+    }
+}
+} // namespace Varnello

@@ -1,0 +1,50 @@
+// The walls of a level, written as a short list (kind, distance along the road, sideways offset,
+// health or width) and put on the road's own centre line when the level is created, so that
+// what the designer wrote is where the game puts them.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/levels/WallPlacement.h"
+
+namespace Varnello
+{
+class Road;
+class WallBase;
+class WallWithHealth;
+
+// On creation, each entry of `walls` becomes a copy of the template of its kind under this
+// object, named after the template and the entry's position in the list ("KillingWall_3"),
+// standing where Engine::SplinePlacement::PoseOfCopy puts it on the road's spline (the
+// template root's own height kept); a destructible wall gets the entry's health, a killing wall
+// is stretched sideways to the entry's width. The level finds them as its walls.
+//
+// A content file is refused, naming the entry and the field, when an entry lies before the
+// road's start or past its end, stands with its middle off the road, has a health or width that
+// is negative or does not fit its kind, or names a kind whose template is missing.
+class LevelWalls : public Engine::Component
+{
+public:
+    static void Reflect(Engine::TypeBuilder<LevelWalls>& b);
+
+    const std::vector<WallPlacement>& Walls() const { return walls; }
+    // The walls made, one per entry in list order (none where the entry's template is missing).
+    const std::vector<Engine::Ref<WallBase>>& Placed() const { return placed; }
+    Road* GetRoad() const { return road.Get(); }
+
+    void OnCreate() override;
+    void AfterLoad(Engine::LoadContext& context, const Engine::ContentPlace& place) const override;
+
+private:
+    WallBase* Place(const WallPlacement& entry, size_t index);
+
+    Engine::Ref<Road> road;
+    Engine::Ref<WallWithHealth> destructibleWall;
+    Engine::Ref<WallBase> killingWall;
+    std::vector<WallPlacement> walls;
+
+    std::vector<Engine::Ref<WallBase>> placed;
+};
+} // namespace Varnello
