@@ -121,10 +121,10 @@ Glide ReadGlide(const Json& value, const std::string& where)
 
 Layer ReadLayer(const Json& value, const std::string& where)
 {
-    CheckKeys(value,
-              {"wave", "gain", "hz", "duty", "attack", "hold", "decay", "lowpass", "highpass", "at", "notes", "step",
-               "seed"},
-              where);
+    CheckKeys(
+        value,
+        {"wave", "gain", "hz", "duty", "attack", "hold", "decay", "lowpass", "highpass", "at", "notes", "step", "seed"},
+        where);
     static const std::map<std::string, Wave> waves = {{"sine", Wave::Sine},
                                                       {"triangle", Wave::Triangle},
                                                       {"square", Wave::Square},
@@ -396,8 +396,8 @@ int main(int argc, char** argv)
             {
                 if (ReadBytes(file) != Engine::WavFile::Encode(data))
                 {
-                    std::fprintf(stderr, "make-sounds: %s differs from what %s makes (run make-sounds)\n",
-                                 file.c_str(), descriptions.c_str());
+                    std::fprintf(stderr, "make-sounds: %s differs from what %s makes (run make-sounds)\n", file.c_str(),
+                                 descriptions.c_str());
                     ++differing;
                 }
                 continue;
