@@ -1,6 +1,8 @@
-// make-sprites [FOLDER]: draws the UI sprites of the game as PNG files into FOLDER (default
-// assets/UI): a button, a circle, a pointing hand, a tap ring, a progress bar frame and fill,
-// and five confetti pieces.
+// make-sprites [--check] [FOLDER]: draws the UI sprites of the game as PNG files into FOLDER
+// (default assets/UI): a button, a circle, a pointing hand, a tap ring, a progress bar frame and
+// fill, and five confetti pieces. The files are marked generated (.gitattributes): change the
+// drawing here and run it again rather than editing them. With --check it writes nothing and
+// fails, naming them, when the files in FOLDER differ from what it would write.
 //
 // Every shape is a signed distance (negative inside, in pixels) painted with 4 × 4 samples a
 // pixel, so edges are smooth at any size. White shapes are meant to be tinted by the image
@@ -10,7 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -158,14 +162,22 @@ public:
             shape, [color](Vec2) { return color; }, grow);
     }
 
-    bool Write(const std::string& file) const
+    // The image as the bytes of a PNG file.
+    std::vector<unsigned char> EncodePng() const
     {
-        std::vector<unsigned char> bytes;
-        bytes.reserve(pixels_.size() * 4);
+        std::vector<unsigned char> pixels;
+        pixels.reserve(pixels_.size() * 4);
         for (const Color& c : pixels_)
             for (float channel : {c.r, c.g, c.b, c.a})
-                bytes.push_back(static_cast<unsigned char>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)));
-        return stbi_write_png(file.c_str(), width_, height_, 4, bytes.data(), width_ * 4) != 0;
+                pixels.push_back(static_cast<unsigned char>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)));
+        std::vector<unsigned char> png;
+        auto append = [](void* context, void* data, int size)
+        {
+            auto* out = static_cast<std::vector<unsigned char>*>(context);
+            out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        };
+        stbi_write_png_to_func(append, &png, width_, height_, 4, pixels.data(), width_ * 4);
+        return png;
     }
 
 private:
@@ -288,16 +300,33 @@ Image Confetti(int kind)
     image.Paint(shape, colors[kind]);
     return image;
 }
+
+std::vector<unsigned char> ReadBytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return in ? std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}) : std::vector<unsigned char>{};
+}
+
+bool WriteBytes(const std::string& file, const std::vector<unsigned char>& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string folder = argc > 1 ? argv[1] : "assets/UI";
-    if (argc > 2)
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    bool check = !arguments.empty() && arguments.front() == "--check";
+    if (check)
+        arguments.erase(arguments.begin());
+    if (arguments.size() > 1 || (!arguments.empty() && arguments.front().starts_with("-")))
     {
-        std::fprintf(stderr, "usage: make-sprites [FOLDER]\n");
+        std::fprintf(stderr, "usage: make-sprites [--check] [FOLDER]\n");
         return 2;
     }
+    std::string folder = arguments.empty() ? "assets/UI" : arguments.front();
     struct Output
     {
         const char* name;
@@ -316,15 +345,27 @@ int main(int argc, char** argv)
         {"ConfettiStar", Confetti(3)},
         {"ConfettiRibbon", Confetti(4)},
     };
+    int differing = 0;
     for (const Output& output : outputs)
     {
         std::string file = folder + "/" + output.name + ".png";
-        if (!output.image.Write(file))
+        std::vector<unsigned char> png = output.image.EncodePng();
+        if (check)
+        {
+            if (ReadBytes(file) != png)
+            {
+                std::fprintf(stderr, "make-sprites: %s differs from what make-sprites draws (run make-sprites)\n",
+                             file.c_str());
+                ++differing;
+            }
+            continue;
+        }
+        if (!WriteBytes(file, png))
         {
             std::fprintf(stderr, "make-sprites: cannot write %s (does the folder exist?)\n", file.c_str());
             return 1;
         }
         std::printf("%s\n", file.c_str());
     }
-    return 0;
+    return differing == 0 ? 0 : 1;
 }
