@@ -13,7 +13,9 @@
 //     per burst (the frame a wall bursts and the two after it), per shot and per hit once the
 //     bullet pool is warm (every pooled bullet has flown), bursts left out. A shot or a hit is
 //     charged with every allocation of the frames it happens in, so those two are upper bounds.
-// A summary line gives the slowest level's game/wall and the highest rest/library share.
+// A summary line gives the slowest level's game/wall and the highest rest/library share. Each
+// level also prints a checksum of every object's local placement in every frame: two builds that
+// play the same seed the same way print the same checksums.
 // The warm-up is the first S seconds of game time (default 3): the level is made and the first
 // bullets, walls and routines come into use there.
 //
@@ -205,7 +207,22 @@ struct LevelRun
     std::vector<double> burstTimes;
     double warmPoolTime = -1;
     size_t poolSize = 0;
+    uint64_t checksum = 1469598103934665603ull;
 };
+
+// Mixes the bits of every local placement in the world into `hash` (FNV-1a over the floats).
+void HashPlacements(const Engine::SceneObject& object, uint64_t& hash)
+{
+    const Engine::Transform& transform = object.GetTransform();
+    Engine::Vector3 position = transform.LocalPosition();
+    Engine::Quaternion rotation = transform.LocalRotation();
+    float values[7] = {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(values);
+    for (size_t i = 0; i < sizeof values; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    for (const auto& child : object.Children())
+        HashPlacements(*child, hash);
+}
 
 double Mean(uint64_t total, int64_t count)
 {
@@ -279,6 +296,8 @@ bool PlayLevel(int level, const Settings& settings, const fs::path& dataFolder, 
         uint64_t made = allocationCount.load() - before;
         double librarySeconds = (physics ? physics->Counters().librarySeconds : 0.0) - libraryBefore;
 
+        for (const auto& root : world.Roots())
+            HashPlacements(*root, run.checksum);
         ShotWatcher::Seen seen = shots.Update();
         int burst = bursts.Update();
         if (burst > 0)
@@ -342,8 +361,9 @@ Figures Report(const LevelRun& run, double warmUp)
     figures.gameOverWall = wall > 0 ? gameSeconds / wall : 0.0;
     figures.restOverLibrary = libraryMicro > 0 ? restMicro / libraryMicro : 0.0;
 
-    std::printf("level %d: %s, %lld frames after a warm-up of %.1f s at %d frames per second\n", run.level,
-                run.result.c_str(), static_cast<long long>(frameCount), warmUp, run.rate);
+    std::printf("level %d: %s, %lld frames after a warm-up of %.1f s at %d frames per second, placements %016llx\n",
+                run.level, run.result.c_str(), static_cast<long long>(frameCount), warmUp, run.rate,
+                static_cast<unsigned long long>(run.checksum));
     std::printf("  game/wall          %9.1f x    (%.2f s of game time in %.4f s)\n", figures.gameOverWall, gameSeconds,
                 wall);
     std::printf("  frame              %9.2f us   physics library %.2f us, the rest %.2f us: rest/library %.3f\n",
