@@ -39,6 +39,7 @@ SceneObject* SceneObject::AdoptChild(std::unique_ptr<SceneObject> child)
 {
     SceneObject* adopted = child.get();
     adopted->parent_ = this;
+    adopted->transform_.Moved();
     children_.push_back(std::move(child));
     if (world_ && !adopted->world_)
     {

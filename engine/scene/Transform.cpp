@@ -12,40 +12,78 @@ Transform* Transform::Parent() const
     return owner_.parent_ ? &owner_.parent_->transform_ : nullptr;
 }
 
-Vector3 Transform::Position() const
+void Transform::Moved()
 {
-    const Transform* parent = Parent();
-    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+    if (worldStale_)
+        return;
+    worldStale_ = true;
+    inverseStale_ = true;
+    for (const auto& child : owner_.children_)
+        child->transform_.Moved();
+}
+
+void Transform::UpdateWorld() const
+{
+    // Worked out as a walk from the root would: the parent's matrix times the local one, the
+    // parent's rotation times the local one, the scales multiplied.
+    Matrix4 local = Math::TRS(localPosition_, localRotation_, localScale_);
+    if (const Transform* parent = Parent())
+    {
+        const WorldPose& above = parent->Pose();
+        pose_.localToWorld = above.localToWorld * local;
+        pose_.position = Vector3(above.localToWorld * Vector4(localPosition_, 1.0f));
+        pose_.rotation = glm::normalize(above.rotation * localRotation_);
+        pose_.lossyScale = above.lossyScale * localScale_;
+    }
+    else
+    {
+        pose_.localToWorld = local;
+        pose_.position = localPosition_;
+        pose_.rotation = localRotation_;
+        pose_.lossyScale = localScale_;
+    }
+    worldStale_ = false;
+}
+
+const Matrix4& Transform::WorldToLocal() const
+{
+    const Matrix4& localToWorld = LocalToWorld();
+    if (inverseStale_)
+    {
+        worldToLocal_ = glm::inverse(localToWorld);
+        inverseStale_ = false;
+    }
+    return worldToLocal_;
 }
 
 void Transform::SetPosition(Vector3 position)
 {
     const Transform* parent = Parent();
     localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
-}
-
-Quaternion Transform::Rotation() const
-{
-    const Transform* parent = Parent();
-    return parent ? glm::normalize(parent->Rotation() * localRotation_) : localRotation_;
+    Moved();
 }
 
 void Transform::SetRotation(Quaternion rotation)
 {
     const Transform* parent = Parent();
     localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+    Moved();
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation)
 {
-    SetPosition(position);
-    SetRotation(rotation);
-}
-
-Vector3 Transform::LossyScale() const
-{
-    const Transform* parent = Parent();
-    return parent ? parent->LossyScale() * localScale_ : localScale_;
+    if (const Transform* parent = Parent())
+    {
+        const WorldPose& above = parent->Pose();
+        localPosition_ = parent->InverseTransformPoint(position);
+        localRotation_ = glm::normalize(glm::inverse(above.rotation) * rotation);
+    }
+    else
+    {
+        localPosition_ = position;
+        localRotation_ = glm::normalize(rotation);
+    }
+    Moved();
 }
 
 void Transform::LookAt(Vector3 point, Vector3 up)
@@ -54,28 +92,6 @@ void Transform::LookAt(Vector3 point, Vector3 up)
     if (glm::dot(direction, direction) < 1e-12f)
         return;
     SetRotation(Math::LookRotation(direction, up));
-}
-
-Matrix4 Transform::LocalToWorld() const
-{
-    Matrix4 local = Math::TRS(localPosition_, localRotation_, localScale_);
-    const Transform* parent = Parent();
-    return parent ? parent->LocalToWorld() * local : local;
-}
-
-Matrix4 Transform::WorldToLocal() const
-{
-    return glm::inverse(LocalToWorld());
-}
-
-Vector3 Transform::TransformPoint(Vector3 local) const
-{
-    return Vector3(LocalToWorld() * Vector4(local, 1.0f));
-}
-
-Vector3 Transform::InverseTransformPoint(Vector3 world) const
-{
-    return Vector3(WorldToLocal() * Vector4(world, 1.0f));
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays)
@@ -110,6 +126,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (!held)
         return;
     self.parent_ = newParent;
+    Moved();
     if (newParent)
         newParent->children_.push_back(std::move(held));
     else if (self.world_)
@@ -121,6 +138,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         SetRotation(worldRotation);
         Vector3 parentScale = newParent ? newParent->transform_.LossyScale() : Vector3(1);
         localScale_ = worldScale / parentScale;
+        Moved();
     }
 
     // Activity follows the new parent.

@@ -1,5 +1,6 @@
 // The placement of a scene object: local position, rotation and scale under an optional parent,
-// and the world placement derived from them.
+// and the world placement derived from them. The world placement is kept and worked out again
+// only after this transform or one above it has changed, so reading it is cheap.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -25,23 +26,40 @@ public:
 
     // ---- local placement
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    void SetLocalPosition(Vector3 position)
+    {
+        localPosition_ = position;
+        Moved();
+    }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion rotation) { localRotation_ = glm::normalize(rotation); }
+    void SetLocalRotation(Quaternion rotation)
+    {
+        localRotation_ = glm::normalize(rotation);
+        Moved();
+    }
     Vector3 LocalEulerAngles() const { return Math::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Math::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees)
+    {
+        localRotation_ = Math::Euler(degrees);
+        Moved();
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vector3 scale)
+    {
+        localScale_ = scale;
+        Moved();
+    }
 
     // ---- world placement
-    Vector3 Position() const;
+    Vector3 Position() const { return Pose().position; }
     void SetPosition(Vector3 position);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return Pose().rotation; }
     void SetRotation(Quaternion rotation);
     Vector3 EulerAngles() const { return Math::EulerAngles(Rotation()); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Math::Euler(degrees)); }
     // The product of the scales up the hierarchy (exact for unrotated parents).
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const { return Pose().lossyScale; }
+    // Both at once, with one look at the parent's placement.
     void SetPositionAndRotation(Vector3 position, Quaternion rotation);
 
     Vector3 Forward() const { return Rotation() * Math::Forward; }
@@ -50,19 +68,48 @@ public:
     // Turns the object so that its forward axis points at `point`, its up axis towards `up`.
     void LookAt(Vector3 point, Vector3 up = Math::Up);
 
-    Matrix4 LocalToWorld() const;
-    Matrix4 WorldToLocal() const;
-    Vector3 TransformPoint(Vector3 local) const;
-    Vector3 InverseTransformPoint(Vector3 world) const;
+    const Matrix4& LocalToWorld() const { return Pose().localToWorld; }
+    const Matrix4& WorldToLocal() const;
+    Vector3 TransformPoint(Vector3 local) const { return Vector3(LocalToWorld() * Vector4(local, 1.0f)); }
+    Vector3 InverseTransformPoint(Vector3 world) const { return Vector3(WorldToLocal() * Vector4(world, 1.0f)); }
 
     // Placement is not a reflected record; scene files give it as position/rotation/scale.
     static constexpr TypeKind kReflectKind = TypeKind::Opaque;
     static void Reflect(TypeBuilder<Transform>& b) { b.Name("Engine.Transform"); }
 
 private:
+    friend class SceneObject;
+    friend class World;
+
+    // The world placement as last worked out.
+    struct WorldPose
+    {
+        Matrix4 localToWorld{1.0f};
+        Vector3 position{0, 0, 0};
+        Quaternion rotation{1, 0, 0, 0};
+        Vector3 lossyScale{1, 1, 1};
+    };
+
+    // The local placement changed, or the parent did: this transform and every one below it work
+    // their world placement out again when it is next asked for.
+    void Moved();
+    const WorldPose& Pose() const
+    {
+        if (worldStale_)
+            UpdateWorld();
+        return pose_;
+    }
+    void UpdateWorld() const;
+
     SceneObject& owner_;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
+    // Below a stale transform every transform is stale too: a transform is worked out only after
+    // its parent, so marking can stop at one that is stale already.
+    mutable WorldPose pose_;
+    mutable Matrix4 worldToLocal_{1.0f};
+    mutable bool worldStale_ = true;
+    mutable bool inverseStale_ = true;
 };
 } // namespace Engine

@@ -155,6 +155,7 @@ SceneObject* World::Attach(std::unique_ptr<SceneObject> object, Transform* paren
         attached->parent_ = nullptr;
         roots_.push_back(std::move(object));
     }
+    attached->transform_.Moved();
     return attached;
 }
 
