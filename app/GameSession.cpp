@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -8,11 +9,16 @@
 
 #include "app/TypeRegistration.h"
 #include "app/WorldSystems.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/WavFile.h"
+#include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/base/DeviceStorage.h"
 #include "engine/base/Log.h"
 #include "engine/content/Resources.h"
 #include "engine/platform/AnalyticsServices.h"
 #include "engine/platform/FilePreferenceStore.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Random.h"
 #include "game/core/Mediator.h"
@@ -28,6 +34,22 @@ namespace fs = std::filesystem;
 // The engine parts that the world drives, owned by the session.
 struct GameSession::Systems : WorldSystems
 {
+    std::unique_ptr<Engine::AudioMixer> audio;
+};
+
+// Buzzes go into the trace, where no device makes them.
+struct GameSession::TracedHaptics final : Engine::HapticDevice
+{
+    Trace* trace = nullptr;
+    void Rumble(float strength, float seconds) override
+    {
+        nlohmann::ordered_json event;
+        event["event"] = "haptic";
+        event["strength"] = Rounded(strength);
+        event["seconds"] = Rounded(seconds);
+        trace->Write(event);
+    }
+    static double Rounded(float value) { return std::round(static_cast<double>(value) * 1000.0) / 1000.0; }
 };
 
 std::string FindAssetsFolder(const Options& options)
@@ -79,6 +101,8 @@ GameSession::~GameSession()
     world_.reset();
     if (analytics_)
         Engine::AnalyticsServices::Install(nullptr, nullptr);
+    if (haptics_ && Engine::Haptics::Installed() == haptics_.get())
+        Engine::Haptics::Install(nullptr);
     if (preferences_)
     {
         preferences_->Save();
@@ -139,6 +163,55 @@ struct GameSession::TracedAnalytics final : Engine::ParameterAnalyticsService, E
         trace->Write(event);
     }
 };
+
+void GameSession::StartAudio()
+{
+    // One voice more than the busiest moment needs: a held fire, hits, a burst and the music.
+    constexpr int Voices = 32;
+    std::unique_ptr<Engine::AudioBackend> backend;
+    if (!options_.headless)
+    {
+        std::string reason;
+        backend = Engine::OpenAlBackend::Open(Voices, reason);
+        if (!backend)
+            Engine::Debug::LogWarning("No sound: " + reason + "; the game plays silent.");
+    }
+    if (!backend)
+    {
+        auto silent = std::make_unique<Engine::NullAudioBackend>(Voices);
+        silentAudio_ = silent.get();
+        if (options_.soundFile)
+            silent->RenderTo(44100);
+        if (trace_.IsOpen())
+            silent->SetStartListener(
+                [this](const Engine::AudioClip& clip, const Engine::VoiceSettings& settings)
+                {
+                    nlohmann::ordered_json event;
+                    event["event"] = "sound";
+                    event["clip"] = clip.Name();
+                    event["gain"] = TracedHaptics::Rounded(settings.gain);
+                    event["pitch"] = TracedHaptics::Rounded(settings.pitch);
+                    trace_.Write(event);
+                });
+        backend = std::move(silent);
+    }
+    systems_->audio = std::make_unique<Engine::AudioMixer>(std::move(backend));
+    systems_->audio->Install(*world_);
+
+    if (!Engine::Haptics::Installed() && trace_.IsOpen())
+    {
+        haptics_ = std::make_unique<TracedHaptics>();
+        haptics_->trace = &trace_;
+        Engine::Haptics::Install(haptics_.get());
+    }
+}
+
+bool GameSession::Finish(std::string& error)
+{
+    if (!options_.soundFile || !silentAudio_)
+        return true;
+    return Engine::WavFile::Write(*options_.soundFile, silentAudio_->Rendered(), error);
+}
 
 void GameSession::OverridePlatformInput()
 {
@@ -209,6 +282,7 @@ bool GameSession::Start(std::string& error, bool storageReady)
     try
     {
         systems_->Install(*world_);
+        StartAudio();
         std::vector<const Engine::SceneObject*> roots = Engine::Resources::LoadSceneRoots("Scenes/Game");
         if (roots.empty())
         {

@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/StartLevelOverride.h"
 #include "app/Trace.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/base/DeviceStorage.h"
 #include "engine/scene/World.h"
 
@@ -33,10 +34,17 @@ public:
     void ApplyScriptedInput();
     // Called after every frame.
     void AfterFrame();
+    // Ends the run: writes the rendered sound file when one was asked for; false with a
+    // message when it cannot be written.
+    bool Finish(std::string& error);
 
 private:
     void HookTrace();
     void TraceLevelChange();
+    // The mixer on the sound device in the window (or silent, with a warning, when there is
+    // none), on the null backend headless; vibration recorded into the trace where no device
+    // is installed.
+    void StartAudio();
 
     Options options_;
     std::unique_ptr<Engine::World> world_;
@@ -52,6 +60,9 @@ private:
     std::unique_ptr<InputOverride> inputOverride_;
     struct TracedAnalytics;
     std::unique_ptr<TracedAnalytics> analytics_;
+    struct TracedHaptics;
+    std::unique_ptr<TracedHaptics> haptics_;
+    Engine::NullAudioBackend* silentAudio_ = nullptr; // the mixer's backend when it is the null one
     AutoplayBot bot_;
     Engine::Ref<Engine::Object> tracedLevel_;
 };

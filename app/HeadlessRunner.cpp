@@ -1,6 +1,8 @@
 #include "app/HeadlessRunner.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "engine/platform/Application.h"
 
@@ -25,6 +27,12 @@ int RunHeadless(GameSession& session, const Options& options)
     }
     // The application goes away: listeners get their pause first, as on a device.
     world.SetPaused(true);
+    std::string error;
+    if (!session.Finish(error))
+    {
+        std::fprintf(stderr, "breakwall: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }
 } // namespace Breakwall

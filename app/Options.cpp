@@ -48,6 +48,7 @@ const char* UsageText()
            "  --seed N               seed the random generator\n"
            "  --input FILE           a scripted pointer timeline (JSON lines)\n"
            "  --trace FILE           write what happened as JSON lines\n"
+           "  --sound-file FILE      render what was heard to a WAV file (headless only)\n"
            "  --screenshot F:FILE    save frame F as a PNG (window only; repeatable)\n"
            "  --safe-area x,y,w,h    simulate a notch: the safe area in pixels\n"
            "  --level K              play from progress index K (nothing is stored by this)\n"
@@ -80,7 +81,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
             options.dev = true;
         else if (name == "--help" || name == "-h")
             options.help = true;
-        else if (name == "--data-dir" || name == "--input" || name == "--trace" || name == "--assets")
+        else if (name == "--data-dir" || name == "--input" || name == "--trace" || name == "--assets" ||
+                 name == "--sound-file")
         {
             if (!value(text))
                 return false;
@@ -95,6 +97,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
                 options.inputFile = text;
             else if (name == "--trace")
                 options.traceFile = text;
+            else if (name == "--sound-file")
+                options.soundFile = text;
             else
                 options.assetsDir = text;
         }
@@ -191,6 +195,11 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
     if (options.autoplay && options.inputFile)
     {
         error = "give --autoplay or --input, not both: each drives the pointer";
+        return false;
+    }
+    if (!options.headless && options.soundFile)
+    {
+        error = "--sound-file renders a headless run: the window plays to the sound device";
         return false;
     }
     if (options.headless && !options.screenshots.empty())

@@ -20,6 +20,7 @@ struct Options
     std::optional<double> seconds;
     std::optional<std::string> inputFile;
     std::optional<std::string> traceFile;
+    std::optional<std::string> soundFile;                     // headless: the mix rendered to this WAV file
     std::vector<std::pair<int64_t, std::string>> screenshots; // frame, PNG file
     std::optional<Engine::ScreenRect> safeArea;
     std::optional<std::string> assetsDir;

@@ -3,6 +3,7 @@
 #include "app/StartLevelOverride.h"
 
 #include "engine/animation/AnimationTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/spline/SplineTypes.h"
@@ -23,6 +24,7 @@ void RegisterAllTypes()
     Engine::RegisterRenderTypes();
     Engine::RegisterUITypes();
     Engine::RegisterUILoaders();
+    Engine::RegisterAudioTypes();
     Varnello::RegisterGameTypes();
     Engine::TypeOf<StartLevelOverride>();
 }

@@ -144,6 +144,25 @@ void AudioMixer::Stop(AudioSource& source)
     source.voiceTicket_ = 0;
 }
 
+void AudioMixer::Release(AudioSource& source)
+{
+    for (size_t i = 0; i < voices_.size(); ++i)
+    {
+        Voice& voice = voices_[i];
+        if (!voice.clip || voice.source.Get() != &source)
+            continue;
+        if (voice.oneShot)
+        {
+            Capture(source, voice.state);
+            voice.source = nullptr;
+        }
+        else
+            FreeVoice(voice, static_cast<int>(i));
+    }
+    source.voice_ = -1;
+    source.voiceTicket_ = 0;
+}
+
 bool AudioMixer::IsPlaying(const AudioSource& source) const
 {
     if (source.voice_ < 0 || static_cast<size_t>(source.voice_) >= voices_.size())
@@ -202,6 +221,7 @@ int AudioMixer::StartVoice(AudioSource& source, const std::shared_ptr<AudioClip>
     voice.volumeScale = volumeScale;
     voice.pitchFactor = 1.0f + NextVariation(source.pitchVariation);
     voice.oneShot = oneShot;
+    Capture(source, voice.state);
     voice.held = HoldsVoice(voice);
     voice.applied = SettingsFor(voice);
     backend_->Start(index, voice.clip, voice.applied);
@@ -222,36 +242,42 @@ void AudioMixer::FreeVoice(Voice& voice, int index)
 
 bool AudioMixer::HoldsVoice(const Voice& voice) const
 {
-    if (applicationPaused_)
-        return true;
-    const AudioSource* source = voice.source.Get();
-    return paused_ && !(source && source->playsWhilePaused);
+    return applicationPaused_ || (paused_ && !voice.state.playsWhilePaused);
+}
+
+void AudioMixer::Capture(const AudioSource& source, SourceState& state)
+{
+    state.volume = source.volume;
+    state.pitch = source.pitch;
+    state.group = source.group;
+    state.loop = source.loop;
+    state.playsWhilePaused = source.playsWhilePaused;
+    state.spatial = source.spatial;
+    state.minDistance = source.minDistance;
+    state.maxDistance = source.maxDistance;
+    if (source.spatial)
+        state.position = source.GetTransform().Position();
 }
 
 VoiceSettings AudioMixer::SettingsFor(const Voice& voice) const
 {
+    const SourceState& state = voice.state;
     VoiceSettings settings;
-    const AudioSource* source = voice.source.Get();
-    if (!source)
-    {
-        settings.gain = 0;
-        return settings;
-    }
-    settings.pitch = std::clamp(source->pitch * voice.pitchFactor, 0.05f, 4.0f);
-    settings.loop = !voice.oneShot && source->loop;
-    float gain = source->volume * voice.volumeScale * masterVolume_;
-    if (muted_ || groupMuted_[Index(source->group)])
+    settings.pitch = std::clamp(state.pitch * voice.pitchFactor, 0.05f, 4.0f);
+    settings.loop = !voice.oneShot && state.loop;
+    float gain = state.volume * voice.volumeScale * masterVolume_;
+    if (muted_ || groupMuted_[Index(state.group)])
         gain = 0;
     const AudioListener* listener = listener_.Get();
-    if (source->spatial && listener && gain > 0)
+    if (state.spatial && listener && gain > 0)
     {
         const Transform& ears = listener->GetTransform();
-        Vector3 local = glm::inverse(ears.Rotation()) * (source->GetTransform().Position() - ears.Position());
+        Vector3 local = glm::inverse(ears.Rotation()) * (state.position - ears.Position());
         float distance = glm::length(local);
         if (distance > 1e-4f)
             settings.pan = std::clamp(local.x / distance, -1.0f, 1.0f);
-        float nearest = std::max(source->minDistance, 1e-3f);
-        float heard = std::clamp(distance, nearest, std::max(nearest, source->maxDistance));
+        float nearest = std::max(state.minDistance, 1e-3f);
+        float heard = std::clamp(distance, nearest, std::max(nearest, state.maxDistance));
         gain *= nearest / heard;
     }
     settings.gain = gain;
@@ -260,6 +286,8 @@ VoiceSettings AudioMixer::SettingsFor(const Voice& voice) const
 
 void AudioMixer::Apply(Voice& voice, int index, bool force)
 {
+    if (const AudioSource* source = voice.source.Get())
+        Capture(*source, voice.state);
     VoiceSettings settings = SettingsFor(voice);
     const VoiceSettings& last = voice.applied;
     if (force || std::fabs(settings.gain - last.gain) > GainEpsilon ||
@@ -288,8 +316,9 @@ void AudioMixer::Update(float, float unscaledDeltaTime)
         if (!voice.clip)
             continue;
         int index = static_cast<int>(i);
-        // A voice whose clip ended, or whose source has gone, is free again.
-        if (!voice.source || !backend_->IsSounding(index))
+        // A voice whose clip ended, or whose source has gone (unless it is a one-shot), is
+        // free again.
+        if ((!voice.source && !voice.oneShot) || !backend_->IsSounding(index))
         {
             FreeVoice(voice, index);
             continue;

@@ -76,10 +76,25 @@ private:
     friend class AudioSource;
     friend class AudioListener;
 
+    // What a voice knows of its source, kept up to date while the source lives, so that a
+    // one-shot can finish after its source has gone.
+    struct SourceState
+    {
+        float volume = 1;
+        float pitch = 1;
+        AudioGroup group = AudioGroup::Sound;
+        bool loop = false;
+        bool playsWhilePaused = false;
+        bool spatial = false;
+        float minDistance = 1, maxDistance = 1;
+        Vector3 position{0};
+    };
+
     struct Voice
     {
-        Ref<AudioSource> source; // none: the voice is free
-        std::shared_ptr<const AudioClip> clip;
+        Ref<AudioSource> source;               // none once the source has gone (a one-shot plays on)
+        std::shared_ptr<const AudioClip> clip; // none: the voice is free
+        SourceState state;
         uint64_t ticket = 0;   // tells a voice's uses apart
         float volumeScale = 1; // of a one-shot
         float pitchFactor = 1; // the variation drawn at the start
@@ -94,6 +109,8 @@ private:
     void Play(AudioSource& source);
     void PlayOneShot(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volumeScale);
     void Stop(AudioSource& source);
+    // The source is disabled or destroyed: its own voice stops, its one-shots play to their end.
+    void Release(AudioSource& source);
     bool IsPlaying(const AudioSource& source) const;
     void SourceChanged(const AudioSource& source);
     // ---- used by listeners
@@ -104,6 +121,7 @@ private:
     int TakeVoice();
     int StartVoice(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volumeScale, bool oneShot);
     void FreeVoice(Voice& voice, int index);
+    static void Capture(const AudioSource& source, SourceState& state);
     VoiceSettings SettingsFor(const Voice& voice) const;
     void Apply(Voice& voice, int index, bool force);
     bool HoldsVoice(const Voice& voice) const;

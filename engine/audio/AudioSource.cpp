@@ -106,7 +106,8 @@ void AudioSource::OnEnable()
 
 void AudioSource::OnDisable()
 {
-    Stop();
+    if (AudioMixer* mixer = AudioMixer::Of(GetWorld()))
+        mixer->Release(*this);
 }
 
 void AudioListener::OnEnable()

@@ -1,7 +1,8 @@
 // A sound source on a scene object: plays its clip with a volume, a pitch and an optional loop,
 // panned and attenuated from the listener when it is spatial. Play restarts the source's own
 // voice; PlayOneShot adds an overlapping voice (a held fire, repeated hits). Disabling or
-// destroying the source stops everything it plays.
+// destroying the source stops its own voice; its one-shots play to their end from where the
+// source last was (a button's click outlives the screen it closes).
 //
 //     shotSource->PlayOneShot();           // pitch varies by pitchVariation every time
 //     musicSource->Play();                 // loop = true, group = Music

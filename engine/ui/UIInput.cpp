@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -113,7 +114,10 @@ void UIInput::Dispatch(World& world)
     }
     pressed->pressed_ = pressed->pointerOver_ = false;
     state.pressed = nullptr;
-    if (over)
-        pressed->OnClick(pixel);
+    if (!over)
+        return;
+    if (AudioSource* sound = pressed->clickSound.Get())
+        sound->PlayOneShot();
+    pressed->OnClick(pixel);
 }
 } // namespace Engine::detail

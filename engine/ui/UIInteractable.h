@@ -2,6 +2,7 @@
 // accept it, whether they are being pressed, and the tint that shows it.
 #pragma once
 
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
 
 namespace Engine
@@ -14,7 +15,8 @@ class UIInput;
 // A widget is hit through its object's rectangle. A press on it, held and released while the
 // pointer is still over it, is a click; releasing elsewhere cancels. While pressed (and the
 // pointer is over it) drawing multiplies the object's image by `pressedTint`; a widget that is
-// not interactable takes no pointer and is drawn with `disabledTint`.
+// not interactable takes no pointer and is drawn with `disabledTint`. A click plays `clickSound`
+// when the widget has one.
 class UIInteractable : public Component
 {
 public:
@@ -24,7 +26,8 @@ public:
             .Base<Component>()
             .Field("interactable", &UIInteractable::interactable)
             .Field("pressedTint", &UIInteractable::pressedTint)
-            .Field("disabledTint", &UIInteractable::disabledTint);
+            .Field("disabledTint", &UIInteractable::disabledTint)
+            .Field("clickSound", &UIInteractable::clickSound);
     }
 
     bool Interactable() const { return interactable; }
@@ -46,6 +49,8 @@ private:
     bool interactable = true;
     Color pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+    // Played (as a one-shot, so that it outlives a screen the click closes) on every click.
+    Ref<AudioSource> clickSound;
 
     bool pressed_ = false;
     bool pointerOver_ = false;

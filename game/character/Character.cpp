@@ -1,5 +1,7 @@
 #include "game/character/Character.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/Haptics.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/character/CharacterInteractingHandler.h"
@@ -18,7 +20,10 @@ void Character::Reflect(Engine::TypeBuilder<Character>& b)
         .Field("characterConfig", &Character::characterConfig)
         .Field("movementController", &Character::movementController)
         .Field("interactingHandler", &Character::interactingHandler)
-        .Field("shootingController", &Character::shootingController);
+        .Field("shootingController", &Character::shootingController)
+        .Field("clashSound", &Character::clashSound)
+        .Field("clashVibrationStrength", &Character::clashVibrationStrength)
+        .Field("clashVibrationSeconds", &Character::clashVibrationSeconds);
 }
 
 Varnello::InputController* Character::InputController() const
@@ -151,6 +156,9 @@ void Character::HandleClashedWithWall()
     if (isClashedWithWall || !movementController->IsMove())
         return;
     isClashedWithWall = true;
+    if (clashSound)
+        clashSound->PlayOneShot();
+    Engine::Haptics::Vibrate(clashVibrationStrength, clashVibrationSeconds);
     ClashedWithWallCallback.Raise();
     StopMovement();
     EndShooting();

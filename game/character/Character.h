@@ -4,6 +4,7 @@
 // weapon after a delay and, after a second delay, reports the loss.
 #pragma once
 
+#include "engine/audio/AudioSource.h"
 #include <memory>
 
 #include "engine/scene/Component.h"
@@ -66,6 +67,10 @@ private:
     Engine::Ref<CharacterMovementController> movementController;
     Engine::Ref<CharacterInteractingHandler> interactingHandler;
     Engine::Ref<CharacterShootingController> shootingController;
+    // The clash plays its sound and gives a longer buzz than a burst.
+    Engine::Ref<Engine::AudioSource> clashSound;
+    float clashVibrationStrength = 1.0f;
+    float clashVibrationSeconds = 0.3f;
     Engine::Ref<Engine::Transform> cacheTransform;
     LevelData currentLevelData;
     bool isFinishReached = false;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Random.h"
@@ -48,6 +49,8 @@ void WeaponConfig::AfterLoad(Engine::LoadContext& context)
 void CommonPistol::Shoot(BulletBase& bullet, Engine::Vector3 target)
 {
     bullet.Fly(target);
+    if (shotSound)
+        shotSound->PlayOneShot();
 }
 
 // ---- bullet --------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Weapons and the points that place them.
 #pragma once
 
+#include "engine/audio/AudioSource.h"
 #include <memory>
 
 #include "engine/content/Asset.h"
@@ -56,13 +57,18 @@ class CommonPistol : public WeaponBase
 public:
     static void Reflect(Engine::TypeBuilder<CommonPistol>& b)
     {
-        b.Name("Varnello.CommonPistol").Base<WeaponBase>().Field("shootPoint", &CommonPistol::shootPoint);
+        b.Name("Varnello.CommonPistol")
+            .Base<WeaponBase>()
+            .Field("shootPoint", &CommonPistol::shootPoint)
+            .Field("shotSound", &CommonPistol::shotSound);
     }
     void Shoot(BulletBase& bullet, Engine::Vector3 target) override;
     Engine::Vector3 GetShootPoint() override { return shootPoint->CacheTransform().Position(); }
 
 private:
     Engine::Ref<ShootPoint> shootPoint;
+    // Played over itself on every shot (its pitch varies, so a held fire does not drone).
+    Engine::Ref<Engine::AudioSource> shotSound;
 };
 
 class WeaponConfig : public Engine::Asset

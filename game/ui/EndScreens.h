@@ -2,6 +2,7 @@
 // (a try-again button).
 #pragma once
 
+#include "engine/audio/AudioSource.h"
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,8 @@ private:
     Engine::Ref<Engine::UIText> winText;
     Engine::Ref<ConfettiAnimation> confettiAnimation;
     float delayBeforeConfetti = 0;
+    // Played with the confetti.
+    Engine::Ref<Engine::AudioSource> winSound;
 };
 
 class LoseScreen : public ScreenBase
@@ -74,5 +77,7 @@ private:
     void HandleTryAgainClicked();
 
     Engine::Ref<Engine::UIButton> tryAgainButton;
+    // Played when the screen shows.
+    Engine::Ref<Engine::AudioSource> loseSound;
 };
 } // namespace Varnello::UI

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Random.h"
@@ -349,7 +350,8 @@ void WinScreen::Reflect(Engine::TypeBuilder<WinScreen>& b)
         .Field("nextLevelButton", &WinScreen::nextLevelButton)
         .Field("winText", &WinScreen::winText)
         .Field("confettiAnimation", &WinScreen::confettiAnimation)
-        .Field("delayBeforeConfetti", &WinScreen::delayBeforeConfetti);
+        .Field("delayBeforeConfetti", &WinScreen::delayBeforeConfetti)
+        .Field("winSound", &WinScreen::winSound);
 }
 
 void WinScreen::Setup(int winLevelNumber)
@@ -373,16 +375,23 @@ Engine::Routine WinScreen::ConfettiRoutine()
     co_await Engine::WaitForSeconds{delayBeforeConfetti};
     if (confettiAnimation)
         confettiAnimation->PlayAnimation();
+    if (winSound)
+        winSound->Play();
 }
 
 void LoseScreen::Reflect(Engine::TypeBuilder<LoseScreen>& b)
 {
-    b.Name("Varnello.UI.LoseScreen").Base<ScreenBase>().Field("tryAgainButton", &LoseScreen::tryAgainButton);
+    b.Name("Varnello.UI.LoseScreen")
+        .Base<ScreenBase>()
+        .Field("tryAgainButton", &LoseScreen::tryAgainButton)
+        .Field("loseSound", &LoseScreen::loseSound);
 }
 
 void LoseScreen::OnFirstFrame()
 {
     tryAgainButton->ClickedCallback.Subscribe(this, &LoseScreen::HandleTryAgainClicked);
+    if (loseSound)
+        loseSound->Play();
 }
 
 void LoseScreen::HandleTryAgainClicked()

@@ -3,6 +3,7 @@
 // after a configured delay.
 #pragma once
 
+#include "engine/audio/AudioSource.h"
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,12 @@ private:
     Engine::Ref<Engine::Rigidbody> wallBody;
     std::vector<Engine::Ref<DestructibleWallPart>> wholeWall;
     std::vector<Engine::Ref<DestructibleWallPart>> destructedParts;
+    // A bullet that does not burst the wall plays the hit; the burst plays its own sound and
+    // buzzes the device.
+    Engine::Ref<Engine::AudioSource> hitSound;
+    Engine::Ref<Engine::AudioSource> burstSound;
+    float burstVibrationStrength = 0.5f;
+    float burstVibrationSeconds = 0.06f;
     bool isDestructed = false;
 };
 } // namespace Varnello

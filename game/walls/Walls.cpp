@@ -1,3 +1,5 @@
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/Haptics.h"
 #include <cmath>
 
 #include <fmt/format.h>
@@ -90,7 +92,11 @@ void DestructibleWall::Reflect(Engine::TypeBuilder<DestructibleWall>& b)
         .Field("destructibleConfig", &DestructibleWall::destructibleConfig)
         .Field("wallBody", &DestructibleWall::wallBody)
         .Field("wholeWall", &DestructibleWall::wholeWall)
-        .Field("destructedParts", &DestructibleWall::destructedParts);
+        .Field("destructedParts", &DestructibleWall::destructedParts)
+        .Field("hitSound", &DestructibleWall::hitSound)
+        .Field("burstSound", &DestructibleWall::burstSound)
+        .Field("burstVibrationStrength", &DestructibleWall::burstVibrationStrength)
+        .Field("burstVibrationSeconds", &DestructibleWall::burstVibrationSeconds);
 }
 
 bool DestructibleWall::CheckEndHealth()
@@ -126,6 +132,8 @@ void DestructibleWall::AcceptDamage(float damage)
     WriteHealth();
     if (CheckEndHealth())
         Destruct();
+    else if (hitSound && !isDestructed)
+        hitSound->PlayOneShot();
 }
 
 void DestructibleWall::Destruct()
@@ -147,6 +155,9 @@ void DestructibleWall::Destruct()
     }
     if (healthText)
         healthText->Owner().SetActive(false);
+    if (burstSound)
+        burstSound->PlayOneShot();
+    Engine::Haptics::Vibrate(burstVibrationStrength, burstVibrationSeconds);
     if (DestructedCallback.HasListeners())
         DestructedCallback.Raise();
     GetWorld()->Destroy(&Owner(), destructibleConfig->HidePartsDelay());

@@ -123,10 +123,13 @@ TEST_F(MixerTest, AVoiceEndsWithItsClipUnlessLooped)
     EXPECT_EQ(started, (std::vector<std::string>{"Tone", "Tone"}));
 }
 
-TEST_F(MixerTest, ASourceDestroyedOrDisabledWhilePlayingStopsItsVoices)
+TEST_F(MixerTest, ASourceDestroyedWhilePlayingStopsItsOwnVoiceAndLetsItsOneShotsEnd)
 {
-    AudioSource* wall = Source("Wall", Tone(1));
-    AudioSource* other = Source("Other", Tone(1));
+    AudioSource* wall = Source("Wall", Tone(0.5f));
+    AudioSource* other = Source("Other", Tone(2));
+    wall->GetTransform().SetPosition({3, 0, 0});
+    wall->SetSpatial(true, 1, 10);
+    wall->SetLoop(true);
     wall->Play();
     wall->PlayOneShot();
     other->Play();
@@ -134,6 +137,9 @@ TEST_F(MixerTest, ASourceDestroyedOrDisabledWhilePlayingStopsItsVoices)
 
     world.Destroy(&wall->Owner());
     Frames(1);
+    EXPECT_EQ(mixer->SoundingCount(), 2) << "the looped voice stops, the one-shot plays on";
+    mixer->SetMasterVolume(0.5f); // a voice without its source still follows the mix
+    Frames(25);                   // past the one-shot's end
     EXPECT_EQ(mixer->SoundingCount(), 1);
     EXPECT_TRUE(other->IsPlaying());
 
@@ -144,6 +150,8 @@ TEST_F(MixerTest, ASourceDestroyedOrDisabledWhilePlayingStopsItsVoices)
     for (int i = 0; i < 4; ++i)
         next->PlayOneShot();
     EXPECT_EQ(mixer->SoundingCount(*next), 4);
+    next->Stop();
+    EXPECT_EQ(mixer->SoundingCount(), 0) << "Stop ends the one-shots too";
 }
 
 TEST_F(MixerTest, WhenEveryVoiceIsBusyTheOldestOneShotGivesWayButLoopsStay)

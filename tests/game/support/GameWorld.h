@@ -88,7 +88,7 @@ public:
         fs::create_directories(assets);
         fs::create_directories(data);
         // The real content that fixture levels and scenes build on.
-        for (const char* folder : {"Characters", "Configs", "Weapons", "Walls", "Settings"})
+        for (const char* folder : {"Characters", "Configs", "Weapons", "Walls", "Settings", "Audio"})
             fs::copy(RealAssets() / folder, assets / folder, fs::copy_options::recursive);
 
         Engine::DeviceStorage::SetPersistentDataPath(data.string());
