@@ -142,6 +142,12 @@ bool AutoplayBot::TapButton(int width, int height, Engine::PointerState& pointer
     return true;
 }
 
+void AutoplayBot::Feed(Engine::PointerFeed& feed)
+{
+    Think(feed.screenWidth, feed.screenHeight, pointer_);
+    feed.pointer = pointer_;
+}
+
 void AutoplayBot::Think(int width, int height, Engine::PointerState& pointer)
 {
     Varnello::Mediator* mediator = Varnello::Mediator::Instance();

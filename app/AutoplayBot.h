@@ -1,11 +1,12 @@
 // A bot that plays through the pointer only, as a person would: it watches the road ahead, holds
 // the finger down to shoot, swipes to steer around walls it cannot shoot down, and taps the
-// buttons of the win and lose screens.
+// buttons of the win and lose screens. It is a pointer source: the platform asks it for the
+// pointer of every frame, in either backend.
 #pragma once
 
 #include <vector>
 
-#include "engine/platform/Input.h"
+#include "engine/platform/PointerSource.h"
 #include "engine/scene/Ref.h"
 
 namespace Varnello
@@ -15,11 +16,11 @@ class Level;
 
 namespace Breakwall
 {
-class AutoplayBot
+class AutoplayBot final : public Engine::PointerSource
 {
 public:
-    // Decides the pointer for the frame about to run, on a screen of `width` × `height` pixels.
-    void Think(int width, int height, Engine::PointerState& pointer);
+    // Decides the pointer for the frame about to run; the device's own pointer does not count.
+    void Feed(Engine::PointerFeed& feed) override;
 
 private:
     struct Obstacle
@@ -29,6 +30,7 @@ private:
         Engine::Ref<Engine::Object> wall;
     };
 
+    void Think(int width, int height, Engine::PointerState& pointer);
     void StudyLevel(Varnello::Level& level);
     float TargetOffset(float distance, float offset) const;
     void Steer(float target, float offset, int width, Engine::PointerState& pointer);
@@ -47,5 +49,6 @@ private:
     bool holding = false;
     int tapFrames = 0;
     double endSeen = -1; // game time at which the level's end was seen
+    Engine::PointerState pointer_;
 };
 } // namespace Breakwall

@@ -2,24 +2,20 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include <fmt/format.h>
 
 #include "app/TypeRegistration.h"
-#include "app/WorldSystems.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/WavFile.h"
 #include "engine/audio/openal/OpenAlBackend.h"
-#include "engine/base/DeviceStorage.h"
 #include "engine/base/Log.h"
 #include "engine/content/Resources.h"
 #include "engine/platform/AnalyticsServices.h"
-#include "engine/platform/FilePreferenceStore.h"
 #include "engine/platform/Haptics.h"
-#include "engine/platform/Screen.h"
 #include "engine/scene/Random.h"
 #include "game/core/Mediator.h"
 #include "game/core/StateMachine.h"
@@ -30,27 +26,6 @@
 namespace Breakwall
 {
 namespace fs = std::filesystem;
-
-// The engine parts that the world drives, owned by the session.
-struct GameSession::Systems : WorldSystems
-{
-    std::unique_ptr<Engine::AudioMixer> audio;
-};
-
-// Buzzes go into the trace, where no device makes them.
-struct GameSession::TracedHaptics final : Engine::HapticDevice
-{
-    Trace* trace = nullptr;
-    void Rumble(float strength, float seconds) override
-    {
-        nlohmann::ordered_json event;
-        event["event"] = "haptic";
-        event["strength"] = Rounded(strength);
-        event["seconds"] = Rounded(seconds);
-        trace->Write(event);
-    }
-    static double Rounded(float value) { return std::round(static_cast<double>(value) * 1000.0) / 1000.0; }
-};
 
 std::string FindAssetsFolder(const Options& options)
 {
@@ -77,92 +52,185 @@ std::string FindAssetsFolder(const Options& options)
     return "assets";
 }
 
-std::string DefaultDataFolder()
+Engine::PlatformOptions PlatformOptionsFor(const Options& options)
 {
-    // The per-user data folder of the product, as desktop systems lay it out.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return (fs::path(xdg) / "Varnello" / "Breakwall").string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (fs::path(home) / ".local" / "share" / "Varnello" / "Breakwall").string();
-    return "Breakwall-data";
+    Engine::PlatformOptions platform;
+    if (options.window)
+        std::tie(platform.width, platform.height) = *options.window;
+    platform.safeArea = options.safeArea;
+    platform.dataDir = options.dataDir.value_or("");
+    platform.maxFrames = options.frames.value_or(-1);
+    platform.maxSeconds = options.seconds.value_or(-1);
+    platform.screenshots = options.screenshots;
+    return platform;
 }
 
-GameSession::GameSession(const Options& options) : options_(options)
+// Both analytics services write their events into the trace while one is written.
+struct GameSession::TracedAnalytics final : Engine::TextAnalyticsService, Engine::TypedAnalyticsService
 {
-    // The systems outlive the world: its objects leave them when the world goes.
-    systems_ = std::make_unique<Systems>();
-    world_ = std::make_unique<Engine::World>();
-}
+    explicit TracedAnalytics(Trace& trace) : trace(trace) { Engine::AnalyticsServices::Install(this, this); }
+    ~TracedAnalytics() override { Engine::AnalyticsServices::Install(nullptr, nullptr); }
 
-GameSession::~GameSession()
-{
-    if (logListener_)
-        Engine::Debug::RemoveListener(logListener_);
-    world_.reset();
-    if (analytics_)
-        Engine::AnalyticsServices::Install(nullptr, nullptr);
-    if (haptics_ && Engine::Haptics::Installed() == haptics_.get())
-        Engine::Haptics::Install(nullptr);
-    if (preferences_)
-    {
-        preferences_->Save();
-        Engine::DeviceStorage::SetPreferences(nullptr);
-    }
-    trace_.Flush();
-}
-
-// Lets the session's pointer (script or bot) replace the one the platform polled.
-struct GameSession::InputOverride final : Engine::PlatformPump
-{
-    Engine::PlatformPump* platform = nullptr;
-    GameSession* session = nullptr;
-    void PollEvents() override
-    {
-        if (platform)
-            platform->PollEvents();
-        session->ApplyScriptedInput();
-    }
-};
-
-// Both analytics services write their events into the trace (and the first also to the log, as
-// a device build's client would report what it sends).
-struct GameSession::TracedAnalytics final : Engine::ParameterAnalyticsService, Engine::EventAnalyticsService
-{
-    Trace* trace = nullptr;
+    Trace& trace;
     std::atomic<bool> collecting{false};
 
-    void LogEvent(const std::string& eventName, const std::vector<Engine::AnalyticsParameter>& parameters) override
+    void SendEvent(const std::string& eventName, const std::vector<Engine::AnalyticsTextParameter>& parameters) override
     {
-        nlohmann::ordered_json event;
-        event["event"] = "analytics";
-        event["service"] = "first";
-        event["name"] = eventName;
         nlohmann::ordered_json values = nlohmann::ordered_json::object();
-        for (const Engine::AnalyticsParameter& parameter : parameters)
+        for (const Engine::AnalyticsTextParameter& parameter : parameters)
             values[parameter.name] = parameter.value;
-        event["parameters"] = values;
-        trace->Write(event);
+        Write("first", eventName, values);
     }
-    std::future<int> CheckAndFixDependenciesAsync() override
+    std::future<int> PrepareAsync() override
     {
         std::promise<int> ready;
         ready.set_value(0);
         return ready.get_future();
     }
-    void SetAnalyticsCollectionEnabled(bool enabled) override { collecting = enabled; }
-    void ReportEvent(const std::string& eventName, const Engine::AnalyticsParameters& parameters) override
+    void EnableCollection(bool enabled) override { collecting = enabled; }
+    void SendEvent(const std::string& eventName, const Engine::AnalyticsParameters& parameters) override
     {
-        nlohmann::ordered_json event;
-        event["event"] = "analytics";
-        event["service"] = "second";
-        event["name"] = eventName;
         nlohmann::ordered_json values = nlohmann::ordered_json::object();
         for (const auto& [key, value] : parameters)
             std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
-        event["parameters"] = values;
-        trace->Write(event);
+        Write("second", eventName, values);
+    }
+    void Write(const char* service, const std::string& eventName, const nlohmann::ordered_json& parameters)
+    {
+        nlohmann::ordered_json event;
+        event["event"] = "analytics";
+        event["service"] = service;
+        event["name"] = eventName;
+        event["parameters"] = parameters;
+        trace.Write(event);
     }
 };
+
+namespace
+{
+double Rounded(float value)
+{
+    return std::round(static_cast<double>(value) * 1000.0) / 1000.0;
+}
+} // namespace
+
+// Buzzes go into the trace, where no device makes them.
+struct GameSession::TracedHaptics final : Engine::HapticDevice
+{
+    explicit TracedHaptics(Trace& trace) : trace(trace) { Engine::Haptics::Install(this); }
+    ~TracedHaptics() override
+    {
+        if (Engine::Haptics::Installed() == this)
+            Engine::Haptics::Install(nullptr);
+    }
+
+    Trace& trace;
+    void Rumble(float strength, float seconds) override
+    {
+        nlohmann::ordered_json event;
+        event["event"] = "haptic";
+        event["strength"] = Rounded(strength);
+        event["seconds"] = Rounded(seconds);
+        trace.Write(event);
+    }
+};
+
+GameSession::LogListener::~LogListener()
+{
+    if (key)
+        Engine::Debug::RemoveListener(key);
+}
+
+GameSession::GameSession(const Options& options, std::unique_ptr<Engine::Platform> platform)
+    : GameSession(options, std::move(platform), PlatformOptionsFor(options))
+{
+}
+
+GameSession::GameSession(const Options& options, std::unique_ptr<Engine::Platform> platform,
+                         Engine::PlatformOptions platformOptions)
+    : options_(options), platformOptions_(std::move(platformOptions)), platform_(std::move(platform))
+{
+}
+
+GameSession::~GameSession()
+{
+    trace_.Flush();
+}
+
+bool GameSession::Start(std::string& error)
+{
+    RegisterAllTypes();
+
+    // The trace and the log listener first, so that whatever the platform reports on opening
+    // (a damaged preference store) reaches the trace.
+    if (options_.traceFile)
+    {
+        if (!trace_.Open(*options_.traceFile, error))
+            return false;
+        analytics_ = std::make_unique<TracedAnalytics>(trace_);
+    }
+    ListenToLog();
+    if (!platform_->Open(platformOptions_, error))
+        return false;
+    if (options_.inputFile && !input_.Load(*options_.inputFile, error))
+        return false;
+    if (options_.seed)
+        Engine::Random::InitState(*options_.seed);
+
+    Engine::Resources::SetRoot(FindAssetsFolder(options_));
+    try
+    {
+        systems_.ApplyContentSettings();
+        StartAudio();
+        std::vector<const Engine::SceneObject*> roots = Engine::Resources::LoadSceneRoots("Scenes/Game");
+        if (roots.empty())
+        {
+            error = fmt::format("{}/Scenes/Game.json: the scene is missing or empty", Engine::Resources::Root());
+            return false;
+        }
+        std::vector<Engine::SceneObject*> made = world_.InstantiateRoots(roots);
+        if (options_.level && !made.empty())
+            // Plays from the given progress index once the stored progress is loaded; nothing is stored.
+            made.front()->AddComponent<StartLevelOverride>()->index = *options_.level;
+    }
+    catch (const Engine::ContentError& contentError)
+    {
+        error = contentError.what();
+        return false;
+    }
+    HookTrace();
+    return true;
+}
+
+void GameSession::ListenToLog()
+{
+    // Every warning, error, assert and exception reaches the trace; the errors are counted.
+    logListener_.key = Engine::Debug::AddListener(
+        [this](const std::string& message, const std::string&, Engine::LogType type)
+        {
+            if (type == Engine::LogType::Log)
+                return;
+            if (type != Engine::LogType::Warning)
+                ++errorsLogged_;
+            nlohmann::ordered_json event;
+            event["event"] = "log";
+            event["type"] = Engine::LogTypeName(type);
+            event["message"] = message;
+            trace_.Write(event);
+        });
+}
+
+Engine::PlatformRun GameSession::RunSetup()
+{
+    Engine::PlatformRun run;
+    run.world = &world_;
+    if (options_.inputFile)
+        run.pointerSources.push_back(&input_);
+    if (options_.autoplay)
+        run.pointerSources.push_back(&bot_);
+    run.afterFrame = [this](int64_t) { AfterFrame(); };
+    return run;
+}
 
 void GameSession::StartAudio()
 {
@@ -189,118 +257,45 @@ void GameSession::StartAudio()
                     nlohmann::ordered_json event;
                     event["event"] = "sound";
                     event["clip"] = clip.Name();
-                    event["gain"] = TracedHaptics::Rounded(settings.gain);
-                    event["pitch"] = TracedHaptics::Rounded(settings.pitch);
+                    event["gain"] = Rounded(settings.gain);
+                    event["pitch"] = Rounded(settings.pitch);
                     trace_.Write(event);
                 });
         backend = std::move(silent);
     }
-    systems_->audio = std::make_unique<Engine::AudioMixer>(std::move(backend));
-    systems_->audio->Install(*world_);
+    audio_ = std::make_unique<Engine::AudioMixer>(std::move(backend));
+    audio_->Install(world_);
 
     if (!Engine::Haptics::Installed() && trace_.IsOpen())
-    {
-        haptics_ = std::make_unique<TracedHaptics>();
-        haptics_->trace = &trace_;
-        Engine::Haptics::Install(haptics_.get());
-    }
+        haptics_ = std::make_unique<TracedHaptics>(trace_);
 }
 
-bool GameSession::Finish(std::string& error)
+bool GameSession::WriteSoundFile(std::string& error)
 {
     if (!options_.soundFile || !silentAudio_)
         return true;
     return Engine::WavFile::Write(*options_.soundFile, silentAudio_->Rendered(), error);
 }
 
-void GameSession::OverridePlatformInput()
+int GameSession::Run()
 {
-    if (!hasInput_ && !options_.autoplay)
-        return;
-    inputOverride_ = std::make_unique<InputOverride>();
-    inputOverride_->platform = world_->platform;
-    inputOverride_->session = this;
-    world_->platform = inputOverride_.get();
+    int status = platform_->Run(RunSetup());
+    std::string error;
+    if (!WriteSoundFile(error))
+    {
+        std::fprintf(stderr, "breakwall: %s\n", error.c_str());
+        return 1;
+    }
+    return ExitStatus(status);
 }
 
-bool GameSession::Start(std::string& error, bool storageReady)
+int GameSession::ExitStatus(int runStatus) const
 {
-    RegisterAllTypes();
-
-    if (!storageReady)
-    {
-        std::string dataFolder = options_.dataDir ? *options_.dataDir : DefaultDataFolder();
-        std::error_code fsError;
-        fs::create_directories(dataFolder, fsError);
-        if (fsError)
-        {
-            error = fmt::format("{}: cannot create the data folder: {}", dataFolder, fsError.message());
-            return false;
-        }
-        Engine::DeviceStorage::SetPersistentDataPath(dataFolder);
-        // The preference store lives in the data folder, as on a device.
-        auto store =
-            std::make_unique<Engine::FilePreferenceStore>((fs::path(dataFolder) / "preferences.json").string());
-        store->Load();
-        preferences_ = std::move(store);
-        Engine::DeviceStorage::SetPreferences(preferences_.get());
-    }
-
-    if (options_.inputFile)
-    {
-        if (!input_.Load(*options_.inputFile, error))
-            return false;
-        hasInput_ = true;
-    }
-    if (options_.traceFile)
-    {
-        if (!trace_.Open(*options_.traceFile, error))
-            return false;
-        analytics_ = std::make_unique<TracedAnalytics>();
-        analytics_->trace = &trace_;
-        Engine::AnalyticsServices::Install(analytics_.get(), analytics_.get());
-    }
-    if (options_.seed)
-        Engine::Random::InitState(*options_.seed);
-    if (options_.safeArea)
-        Engine::Screen::SetSafeArea(*options_.safeArea);
-
-    // Every warning, error, assert and exception reaches the trace.
-    logListener_ = Engine::Debug::AddListener(
-        [this](const std::string& message, const std::string&, Engine::LogType type)
-        {
-            if (type == Engine::LogType::Log)
-                return;
-            nlohmann::ordered_json event;
-            event["event"] = "log";
-            event["type"] = Engine::LogTypeName(type);
-            event["message"] = message;
-            trace_.Write(event);
-        });
-
-    Engine::Resources::SetRoot(FindAssetsFolder(options_));
-    try
-    {
-        systems_->Install(*world_);
-        StartAudio();
-        std::vector<const Engine::SceneObject*> roots = Engine::Resources::LoadSceneRoots("Scenes/Game");
-        if (roots.empty())
-        {
-            error = fmt::format("{}/Scenes/Game.json: the scene is missing or empty", Engine::Resources::Root());
-            return false;
-        }
-        std::vector<Engine::SceneObject*> made = world_->InstantiateRoots(roots);
-        if (options_.level && !made.empty())
-            // Plays from the given progress index once the stored progress is loaded; nothing is stored.
-            made.front()->AddComponent<StartLevelOverride>()->index = *options_.level;
-    }
-    catch (const Engine::ContentError& contentError)
-    {
-        error = contentError.what();
-        return false;
-    }
-    HookTrace();
-    return true;
+    if (runStatus != 0 || !options_.strict || errorsLogged_ == 0)
+        return runStatus;
+    std::fprintf(stderr, "breakwall: %d error%s logged during the run (--strict)\n", errorsLogged_,
+                 errorsLogged_ == 1 ? " was" : "s were");
+    return StrictErrorStatus;
 }
 
 void GameSession::HookTrace()
@@ -340,15 +335,6 @@ void GameSession::HookTrace()
                                              event["click"] = Varnello::ToString(click);
                                              trace_.Write(event);
                                          });
-}
-
-void GameSession::ApplyScriptedInput()
-{
-    if (hasInput_)
-        input_.Apply(world_->GetClock().unscaledTime, Engine::Screen::Width(), Engine::Screen::Height(), pointer_);
-    if (options_.autoplay)
-        bot_.Think(Engine::Screen::Width(), Engine::Screen::Height(), pointer_);
-    Engine::Input::SetState(pointer_);
 }
 
 void GameSession::TraceLevelChange()

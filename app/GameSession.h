@@ -1,17 +1,26 @@
-// One run of the game: the world with the engine's systems, the loaded scene, the scripted
-// input and the trace. Both runners (window and headless) drive a session.
+// One run of the game on a platform backend (headless or window, the same for both): the trace,
+// the platform with its storage, the world with the engine's systems and the loaded scene, and
+// the pointer sources (the scripted input timeline or the bot) that the platform applies to
+// every frame.
+//
+// The members are declared in the order they are needed, so that they go in the reverse order:
+// the pointer sources, then the world's audio and systems, then the world (its last hooks may
+// still write the preference store, log, buzz or send analytics), then the platform (which saves
+// the store), then the haptic and analytics recorders, the log listener and last the trace.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "app/AutoplayBot.h"
-#include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/StartLevelOverride.h"
 #include "app/Trace.h"
+#include "app/WorldSystems.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/base/DeviceStorage.h"
+#include "engine/platform/InputTimeline.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 
 namespace Breakwall
@@ -19,56 +28,76 @@ namespace Breakwall
 class GameSession
 {
 public:
-    explicit GameSession(const Options& options);
+    // `platform` is the backend the game runs on; the session opens it in Start with what the
+    // options ask of it, or with `platformOptions` (benchmarks ask for more).
+    GameSession(const Options& options, std::unique_ptr<Engine::Platform> platform);
+    GameSession(const Options& options, std::unique_ptr<Engine::Platform> platform,
+                Engine::PlatformOptions platformOptions);
     ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
 
-    // Sets up storage (unless `storageReady`: the window runner has set it up), the world and
-    // its systems, and loads the scene; false with a message on bad content or files.
-    bool Start(std::string& error, bool storageReady = false);
-    // Makes scripted input and the bot override the platform's pointer in every frame
-    // (installed after the window runner, which polls the real pointer first).
-    void OverridePlatformInput();
+    // Opens the trace, the platform (data folder, preference store, screen, window) and the
+    // input timeline, and loads the scene; false with a message on bad content, files or a
+    // platform that cannot open.
+    bool Start(std::string& error);
+    // Runs the game until the run is over and returns the process's exit status (see
+    // ExitStatus).
+    int Run();
 
-    Engine::World& World() { return *world_; }
-    // Writes the scripted pointer state for the frame about to run (headless).
-    void ApplyScriptedInput();
-    // Called after every frame.
-    void AfterFrame();
-    // Ends the run: writes the rendered sound file when one was asked for; false with a
-    // message when it cannot be written.
-    bool Finish(std::string& error);
+    // ---- for callers that drive the frames themselves (benchmarks)
+    Engine::Platform& Platform() { return *platform_; }
+    Engine::World& World() { return world_; }
+    // The world, the pointer sources and the after-frame hook of a run.
+    Engine::PlatformRun RunSetup();
+    // The exit status of a run that ended with `runStatus`: that status, or with --strict
+    // StrictErrorStatus when an error was logged.
+    int ExitStatus(int runStatus) const;
+    static constexpr int StrictErrorStatus = 3;
+    // Errors, asserts and exceptions logged since the session was made.
+    int ErrorsLogged() const { return errorsLogged_; }
 
 private:
-    void HookTrace();
-    void TraceLevelChange();
+    struct LogListener
+    {
+        int key = 0;
+        ~LogListener();
+    };
+    struct TracedAnalytics;
+    struct TracedHaptics;
+
+    void ListenToLog();
     // The mixer on the sound device in the window (or silent, with a warning, when there is
     // none), on the null backend headless; vibration recorded into the trace where no device
     // is installed.
     void StartAudio();
+    // Writes the rendered sound file when one was asked for; false with a message when it
+    // cannot be written.
+    bool WriteSoundFile(std::string& error);
+    void HookTrace();
+    void TraceLevelChange();
+    // Called after every frame.
+    void AfterFrame();
 
     Options options_;
-    std::unique_ptr<Engine::World> world_;
-    struct Systems;
-    std::unique_ptr<Systems> systems_;
-    InputScript input_;
-    bool hasInput_ = false;
-    Engine::PointerState pointer_;
+    Engine::PlatformOptions platformOptions_;
     Trace trace_;
-    int logListener_ = 0;
-    std::unique_ptr<Engine::PreferenceStore> preferences_;
-    struct InputOverride;
-    std::unique_ptr<InputOverride> inputOverride_;
-    struct TracedAnalytics;
+    int errorsLogged_ = 0;
+    LogListener logListener_;
     std::unique_ptr<TracedAnalytics> analytics_;
-    struct TracedHaptics;
     std::unique_ptr<TracedHaptics> haptics_;
+    std::unique_ptr<Engine::Platform> platform_;
+    Engine::World world_;
+    WorldSystems systems_{world_};
+    std::unique_ptr<Engine::AudioMixer> audio_;       // the world's audio step
     Engine::NullAudioBackend* silentAudio_ = nullptr; // the mixer's backend when it is the null one
+    Engine::InputTimeline input_;
     AutoplayBot bot_;
     Engine::Ref<Engine::Object> tracedLevel_;
 };
 
 // Finds the content folder: the option, $BREAKWALL_ASSETS, ./assets, or next to the program.
 std::string FindAssetsFolder(const Options& options);
-// The default persistent data folder of this user.
-std::string DefaultDataFolder();
+// What the options ask of the platform: screen, storage, run limits, screenshots.
+Engine::PlatformOptions PlatformOptionsFor(const Options& options);
 } // namespace Breakwall

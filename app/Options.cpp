@@ -18,26 +18,6 @@ template <class T> bool ParseNumber(const std::string& text, T& value)
 }
 } // namespace
 
-bool ParseSafeArea(const std::string& text, Engine::ScreenRect& area)
-{
-    float parts[4];
-    size_t start = 0;
-    for (int i = 0; i < 4; ++i)
-    {
-        size_t comma = text.find(',', start);
-        if ((i < 3) != (comma != std::string::npos))
-            return false;
-        std::string part = text.substr(start, i < 3 ? comma - start : std::string::npos);
-        if (!ParseNumber(part, parts[i]))
-            return false;
-        start = comma + 1;
-    }
-    if (parts[0] < 0 || parts[1] < 0 || parts[2] <= 0 || parts[3] <= 0)
-        return false;
-    area = Engine::ScreenRect{parts[0], parts[1], parts[2], parts[3]};
-    return true;
-}
-
 const char* UsageText()
 {
     return "usage: breakwall [options]\n"
@@ -50,11 +30,15 @@ const char* UsageText()
            "  --trace FILE           write what happened as JSON lines\n"
            "  --sound-file FILE      render what was heard to a WAV file (headless only)\n"
            "  --screenshot F:FILE    save frame F as a PNG (window only; repeatable)\n"
+           "  --window WxH           the window's size in points (default 540x960)\n"
            "  --safe-area x,y,w,h    simulate a notch: the safe area in pixels\n"
            "  --level K              play from progress index K (nothing is stored by this)\n"
            "  --autoplay             let the bot play through the pointer\n"
            "  --assets DIR           the content folder (default: found next to the program)\n"
-           "  --dev                  developer tools\n";
+           "  --dev                  developer tools\n"
+           "  --strict               end with status 3 when an error was logged during the run\n"
+           "exit status: 0 normal end, 1 the run could not start or failed, 2 bad arguments,\n"
+           "3 errors logged (--strict)\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error)
@@ -79,6 +63,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
             options.autoplay = true;
         else if (name == "--dev")
             options.dev = true;
+        else if (name == "--strict")
+            options.strict = true;
         else if (name == "--help" || name == "-h")
             options.help = true;
         else if (name == "--data-dir" || name == "--input" || name == "--trace" || name == "--assets" ||
@@ -167,14 +153,30 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
         else if (name == "--safe-area")
         {
             Engine::ScreenRect area;
+            std::string problem;
             if (!value(text))
                 return false;
-            if (!ParseSafeArea(text, area))
+            if (!Engine::Screen::ParseSafeArea(text, area, problem))
             {
-                error = fmt::format("--safe-area expects x,y,w,h in pixels (w and h above 0), not '{}'", text);
+                error = fmt::format("--safe-area expects x,y,w,h in pixels: {}", problem);
                 return false;
             }
             options.safeArea = area;
+        }
+        else if (name == "--window")
+        {
+            if (!value(text))
+                return false;
+            size_t x = text.find('x');
+            int width = 0, height = 0;
+            if (x == std::string::npos || !ParseNumber(text.substr(0, x), width) ||
+                !ParseNumber(text.substr(x + 1), height) || width <= 0 || height <= 0 || width > 16384 ||
+                height > 16384)
+            {
+                error = fmt::format("--window expects WIDTHxHEIGHT in points, each from 1 to 16384, not '{}'", text);
+                return false;
+            }
+            options.window = std::make_pair(width, height);
         }
         else
         {
@@ -205,6 +207,11 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
     if (options.headless && !options.screenshots.empty())
     {
         error = "--screenshot needs the window: a headless run draws nothing";
+        return false;
+    }
+    if (options.headless && options.window)
+    {
+        error = "--window needs the window: a headless run has none";
         return false;
     }
     return true;

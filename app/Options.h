@@ -23,19 +23,18 @@ struct Options
     std::optional<std::string> soundFile;                     // headless: the mix rendered to this WAV file
     std::vector<std::pair<int64_t, std::string>> screenshots; // frame, PNG file
     std::optional<Engine::ScreenRect> safeArea;
+    std::optional<std::pair<int, int>> window; // width, height in points
     std::optional<std::string> assetsDir;
     std::optional<int32_t> level;
     bool autoplay = false;
     bool dev = false;
+    bool strict = false;
     bool help = false;
 };
 
 // Parses the arguments after the program name; on a bad argument returns false with a message
 // that names it.
 bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error);
-
-// "x,y,w,h" in pixels; false for anything else.
-bool ParseSafeArea(const std::string& text, Engine::ScreenRect& area);
 
 const char* UsageText();
 } // namespace Breakwall

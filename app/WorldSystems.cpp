@@ -5,11 +5,28 @@
 
 namespace Breakwall
 {
-void WorldSystems::Install(Engine::World& world)
+WorldSystems::WorldSystems(Engine::World& world) : world_(world)
 {
     world.physics = &physics;
-    world.tweens = &tweens;
+    world.ui = &ui;
     world.animation = &animation;
+    world.tweens = &tweens;
+}
+
+WorldSystems::~WorldSystems()
+{
+    if (world_.physics == &physics)
+        world_.physics = nullptr;
+    if (world_.ui == &ui)
+        world_.ui = nullptr;
+    if (world_.animation == &animation)
+        world_.animation = nullptr;
+    if (world_.tweens == &tweens)
+        world_.tweens = nullptr;
+}
+
+void WorldSystems::ApplyContentSettings()
+{
     if (auto settings = Engine::Resources::Load<Engine::PhysicsSettings>("Settings/Physics"))
         settings->ApplyTo(physics);
 }

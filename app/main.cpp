@@ -1,12 +1,17 @@
 // breakwall: opens the game window, or runs the game headless for tests, benchmarks and bots.
+//
+// Exit status: 0 after a normal end; 1 when the run could not start (content, files, no
+// display) or something it was asked for failed (a screenshot); 2 on bad arguments; 3 with
+// --strict when an error was logged during the run.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameSession.h"
-#include "app/HeadlessRunner.h"
 #include "app/Options.h"
-#include "engine/platform/sdl/WindowRunner.h"
+#include "engine/platform/null/NullPlatform.h"
+#include "engine/platform/sdl/WindowPlatform.h"
 
 int main(int argc, char** argv)
 {
@@ -23,36 +28,19 @@ int main(int argc, char** argv)
         std::fputs(Breakwall::UsageText(), stdout);
         return 0;
     }
-    if (options.headless)
-    {
-        Breakwall::GameSession session(options);
-        if (!session.Start(error))
-        {
-            std::fprintf(stderr, "breakwall: %s\n", error.c_str());
-            return 1;
-        }
-        return Breakwall::RunHeadless(session, options);
-    }
 
-    Engine::WindowOptions window;
-    window.screenshots = options.screenshots;
-    window.safeArea = options.safeArea;
-    window.maxFrames = options.frames.value_or(-1);
-    window.maxSeconds = options.seconds.value_or(-1);
-    window.dataDir = options.dataDir.value_or("");
-    Engine::WindowRunner runner;
-    if (!runner.Open(window, error))
+    // The one place where the backend is chosen.
+    std::unique_ptr<Engine::Platform> platform;
+    if (options.headless)
+        platform = std::make_unique<Engine::NullPlatform>();
+    else
+        platform = std::make_unique<Engine::WindowPlatform>();
+
+    Breakwall::GameSession session(options, std::move(platform));
+    if (!session.Start(error))
     {
         std::fprintf(stderr, "breakwall: %s\n", error.c_str());
         return 1;
     }
-    Breakwall::GameSession session(options);
-    runner.Install(session.World());
-    if (!session.Start(error, true))
-    {
-        std::fprintf(stderr, "breakwall: %s\n", error.c_str());
-        return 1;
-    }
-    session.OverridePlatformInput();
-    return runner.Run(session.World(), [&session](int64_t) { session.AfterFrame(); });
+    return session.Run();
 }

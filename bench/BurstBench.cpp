@@ -201,12 +201,12 @@ int main(int argc, char** argv)
         Breakwall::RegisterAllTypes();
         Engine::Resources::SetRoot(content.string());
         Engine::Random::InitState(settings.seed);
-        Breakwall::WorldSystems systems;
         Engine::World world;
+        Breakwall::WorldSystems systems{world};
         std::shared_ptr<Varnello::BulletConfig> bulletConfig;
         try
         {
-            systems.Install(world);
+            systems.ApplyContentSettings();
             world.InstantiateRoots(Engine::Resources::LoadSceneRoots("Bench/BurstScene"));
             bulletConfig = Engine::Resources::Load<Varnello::BulletConfig>("Configs/BulletConfig");
         }

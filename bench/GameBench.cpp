@@ -39,6 +39,7 @@
 #include "bench/AllocationCounter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/null/NullPlatform.h"
 #include "engine/scene/World.h"
 #include "game/core/Mediator.h"
 #include "game/levels/ILevelsLoader.h"
@@ -241,7 +242,7 @@ bool PlayLevel(int level, const Settings& settings, const fs::path& dataFolder, 
     run.level = level;
     run.frames.reserve(static_cast<size_t>(settings.maxSeconds * 240));
 
-    Breakwall::GameSession session(options);
+    Breakwall::GameSession session(options, std::make_unique<Engine::NullPlatform>());
     std::string error;
     if (!session.Start(error))
     {
@@ -271,8 +272,10 @@ bool PlayLevel(int level, const Settings& settings, const fs::path& dataFolder, 
     BurstWatcher bursts;
     int burstFramesLeft = 0;
     run.rate = std::max(1, Engine::Application::TargetFrameRate());
-    const float frameTime = 1.0f / static_cast<float>(run.rate);
-    run.frameTime = frameTime;
+    run.frameTime = 1.0f / static_cast<float>(run.rate);
+    // Frames one at a time through the headless platform, as a run of the game makes them.
+    Engine::Platform& platform = session.Platform();
+    platform.BeginRun(session.RunSetup());
     bool steady = false;
     for (;;)
     {
@@ -288,9 +291,7 @@ bool PlayLevel(int level, const Settings& settings, const fs::path& dataFolder, 
         double libraryBefore = physics ? physics->Counters().librarySeconds : 0.0;
         Clock::time_point frameStart = Clock::now();
         Bench::counting = true;
-        session.ApplyScriptedInput();
-        world.RunFrame(frameTime);
-        session.AfterFrame();
+        platform.RunOneFrame();
         Bench::counting = false;
         double frameSeconds = std::chrono::duration<double>(Clock::now() - frameStart).count();
         uint64_t made = allocationCount.load() - before;
@@ -315,6 +316,7 @@ bool PlayLevel(int level, const Settings& settings, const fs::path& dataFolder, 
                                   seen.hits, burst, inBurst, frameSeconds, librarySeconds});
     }
     Bench::afterWarmUp = false;
+    platform.EndRun();
     run.poolSize = shots.PoolSize();
     return true;
 }

@@ -1,4 +1,4 @@
-// Frame time of the window runner, in a real window: the game itself, or the renderer's test scene.
+// Frame time of the window backend, in a real window: the game itself, or the renderer's test scene.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_window_frames
 //
@@ -11,7 +11,7 @@
 // took). Two runs: the first gives what a frame costs as the player gets it; in the second every
 // rendering pass waits for the GPU to finish, which splits the frame into running the world, the
 // shadow map, the scene, the UI and showing the frame. The test scene is run back to back and
-// paced at 60 frames per second, which shows whether the runner holds that rate. Prints
+// paced at 60 frames per second, which shows whether the backend holds that rate. Prints
 // milliseconds, the draw calls and shadow casters of a frame, and the process's peak resident
 // memory at the end.
 #include <sys/resource.h>
@@ -30,9 +30,10 @@
 #include "app/Options.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/sdl/WindowRunner.h"
+#include "engine/platform/sdl/WindowPlatform.h"
 #include "engine/platform/sdl/demo/DemoScene.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UIInput.h"
 
 namespace
 {
@@ -71,45 +72,48 @@ struct Run
 };
 
 // Runs warm-up + `frames` frames; false when the window cannot open or the game cannot start.
-bool RunWindow(const Run& run, const std::string& dataDir, Engine::WindowRunner::FrameTimes& times)
+bool RunWindow(const Run& run, const std::string& dataDir, Engine::WindowPlatform::FrameTimes& times)
 {
-    Engine::WindowOptions options;
+    Engine::PlatformOptions options;
     options.paced = run.paced;
     options.recordFrameTimes = true;
     options.measurePasses = run.measurePasses;
     options.maxFrames = WarmUpFrames + run.frames;
     options.dataDir = dataDir;
-    Engine::WindowRunner runner;
     std::string error;
-    if (!runner.Open(options, error))
-    {
-        std::fprintf(stderr, "bench_window_frames: %s\n", error.c_str());
-        return false;
-    }
     if (run.game)
     {
         Breakwall::Options game;
         game.autoplay = true;
         game.level = run.level;
         game.dataDir = dataDir;
-        Breakwall::GameSession session(game);
-        runner.Install(session.World());
-        if (!session.Start(error, true))
+        auto window = std::make_unique<Engine::WindowPlatform>();
+        Engine::WindowPlatform& platform = *window;
+        Breakwall::GameSession session(game, std::move(window), options);
+        if (!session.Start(error))
         {
             std::fprintf(stderr, "bench_window_frames: %s\n", error.c_str());
             return false;
         }
-        session.OverridePlatformInput();
-        runner.Run(session.World(), [&session](int64_t) { session.AfterFrame(); });
+        session.Run();
+        times = platform.Times();
     }
     else
     {
+        Engine::WindowPlatform platform;
+        if (!platform.Open(options, error))
+        {
+            std::fprintf(stderr, "bench_window_frames: %s\n", error.c_str());
+            return false;
+        }
         Engine::World world;
-        runner.Install(world);
+        Engine::UIInput ui; // the demo button's clicks
+        world.ui = &ui;
         Engine::DemoScene::Build(world);
-        runner.Run(world);
+        platform.Run({&world});
+        world.ui = nullptr;
+        times = platform.Times();
     }
-    times = runner.Times();
     auto dropWarmUp = [](auto& list)
     {
         if (list.size() >= static_cast<size_t>(WarmUpFrames))
@@ -122,7 +126,7 @@ bool RunWindow(const Run& run, const std::string& dataDir, Engine::WindowRunner:
     return true;
 }
 
-void PrintPasses(const Engine::WindowRunner::FrameTimes& times)
+void PrintPasses(const Engine::WindowPlatform::FrameTimes& times)
 {
     std::vector<double> world, shadow, scene, ui, present;
     double drawCalls = 0, casters = 0;
@@ -174,7 +178,7 @@ int main(int argc, char** argv)
     const std::string dataDir =
         (std::filesystem::temp_directory_path() / ("breakwall_bench_" + std::to_string(getpid()))).string();
 
-    Engine::WindowRunner::FrameTimes cost, passes, paced;
+    Engine::WindowPlatform::FrameTimes cost, passes, paced;
     Engine::Application::SetTargetFrameRate(60);
     // The peak memory is the first run's: the one that is played as a player gets it.
     rusage usage{};

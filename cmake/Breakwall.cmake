@@ -6,6 +6,7 @@ find_package(fmt REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(glm REQUIRED)
 find_package(Threads REQUIRED)
+include(GoogleTest)
 
 set(BREAKWALL_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
@@ -18,13 +19,18 @@ function(bw_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_SYSTEM_DEPS})
 endfunction()
 
-# A GoogleTest executable registered with CTest; tests run from the repository root.
+# A GoogleTest executable whose cases CTest lists one by one ("<executable>.<Suite>.<Case>", so
+# that `ctest -R` can run a single case); tests run from the repository root. The cases are
+# listed when CTest runs, not when the build links the program.
 function(bw_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${BREAKWALL_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "BREAKWALL_ROOT=${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "BREAKWALL_ROOT=${CMAKE_SOURCE_DIR}"
+    DISCOVERY_MODE PRE_TEST)
 endfunction()

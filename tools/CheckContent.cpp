@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/TypeRegistration.h" // the component and asset types that content names
 #include "engine/base/Path.h"
 #include "engine/content/Resources.h"
-#if BREAKWALL_HAS_TYPES
-#include "app/TypeRegistration.h" // the component and asset types that content names
-#endif
 
 namespace
 {
@@ -45,9 +43,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-#if BREAKWALL_HAS_TYPES
     Breakwall::RegisterAllTypes();
-#endif
     Engine::Resources::SetRoot(folder);
 
     std::vector<std::string> paths = ContentPaths(folder);

@@ -26,51 +26,51 @@ std::string AnalyticsText(const AnalyticsValue& value)
 
 namespace
 {
-// Writes events to the log; dependencies are always there.
-class LoggingFirstService final : public ParameterAnalyticsService
+// Writes events to the log; it is ready at once.
+class LoggingFirstService final : public TextAnalyticsService
 {
 public:
-    void LogEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& parameters) override
+    void SendEvent(const std::string& eventName, const std::vector<AnalyticsTextParameter>& parameters) override
     {
         std::string text;
-        for (const AnalyticsParameter& parameter : parameters)
+        for (const AnalyticsTextParameter& parameter : parameters)
             text += fmt::format(" {}={}", parameter.name, parameter.value);
         Debug::Log(fmt::format("Analytics event {}{}", eventName, text));
     }
-    std::future<int> CheckAndFixDependenciesAsync() override
+    std::future<int> PrepareAsync() override
     {
         std::promise<int> ready;
         ready.set_value(0);
         return ready.get_future();
     }
-    void SetAnalyticsCollectionEnabled(bool enabled) override { collecting = enabled; }
+    void EnableCollection(bool enabled) override { collecting = enabled; }
 
 private:
     std::atomic<bool> collecting{false};
 };
 
-class LoggingSecondService final : public EventAnalyticsService
+class SilentSecondService final : public TypedAnalyticsService
 {
 public:
-    void ReportEvent(const std::string&, const AnalyticsParameters&) override {}
+    void SendEvent(const std::string&, const AnalyticsParameters&) override {}
 };
 
 LoggingFirstService builtinFirst;
-LoggingSecondService builtinSecond;
-ParameterAnalyticsService* installedFirst = nullptr;
-EventAnalyticsService* installedSecond = nullptr;
+SilentSecondService builtinSecond;
+TextAnalyticsService* installedFirst = nullptr;
+TypedAnalyticsService* installedSecond = nullptr;
 } // namespace
 
-ParameterAnalyticsService& AnalyticsServices::First()
+TextAnalyticsService& AnalyticsServices::First()
 {
     return installedFirst ? *installedFirst : builtinFirst;
 }
-EventAnalyticsService& AnalyticsServices::Second()
+TypedAnalyticsService& AnalyticsServices::Second()
 {
     return installedSecond ? *installedSecond : builtinSecond;
 }
 
-void AnalyticsServices::Install(ParameterAnalyticsService* first, EventAnalyticsService* second)
+void AnalyticsServices::Install(TextAnalyticsService* first, TypedAnalyticsService* second)
 {
     installedFirst = first;
     installedSecond = second;

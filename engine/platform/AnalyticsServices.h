@@ -1,6 +1,8 @@
-// The seam to the two analytics services' client libraries. The game hands its events to both;
-// what a service does with them (send them, write them to a trace, keep them for a test) is the
-// installed client's business. Until a client is installed, events go to the engine's log.
+// The seam to the two analytics services. The game asks three things of them: prepare the first
+// service (asynchronously), enable its collection, and send an event to each. What a service does
+// with an event (send it over the network, write it to a trace, keep it for a test) is the
+// installed client's business. Until clients are installed, the first service's events go to the
+// engine's log and the second's nowhere.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,7 @@
 
 namespace Engine
 {
-// A typed parameter value, as the event-reporting service takes it.
+// A typed parameter value, as the second service takes it.
 using AnalyticsValue = std::variant<int32_t, int64_t, double, bool, std::string>;
 // Parameters in the order they were added.
 using AnalyticsParameters = std::vector<std::pair<std::string, AnalyticsValue>>;
@@ -20,40 +22,42 @@ using AnalyticsParameters = std::vector<std::pair<std::string, AnalyticsValue>>;
 // The standard text form of a value: an integer in decimal digits, a text unchanged.
 std::string AnalyticsText(const AnalyticsValue& value);
 
-// The first service: parameters are name and text; collection is switched on once its
-// dependencies have been checked.
-struct AnalyticsParameter
+// A parameter of the first service: its name and its value as text.
+struct AnalyticsTextParameter
 {
     std::string name;
     std::string value;
 };
 
-class ParameterAnalyticsService
+// The first service: takes its parameters as texts, and collects once it has been prepared and
+// its collection enabled.
+class TextAnalyticsService
 {
 public:
-    virtual ~ParameterAnalyticsService() = default;
-    virtual void LogEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& parameters) = 0;
-    // Checks and fixes the client's platform dependencies; completes later with a status.
-    virtual std::future<int> CheckAndFixDependenciesAsync() = 0;
+    virtual ~TextAnalyticsService() = default;
+    virtual void SendEvent(const std::string& eventName, const std::vector<AnalyticsTextParameter>& parameters) = 0;
+    // Makes the service ready to collect (what it needs on the device); completes later with a
+    // status.
+    virtual std::future<int> PrepareAsync() = 0;
     // May be called from another thread than the main one.
-    virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
+    virtual void EnableCollection(bool enabled) = 0;
 };
 
-// The second service: reads the typed parameters during the call.
-class EventAnalyticsService
+// The second service: takes typed parameters, read during the call.
+class TypedAnalyticsService
 {
 public:
-    virtual ~EventAnalyticsService() = default;
-    virtual void ReportEvent(const std::string& eventName, const AnalyticsParameters& parameters) = 0;
+    virtual ~TypedAnalyticsService() = default;
+    virtual void SendEvent(const std::string& eventName, const AnalyticsParameters& parameters) = 0;
 };
 
 class AnalyticsServices
 {
 public:
-    static ParameterAnalyticsService& First();
-    static EventAnalyticsService& Second();
+    static TextAnalyticsService& First();
+    static TypedAnalyticsService& Second();
     // Installs clients; the caller keeps them alive while installed. nullptr restores the
-    // built-in ones, which write each event to the engine's log.
-    static void Install(ParameterAnalyticsService* first, EventAnalyticsService* second);
+    // built-in ones (see above).
+    static void Install(TextAnalyticsService* first, TypedAnalyticsService* second);
 };
 } // namespace Engine

@@ -1,4 +1,4 @@
-// Application-wide settings that the game applies and the runner honours.
+// Application-wide settings that the game applies and the platform backend honours.
 #pragma once
 
 namespace Engine
@@ -6,15 +6,12 @@ namespace Engine
 class Application
 {
 public:
-    // Frames per second the runner aims for; the headless runner steps exactly 1 / this.
+    // Frames per second the backend aims for; the headless backend steps exactly 1 / this.
     static int TargetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
     // Whether the application runs in the background (pause) right now.
     static bool IsPaused();
-    static void SetPaused(bool paused);
-    // Asks the runner to end after the current frame.
+    // Asks the backend to end the run after the current frame.
     static void Quit();
-    static bool QuitRequested();
-    static void ResetQuit();
 };
 } // namespace Engine

@@ -1,6 +1,6 @@
 // Pointer input as the game sees it: touch fingers and the mouse, in pixels with the origin at the
-// bottom-left of the screen. The runner that owns the platform (window or headless) writes the
-// state once per frame, before the frame's hooks run; game code only reads it.
+// bottom-left of the screen. The platform backend (window, headless, browser) writes the state
+// once per frame, in the first step of the frame (PlatformState.h); game code only reads it.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -27,10 +27,7 @@ public:
     static bool SecondaryHeld();
     static bool MiddleHeld();
     static int TouchCount();
-
-    // Written by the runner at the start of each frame (keeps the previous frame for the
-    // pressed / released edges).
-    static void SetState(const PointerState& state);
+    // All of the above at once.
     static const PointerState& State();
 };
 } // namespace Engine

@@ -1,133 +1,304 @@
-#include "engine/platform/Application.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
+// The run that every platform backend shares: storage, the screen, the first step of each frame,
+// pause and resume, run limits and the end of a run.
+#include "engine/platform/Platform.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/base/DeviceStorage.h"
+#include "engine/base/Log.h"
+#include "engine/base/Path.h"
+#include "engine/platform/FilePreferenceStore.h"
+#include "engine/platform/PlatformState.h"
+#include "engine/scene/World.h"
 
 namespace Engine
 {
 namespace
 {
-struct PlatformState
+// Makes `path` (and its parents) a folder when it is not one yet. False with `error` set when
+// it cannot be made or something else is in the way.
+bool PrepareDataFolder(const std::string& path, std::string& error)
 {
-    PointerState pointer;
-    PointerState previous;
-    int width = 1080;
-    int height = 1920;
-    ScreenRect safeArea;
-    int sleepTimeout = -2;
-    int targetFrameRate = 60;
-    bool paused = false;
-    bool quit = false;
-};
+    std::error_code code;
+    std::filesystem::create_directories(path, code);
+    if (!std::filesystem::is_directory(path))
+    {
+        error = "the data folder " + path + " cannot be made" + (code ? ": " + code.message() : std::string());
+        return false;
+    }
+    return true;
+}
 
-PlatformState& Shared()
+std::string AreaText(const ScreenRect& area)
 {
-    static PlatformState state;
-    return state;
+    return std::to_string(static_cast<int>(area.x)) + "," + std::to_string(static_cast<int>(area.y)) + "," +
+           std::to_string(static_cast<int>(area.width)) + "," + std::to_string(static_cast<int>(area.height));
 }
 } // namespace
 
-bool Input::PrimaryHeld()
+Platform::Platform() = default;
+
+Platform::~Platform()
 {
-    return Shared().pointer.primaryHeld;
-}
-Vector2 Input::PrimaryPosition()
-{
-    return Shared().pointer.primaryPosition;
-}
-bool Input::PrimaryPressedThisFrame()
-{
-    return Shared().pointer.primaryHeld && !Shared().previous.primaryHeld;
-}
-bool Input::PrimaryReleasedThisFrame()
-{
-    return !Shared().pointer.primaryHeld && Shared().previous.primaryHeld;
-}
-bool Input::SecondaryHeld()
-{
-    return Shared().pointer.secondaryHeld;
-}
-bool Input::MiddleHeld()
-{
-    return Shared().pointer.middleHeld;
-}
-int Input::TouchCount()
-{
-    return Shared().pointer.touchCount;
-}
-const PointerState& Input::State()
-{
-    return Engine::Shared().pointer;
+    // A backend closes its device in its own destructor; what is left here is the storage.
+    if (preferences_)
+    {
+        preferences_->SaveIfChanged();
+        if (&DeviceStorage::Preferences() == preferences_.get())
+            DeviceStorage::SetPreferences(nullptr);
+    }
 }
 
-void Input::SetState(const PointerState& state)
+// ---- opening and closing ---------------------------------------------------------------------
+
+bool Platform::Open(const PlatformOptions& options, std::string& error)
 {
-    Engine::Shared().previous = Engine::Shared().pointer;
-    Engine::Shared().pointer = state;
+    if (open_)
+    {
+        error = "the platform is already open";
+        return false;
+    }
+    options_ = options;
+    if (options_.width < 0 || options_.height < 0 || (options_.width == 0) != (options_.height == 0))
+    {
+        error = "the screen size " + std::to_string(options_.width) + "x" + std::to_string(options_.height) +
+                " must be above 0 in both directions";
+        return false;
+    }
+    if (options_.width == 0)
+        std::tie(options_.width, options_.height) = DefaultScreenSize();
+    for (const auto& [frame, path] : options_.screenshots)
+        if (frame < 1 || path.empty())
+        {
+            error = "a screenshot needs a frame number of 1 or more and a file (got " + std::to_string(frame) + ":" +
+                    path + ")";
+            return false;
+        }
+
+    firstPixelWidth_ = firstPixelHeight_ = 0;
+    PlatformState::SetSafeArea(ScreenRect{});
+    if (!OpenStorage(error) || !OpenDevice(error))
+    {
+        Close();
+        return false;
+    }
+    if (options_.safeArea)
+    {
+        const ScreenRect& area = *options_.safeArea;
+        if (area.x + area.width > static_cast<float>(firstPixelWidth_) + 0.5f ||
+            area.y + area.height > static_cast<float>(firstPixelHeight_) + 0.5f)
+        {
+            error = "the safe area " + AreaText(area) + " does not fit the screen of " +
+                    std::to_string(firstPixelWidth_) + "x" + std::to_string(firstPixelHeight_) + " pixels";
+            Close();
+            return false;
+        }
+    }
+    open_ = true;
+    return true;
 }
 
-int Screen::Width()
+bool Platform::OpenStorage(std::string& error)
 {
-    return Shared().width;
-}
-int Screen::Height()
-{
-    return Shared().height;
-}
-
-ScreenRect Screen::SafeArea()
-{
-    const PlatformState& state = Shared();
-    if (state.safeArea.width <= 0 || state.safeArea.height <= 0)
-        return ScreenRect{0, 0, static_cast<float>(state.width), static_cast<float>(state.height)};
-    return state.safeArea;
-}
-
-int Screen::SleepTimeout()
-{
-    return Shared().sleepTimeout;
-}
-void Screen::SetSleepTimeout(int seconds)
-{
-    Shared().sleepTimeout = seconds;
+    std::string folder = options_.dataDir;
+    if (folder.empty())
+    {
+        folder = DefaultDataFolder(error);
+        if (folder.empty())
+            return false;
+    }
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (!PrepareDataFolder(folder, error))
+        return false;
+    DeviceStorage::SetPersistentDataPath(folder);
+    preferences_ = std::make_unique<FilePreferenceStore>(Path::Combine(folder, FilePreferenceStore::DefaultFileName));
+    preferences_->Load();
+    DeviceStorage::SetPreferences(preferences_.get());
+    return true;
 }
 
-void Screen::SetSize(int width, int height)
+void Platform::Close()
 {
-    Shared().width = width;
-    Shared().height = height;
+    CloseDevice();
+    PlatformState::SetSafeArea(ScreenRect{});
+    if (preferences_)
+    {
+        preferences_->SaveIfChanged();
+        if (&DeviceStorage::Preferences() == preferences_.get())
+            DeviceStorage::SetPreferences(nullptr);
+        preferences_.reset();
+    }
+    open_ = false;
 }
 
-void Screen::SetSafeArea(ScreenRect area)
+// ---- the screen --------------------------------------------------------------------------------
+
+void Platform::SetScreenSize(int pixelWidth, int pixelHeight)
 {
-    Shared().safeArea = area;
+    if (pixelWidth <= 0 || pixelHeight <= 0)
+        return; // minimised: the game keeps the last size
+    if (firstPixelWidth_ == 0)
+    {
+        firstPixelWidth_ = pixelWidth;
+        firstPixelHeight_ = pixelHeight;
+    }
+    PlatformState::SetScreenSize(pixelWidth, pixelHeight);
+    if (options_.safeArea)
+    {
+        float sx = static_cast<float>(pixelWidth) / static_cast<float>(firstPixelWidth_);
+        float sy = static_cast<float>(pixelHeight) / static_cast<float>(firstPixelHeight_);
+        const ScreenRect& area = *options_.safeArea;
+        PlatformState::SetSafeArea(ScreenRect{area.x * sx, area.y * sy, area.width * sx, area.height * sy});
+    }
 }
 
-int Application::TargetFrameRate()
+std::pair<int, int> Platform::ScreenSize() const
 {
-    return Shared().targetFrameRate;
+    return {Screen::Width(), Screen::Height()};
 }
-void Application::SetTargetFrameRate(int framesPerSecond)
+
+// ---- a run -------------------------------------------------------------------------------------
+
+void Platform::BeginRun(const PlatformRun& run)
 {
-    Shared().targetFrameRate = framesPerSecond;
+    if (running_)
+        EndRun();
+    run_ = run;
+    running_ = true;
+    runFailed_ = false;
+    frame_ = 0;
+    nextShot_ = 0;
+    shots_ = options_.screenshots;
+    std::stable_sort(shots_.begin(), shots_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    runStart_ = std::chrono::steady_clock::now();
+    runStartTime_ = run_.world ? run_.world->GetClock().unscaledTime : 0.0;
+    if (run_.world)
+    {
+        run_.world->platform = this;
+        run_.world->renderer = FrameRenderer();
+    }
+    // A run starts from where the device stands, without telling the world (nothing changed
+    // for it); an earlier run ended paused.
+    paused_ = DeviceInBackground();
+    PlatformState::SetPaused(paused_);
 }
-bool Application::IsPaused()
+
+bool Platform::RunIsOver() const
 {
-    return Shared().paused;
+    if (!running_ || PlatformState::QuitRequested() || DeviceClosed())
+        return true;
+    if (options_.maxFrames >= 0 && frame_ >= options_.maxFrames)
+        return true;
+    return options_.maxSeconds >= 0 && RunSeconds() >= options_.maxSeconds - 1e-9;
 }
-void Application::SetPaused(bool paused)
+
+bool Platform::RunOneFrame()
 {
-    Shared().paused = paused;
+    if (!running_ || !run_.world)
+        return false;
+    run_.world->RunFrame(NextFrameSeconds());
+    ++frame_;
+    TakeScreenshotsDue();
+    PresentFrame(frame_);
+    if (run_.afterFrame)
+        run_.afterFrame(frame_);
+    return !RunIsOver();
 }
-void Application::Quit()
+
+void Platform::PollEvents()
 {
-    Shared().quit = true;
+    PointerFeed feed;
+    if (run_.world)
+    {
+        feed.frame = run_.world->GetClock().frameCount + 1;
+        feed.time = run_.world->GetClock().unscaledTime;
+    }
+    PollDevice(feed.pointer);
+    std::tie(feed.screenWidth, feed.screenHeight) = ScreenSize();
+    for (PointerSource* source : run_.pointerSources)
+        source->Feed(feed);
+    PlatformState::SetPointer(feed.pointer);
 }
-bool Application::QuitRequested()
+
+void Platform::ChangePaused(bool paused)
 {
-    return Shared().quit;
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    PlatformState::SetPaused(paused);
+    if (run_.world)
+        run_.world->SetPaused(paused);
+    if (paused && preferences_)
+        preferences_->SaveIfChanged();
 }
-void Application::ResetQuit()
+
+void Platform::TakeScreenshotsDue()
 {
-    Shared().quit = false;
+    for (; nextShot_ < shots_.size() && shots_[nextShot_].first <= frame_; ++nextShot_)
+    {
+        if (shots_[nextShot_].first != frame_)
+            continue;
+        const std::string& path = shots_[nextShot_].second;
+        std::string error;
+        if (SaveScreenshot(path, error))
+        {
+            Debug::Log("Screenshot of frame " + std::to_string(frame_) + " written to " + path);
+        }
+        else
+        {
+            Debug::LogError(error);
+            NoteRunFailure();
+        }
+    }
+}
+
+bool Platform::SaveScreenshot(const std::string& path, std::string& error)
+{
+    error = "cannot take the screenshot " + path + ": this platform draws nothing";
+    return false;
+}
+
+double Platform::RunSeconds() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count();
+}
+
+int Platform::EndRun()
+{
+    if (!running_)
+        return 0;
+    if (nextShot_ < shots_.size())
+        Debug::LogWarning("The run ended after frame " + std::to_string(frame_) + ", before the screenshot of frame " +
+                          std::to_string(shots_[nextShot_].first) + ".");
+    ChangePaused(true);
+    if (preferences_)
+        preferences_->SaveIfChanged();
+    if (World* world = run_.world)
+    {
+        if (world->platform == this)
+            world->platform = nullptr;
+        if (world->renderer == FrameRenderer())
+            world->renderer = nullptr;
+    }
+    run_ = PlatformRun{};
+    running_ = false;
+    return runFailed_ ? 1 : 0;
+}
+
+int Platform::Run(const PlatformRun& run)
+{
+    if (!open_)
+    {
+        Debug::LogError("The platform cannot run: it is not open.");
+        return 1;
+    }
+    BeginRun(run);
+    while (!RunIsOver())
+        if (RunOneFrame())
+            WaitForNextFrame();
+    return EndRun();
 }
 } // namespace Engine

@@ -24,13 +24,9 @@ public:
     static int SleepTimeout();
     static void SetSleepTimeout(int seconds);
 
-    // Written by the runner.
-    static void SetSize(int width, int height);
-    // An explicit safe area (a simulated notch); a width or height of 0 means the full screen.
-    static void SetSafeArea(ScreenRect area);
     // Reads a safe area setting "x,y,width,height" (pixels, origin bottom-left; whole or decimal
     // numbers, x and y at least 0, width and height above 0). False with `error` saying what is
-    // wrong, leaving `area` as it was. Whether it fits the screen is for the runner to check.
+    // wrong, leaving `area` as it was. Whether it fits the screen is for the backend to check.
     static bool ParseSafeArea(std::string_view text, ScreenRect& area, std::string& error);
 };
 } // namespace Engine

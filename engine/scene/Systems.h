@@ -1,12 +1,14 @@
 // The seams through which the world drives the engine's other parts in its frame order. Each
-// part installs itself on the world; a world without one simply skips that step.
+// part is put into its slot of the world by an owner that takes it out again (the platform for
+// a run, the application's world systems for their lifetime); a world without one simply skips
+// that step.
 #pragma once
 
 namespace Engine
 {
 class World;
 
-// Platform events and input polling (first step of a frame).
+// Platform events and the pointer of the frame (first step of a frame).
 class PlatformPump
 {
 public:
@@ -21,6 +23,14 @@ public:
     virtual ~PhysicsSystem() = default;
     virtual void Simulate(float step) = 0;
     virtual void DispatchContacts() = 0;
+};
+
+// Hands the frame's pointer to the UI's widgets: presses, drags and clicks.
+class PointerDispatcher
+{
+public:
+    virtual ~PointerDispatcher() = default;
+    virtual void Dispatch(World& world) = 0;
 };
 
 // Animation controllers and tweens advance once per frame by the frame time.

@@ -514,24 +514,8 @@ void World::RunFirstFrameHooks()
     }
 }
 
-void World::RunFrame(float unscaledDeltaTime)
+void World::RunPhysicsSteps()
 {
-    MakeCurrent();
-
-    // 1. Platform events and input polling.
-    if (platform)
-        platform->PollEvents();
-
-    clock_.unscaledDeltaTime = unscaledDeltaTime;
-    clock_.deltaTime = unscaledDeltaTime * clock_.timeScale;
-    clock_.unscaledTime += unscaledDeltaTime;
-    clock_.gameTime += clock_.deltaTime;
-    ++clock_.frameCount;
-
-    // 2. First-frame hooks of components enabled since the last frame.
-    RunFirstFrameHooks();
-
-    // 3. Physics steps that the game time owes: step hooks, simulation, contacts, waiting routines.
     int steps = 0;
     while (clock_.physicsTime + Time::FixedDeltaTime <= clock_.gameTime + 1e-9)
     {
@@ -554,15 +538,45 @@ void World::RunFrame(float unscaledDeltaTime)
         routines_.ResumeAfterPhysicsStep();
         clock_.inPhysicsStep = false;
     }
+}
 
-    // 4. Frame hooks, then routines waiting for a frame or for seconds that have passed.
+void World::RunFrameHooks()
+{
     for (size_t i = 0, count = components_.size(); i < count; ++i)
         if (Component* component = components_[i])
             if (component->firstFrameDone_ && component->enabledInWorld_ && !component->destroyRequested_)
                 Invoke(*component, &Component::OnFrame);
+}
+
+void World::RunFrame(float unscaledDeltaTime)
+{
+    MakeCurrent();
+
+    // 1. Platform events and the pointer of the frame (it sees the clock of the frame before).
+    if (platform)
+        platform->PollEvents();
+
+    clock_.unscaledDeltaTime = unscaledDeltaTime;
+    clock_.deltaTime = unscaledDeltaTime * clock_.timeScale;
+    clock_.unscaledTime += unscaledDeltaTime;
+    clock_.gameTime += clock_.deltaTime;
+    ++clock_.frameCount;
+
+    // 2. First-frame hooks of components enabled since the last frame.
+    RunFirstFrameHooks();
+
+    // 3. Physics steps that the game time owes: step hooks, simulation, contacts, waiting routines.
+    RunPhysicsSteps();
+
+    // 4. The pointer to the UI's widgets, so that their clicks are raised before the frame hooks.
+    if (ui)
+        ui->Dispatch(*this);
+
+    // 5. Frame hooks, then routines waiting for a frame or for seconds that have passed.
+    RunFrameHooks();
     routines_.ResumeAfterFrame(clock_.gameTime, clock_.frameCount);
 
-    // 5. Animation controllers, then tweens, then audio (voices follow their sources).
+    // 6. Animation controllers, then tweens, then audio (voices follow their sources).
     if (animation)
         animation->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
     if (tweens)
@@ -570,14 +584,14 @@ void World::RunFrame(float unscaledDeltaTime)
     if (audio)
         audio->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
 
-    // 6. Rendering: the scene, then the UI.
+    // 7. Rendering: the scene, then the UI.
     if (renderer)
         renderer->Render(*this);
 
-    // 7. Routines waiting for the end of the frame.
+    // 8. Routines waiting for the end of the frame.
     routines_.ResumeAtEndOfFrame();
 
-    // 8. Deferred destruction.
+    // 9. Deferred destruction.
     FlushDestroyed();
 }
 

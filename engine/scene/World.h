@@ -33,9 +33,10 @@ public:
     static World* Current();
     void MakeCurrent();
 
-    // ---- the parts the frame drives (each may be absent)
+    // ---- the parts the frame drives (each may be absent), in the order of the frame
     PlatformPump* platform = nullptr;
     PhysicsSystem* physics = nullptr;
+    PointerDispatcher* ui = nullptr;
     FrameUpdater* animation = nullptr;
     FrameUpdater* tweens = nullptr;
     FrameUpdater* audio = nullptr;
@@ -78,7 +79,16 @@ public:
     SceneObject* FindRoot(const std::string& name) const;
 
     // ---- the frame
-    // Runs one frame of `unscaledDeltaTime` real seconds, in the engine's frame order.
+    // Runs one frame of `unscaledDeltaTime` real seconds, in the engine's frame order:
+    //   1. platform events and the pointer of the frame
+    //   2. first-frame hooks
+    //   3. physics steps: step hooks, simulation, contacts, routines waiting for the step
+    //   4. the pointer handed to the UI's widgets
+    //   5. frame hooks, then routines waiting for a frame or for seconds
+    //   6. animation controllers, then tweens
+    //   7. rendering: the scene, then the UI
+    //   8. routines waiting for the end of the frame
+    //   9. deferred destruction
     void RunFrame(float unscaledDeltaTime);
     // Tells every component that the application was paused or resumed.
     void SetPaused(bool paused);
@@ -111,6 +121,8 @@ private:
     void DestroyNow(Object& object);
     void DestroyObjectTree(SceneObject& object);
     void RunFirstFrameHooks();
+    void RunPhysicsSteps();
+    void RunFrameHooks();
     std::vector<Component*>& Scratch();
     void ReleaseScratch();
 

@@ -4,11 +4,8 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Time.h"
-
-#if defined(BREAKWALL_SPLINE_WITH_PHYSICS)
 #include "engine/physics/Rigidbody.h"
-#endif
+#include "engine/scene/Time.h"
 
 namespace Engine
 {
@@ -69,7 +66,6 @@ void SplineFollower::MoveObject(Vector3 position, Quaternion rotation)
 {
     // The transform takes the pose at once, so this frame renders it and later hooks read it.
     GetTransform().SetPositionAndRotation(position, rotation);
-#if defined(BREAKWALL_SPLINE_WITH_PHYSICS)
     // A rigid body is also sent there for the next physics step, which sweeps it along and
     // finds its contacts at the new pose. The follower owns the pose of a dynamic body too: its
     // velocity is cleared, so that gravity or a push does not build up between frames and carry
@@ -84,6 +80,5 @@ void SplineFollower::MoveObject(Vector3 position, Quaternion rotation)
             body->SetAngularVelocity(Vector3(0));
         }
     }
-#endif
 }
 } // namespace Engine

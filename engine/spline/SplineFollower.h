@@ -19,7 +19,7 @@ namespace Engine
 //
 // When in the frame: OnFrame, with the scaled frame time, so the motion is smooth at any frame
 // rate. The transform takes the pose at once (this frame renders it, the camera and later hooks
-// read it). When the object has a rigid body (and the physics library is part of the build) the
+// read it). When the object has a rigid body the
 // body is also moved there with MovePosition / MoveRotation, so the next physics step sweeps it
 // to the pose applied here and its contacts stay right; a dynamic body's velocity is cleared at
 // each motion, as the follower, not the simulation, decides where it is.

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/platform/Screen.h"
-#include "engine/ui/UIInput.h"
 #include "engine/ui/UIRect.h"
 
 namespace Engine
@@ -77,17 +76,5 @@ void Canvas::OnDisable()
 {
     auto& canvases = EnabledCanvases();
     canvases.erase(std::remove(canvases.begin(), canvases.end(), this), canvases.end());
-}
-
-void Canvas::OnFrame()
-{
-    // The first enabled canvas of the world dispatches the pointer for all of them, once a frame.
-    for (Canvas* canvas : EnabledCanvases())
-        if (canvas->GetWorld() == GetWorld() && canvas->IsActiveAndEnabled())
-        {
-            if (canvas == this)
-                detail::UIInput::Dispatch(*GetWorld());
-            return;
-        }
 }
 } // namespace Engine

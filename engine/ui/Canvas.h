@@ -22,8 +22,8 @@ class UIRect;
 // object below it reads in screen pixels (origin bottom-left). Keep canvases at the root of the
 // scene. A UIRect on the canvas object is the canvas rectangle: it always covers the screen.
 //
-// Input: once per frame, in the OnFrame of the first enabled canvas of the world, the pointer
-// is dispatched to the buttons, toggles and dropdowns of every canvas (see UIInput.h).
+// Input: the world's UI step hands the pointer to the buttons, toggles and dropdowns of every
+// canvas once per frame (see UIInput.h).
 class Canvas : public Component
 {
 public:
@@ -65,7 +65,6 @@ public:
     ~Canvas() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnFrame() override;
 
 private:
     Vector2 referenceResolution = DefaultReferenceResolution;

@@ -93,7 +93,7 @@ protected:
     void OnClick(Vector2 pixel) override;
 
 private:
-    friend class detail::UIInput;
+    friend class UIInput;
     // The pointer while the list is open (dispatched by the UI input only).
     void HandleListPointer(bool pressedNow, bool held, Vector2 pixel);
 

@@ -10,22 +10,15 @@
 #include "engine/ui/UIInteractable.h"
 #include "engine/ui/UILayout.h"
 
-namespace Engine::detail
+namespace Engine
 {
+using detail::CanvasLayout;
+using detail::LayoutOf;
+using detail::UILayout;
+using detail::VisitUITree;
+
 namespace
 {
-struct PointerState
-{
-    const World* world = nullptr;
-    Ref<UIInteractable> pressed; // the widget the pointer went down on
-};
-
-PointerState& State()
-{
-    static PointerState state;
-    return state;
-}
-
 std::vector<Canvas*>& CanvasScratch()
 {
     static std::vector<Canvas*> canvases;
@@ -67,9 +60,11 @@ UIInteractable* UIInput::HitTest(World& world, Vector2 pixel)
 
 void UIInput::Dispatch(World& world)
 {
-    PointerState& state = State();
-    if (state.world != &world)
-        state = PointerState{&world};
+    if (world_ != &world)
+    {
+        world_ = &world;
+        pressed_ = nullptr;
+    }
 
     // The same edges the game sees; a release is any frame without the pointer held, so a
     // widget is never left pressed.
@@ -79,31 +74,31 @@ void UIInput::Dispatch(World& world)
 
     if (UIDropdown* open = UIDropdown::OpenIn(world))
     {
-        if (UIInteractable* pressed = state.pressed.Get())
+        if (UIInteractable* pressed = pressed_.Get())
             pressed->pressed_ = pressed->pointerOver_ = false;
-        state.pressed = nullptr;
+        pressed_ = nullptr;
         open->HandleListPointer(pressedNow, held, pixel);
         return;
     }
 
     if (pressedNow)
     {
-        if (UIInteractable* previous = state.pressed.Get())
+        if (UIInteractable* previous = pressed_.Get())
             previous->pressed_ = previous->pointerOver_ = false;
         UIInteractable* target = HitTest(world, pixel);
-        state.pressed = target;
+        pressed_ = target;
         if (target)
             target->pressed_ = target->pointerOver_ = true;
         return;
     }
 
-    UIInteractable* pressed = state.pressed.Get();
+    UIInteractable* pressed = pressed_.Get();
     if (!pressed)
         return;
     if (!TakesPointer(*pressed) || !pressed->pressed_)
     {
         pressed->pressed_ = pressed->pointerOver_ = false;
-        state.pressed = nullptr;
+        pressed_ = nullptr;
         return;
     }
     bool over = LayoutOf(pressed->Owner()).Contains(pixel);
@@ -113,11 +108,11 @@ void UIInput::Dispatch(World& world)
         return;
     }
     pressed->pressed_ = pressed->pointerOver_ = false;
-    state.pressed = nullptr;
+    pressed_ = nullptr;
     if (!over)
         return;
     if (AudioSource* sound = pressed->clickSound.Get())
         sound->PlayOneShot();
     pressed->OnClick(pixel);
 }
-} // namespace Engine::detail
+} // namespace Engine

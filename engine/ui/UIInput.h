@@ -1,15 +1,17 @@
-// Internal to engine/ui: hands the pointer to the UI widgets once per frame.
+// The UI's step of the frame: hands the pointer to the widgets of every canvas once per frame.
+// Put it into a world's `ui` slot (the application's world systems do); a world without it runs
+// its UI without presses or clicks.
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Systems.h"
 
 namespace Engine
 {
 class World;
 class UIInteractable;
 
-namespace detail
-{
 // Reads Engine::Input and never consumes it: the game keeps reading the same pointer for its
 // own presses, swipes and holds, so a press on a button is also a press for the game.
 //
@@ -19,12 +21,15 @@ namespace detail
 // above earlier ones); only enabled, interactable widgets on active objects take part. That
 // widget is pressed until the pointer comes up; it is clicked when the pointer comes up over
 // it. Events are raised after the walk over the UI, so listeners may change the UI freely.
-class UIInput
+class UIInput final : public PointerDispatcher
 {
 public:
-    static void Dispatch(World& world);
+    void Dispatch(World& world) override;
     // The top-most widget under `pixel` in `world`, or nullptr.
     static UIInteractable* HitTest(World& world, Vector2 pixel);
+
+private:
+    const World* world_ = nullptr;
+    Ref<UIInteractable> pressed_; // the widget the pointer went down on
 };
-} // namespace detail
 } // namespace Engine

@@ -7,10 +7,7 @@
 
 namespace Engine
 {
-namespace detail
-{
 class UIInput;
-}
 
 // A widget is hit through its object's rectangle. A press on it, held and released while the
 // pointer is still over it, is a click; releasing elsewhere cancels. While pressed (and the
@@ -44,7 +41,7 @@ protected:
     virtual void OnClick(Vector2 pixel) = 0;
 
 private:
-    friend class detail::UIInput;
+    friend class UIInput;
 
     bool interactable = true;
     Color pressedTint{0.78f, 0.78f, 0.78f, 1.0f};

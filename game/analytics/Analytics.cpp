@@ -14,7 +14,7 @@ void Analytics::LevelEnd(int index, const std::string& id, LevelResult levelResu
 
 void Analytics::LogEvent(const std::string& eventName, const Engine::AnalyticsParameters& parameters)
 {
-    Engine::AnalyticsServices::Second().ReportEvent(eventName, parameters);
+    Engine::AnalyticsServices::Second().SendEvent(eventName, parameters);
     LogServiceEvent(eventName, parameters);
 }
 
@@ -23,19 +23,19 @@ void Analytics::LogServiceEvent(const std::string& eventName, const Engine::Anal
     tempServiceParameters.clear();
     for (const auto& [key, value] : parameters)
         tempServiceParameters.push_back({key, Engine::AnalyticsText(value)});
-    Engine::AnalyticsServices::First().LogEvent(eventName, tempServiceParameters);
+    Engine::AnalyticsServices::First().SendEvent(eventName, tempServiceParameters);
 }
 
 void AnalyticsInitializer::InitServices()
 {
-    auto check = std::make_shared<std::future<int>>(Engine::AnalyticsServices::First().CheckAndFixDependenciesAsync());
-    Engine::ParameterAnalyticsService* service = &Engine::AnalyticsServices::First();
+    auto preparation = std::make_shared<std::future<int>>(Engine::AnalyticsServices::First().PrepareAsync());
+    Engine::TextAnalyticsService* service = &Engine::AnalyticsServices::First();
     // The continuation looks at no status: collection is enabled either way.
     continuation = std::async(std::launch::async,
-                              [check, service]
+                              [preparation, service]
                               {
-                                  check->wait();
-                                  service->SetAnalyticsCollectionEnabled(true);
+                                  preparation->wait();
+                                  service->EnableCollection(true);
                               });
 }
 

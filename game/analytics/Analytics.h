@@ -60,11 +60,11 @@ private:
 
     Engine::Ref<AnalyticsEventsNames> analyticsEventsNames;
     Engine::AnalyticsParameters tempParameters;
-    std::vector<Engine::AnalyticsParameter> tempServiceParameters;
+    std::vector<Engine::AnalyticsTextParameter> tempServiceParameters;
 };
 
-// Switches the first service's collection on when the game starts, once its dependency check
-// completes (whatever the check reports).
+// Switches the first service's collection on when the game starts, once its preparation
+// completes (whatever its status).
 class AnalyticsInitializer : public Engine::Component
 {
 public:

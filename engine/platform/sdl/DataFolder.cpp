@@ -3,9 +3,6 @@
 
 #include <SDL.h>
 
-#include <filesystem>
-#include <system_error>
-
 namespace Engine
 {
 namespace
@@ -28,22 +25,5 @@ std::string DefaultPersistentDataPath(std::string& error)
     while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
         path.pop_back();
     return path;
-}
-
-bool PrepareDataFolder(const std::string& path, std::string& error)
-{
-    if (path.empty())
-    {
-        error = "the data folder is empty";
-        return false;
-    }
-    std::error_code code;
-    std::filesystem::create_directories(path, code);
-    if (!std::filesystem::is_directory(path))
-    {
-        error = "the data folder " + path + " cannot be made" + (code ? ": " + code.message() : std::string());
-        return false;
-    }
-    return true;
 }
 } // namespace Engine

@@ -8,8 +8,4 @@ namespace Engine
 // The per-user data folder of the game as the system names it (made when missing), without a
 // trailing separator; empty with `error` set when the system has none.
 std::string DefaultPersistentDataPath(std::string& error);
-
-// Makes `path` (and its parents) a folder when it is not one yet. False with `error` set when
-// it cannot be made or something else is in the way.
-bool PrepareDataFolder(const std::string& path, std::string& error);
 } // namespace Engine

@@ -1,6 +1,7 @@
 // The safe area setting: reading "x,y,width,height" and what Screen::SafeArea reports.
 #include <gtest/gtest.h>
 
+#include "engine/platform/PlatformState.h"
 #include "engine/platform/Screen.h"
 
 namespace
@@ -63,17 +64,17 @@ TEST(SafeAreaSetting, RefusesBadTextSayingWhy)
 
 TEST(SafeAreaSetting, ScreenReportsTheFullScreenUnlessANotchIsSet)
 {
-    Engine::Screen::SetSize(1080, 2000);
-    Engine::Screen::SetSafeArea(Engine::ScreenRect{});
+    Engine::PlatformState::SetScreenSize(1080, 2000);
+    Engine::PlatformState::SetSafeArea(Engine::ScreenRect{});
     Engine::ScreenRect full = Engine::Screen::SafeArea();
     EXPECT_EQ(full.x, 0);
     EXPECT_EQ(full.y, 0);
     EXPECT_EQ(full.width, 1080);
     EXPECT_EQ(full.height, 2000);
 
-    Engine::Screen::SetSafeArea(Engine::ScreenRect{0, 0, 1080, 1900});
+    Engine::PlatformState::SetSafeArea(Engine::ScreenRect{0, 0, 1080, 1900});
     EXPECT_EQ(Engine::Screen::SafeArea().height, 1900);
-    Engine::Screen::SetSafeArea(Engine::ScreenRect{});
+    Engine::PlatformState::SetSafeArea(Engine::ScreenRect{});
     EXPECT_EQ(Engine::Screen::SafeArea().height, 2000);
 }
 } // namespace

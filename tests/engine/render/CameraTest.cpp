@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/platform/PlatformState.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/World.h"
 
@@ -17,7 +18,7 @@ class CameraTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Engine::Screen::SetSize(1080, 1920);
+        Engine::PlatformState::SetScreenSize(1080, 1920);
         camera = world.CreateObject("Camera")->AddComponent<Engine::Camera>();
         camera->fieldOfView = 60;
     }

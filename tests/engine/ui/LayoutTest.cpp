@@ -1,6 +1,7 @@
 // Canvas scaling, anchors, stretching, the driven transform, alpha and copies of UI templates.
 #include <cmath>
 
+#include "engine/platform/PlatformState.h"
 #include "engine/ui/UIDropdown.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
@@ -110,7 +111,7 @@ TEST_F(LayoutTest, SafeAreaAnchorsCoverExactlyTheSafeArea)
     for (const Case& c : cases)
     {
         SetScreen(c.width, c.height);
-        Screen::SetSafeArea(c.safe);
+        PlatformState::SetSafeArea(c.safe);
         ScreenRect area = Screen::SafeArea();
         float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
         rect->SetAnchors({area.x / w, area.y / h}, {(area.x + area.width) / w, (area.y + area.height) / h});

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "engine/platform/Input.h"
+#include "engine/platform/PlatformState.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIInput.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIRegistration.h"
 
@@ -27,23 +29,24 @@ class UIFixture : public ::testing::Test
 {
 protected:
     Engine::World world;
+    Engine::UIInput uiInput; // the world's UI step
     Engine::SceneObject* canvasObject = nullptr;
     Engine::Canvas* canvas = nullptr;
 
     void SetUp() override
     {
         Engine::RegisterUITypes();
+        world.ui = &uiInput;
         SetScreen(1080, 1920);
-        Engine::Screen::SetSafeArea({});
-        // Twice, so that no press or release is left over from another test.
-        Engine::Input::SetState({});
-        Engine::Input::SetState({});
+        Engine::PlatformState::SetSafeArea({});
+        // No press or release is left over from another test.
+        Engine::PlatformState::ClearPointer();
         canvasObject = world.CreateObject("Canvas");
         canvas = canvasObject->AddComponent<Engine::Canvas>();
         canvasObject->AddComponent<Engine::UIRect>();
     }
 
-    static void SetScreen(int width, int height) { Engine::Screen::SetSize(width, height); }
+    static void SetScreen(int width, int height) { Engine::PlatformState::SetScreenSize(width, height); }
 
     Engine::UIRect* AddRect(Engine::SceneObject* parent, const std::string& name, const Placement& placement)
     {
@@ -63,7 +66,7 @@ protected:
         state.primaryHeld = held;
         state.primaryPosition = pixel;
         state.touchCount = held ? 1 : 0;
-        Engine::Input::SetState(state);
+        Engine::PlatformState::SetPointer(state);
         world.RunFrame(1.0f / 60.0f);
     }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/platform/PlatformState.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         RegisterUITypes();
-        Screen::SetSize(1080, 1920);
+        PlatformState::SetScreenSize(1080, 1920);
         camera = world.CreateObject("Camera")->AddComponent<Camera>();
         camera->fieldOfView = 60;
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/base/DeviceStorage.h"
+#include "engine/platform/PlatformState.h"
 #include "game/core/StateMachine.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelsController.h"
@@ -28,14 +29,16 @@ protected:
         Engine::DeviceStorage::SetPersistentDataPath(dataFolder.string());
         Breakwall::RegisterAllTypes();
         Engine::Resources::SetRoot("assets");
-        Engine::Screen::SetSize(PlayWorld::ScreenWidth, 1920);
+        Engine::PlatformState::SetScreenSize(PlayWorld::ScreenWidth, 1920);
         PlayWorld::ReleasePointer();
         world = std::make_unique<Engine::World>();
-        systems.Install(*world);
+        systems = std::make_unique<Breakwall::WorldSystems>(*world);
+        systems->ApplyContentSettings();
         world->InstantiateRoots(Engine::Resources::LoadSceneRoots("Scenes/Game"));
     }
     void TearDown() override
     {
+        systems.reset();
         world.reset();
         PlayWorld::ReleasePointer();
         std::error_code ignored;
@@ -55,8 +58,8 @@ protected:
     }
 
     fs::path dataFolder;
-    Breakwall::WorldSystems systems;
     std::unique_ptr<Engine::World> world;
+    std::unique_ptr<Breakwall::WorldSystems> systems; // made with the world, gone before it
 };
 
 TEST_F(PlayerBridgeTest, APressWhileWaitingForTheStartShootsAndAReleaseStops)

@@ -14,26 +14,26 @@ using GameTests::GameWorld;
 namespace
 {
 // Both services, keeping what they are given.
-struct RecordingServices final : Engine::ParameterAnalyticsService, Engine::EventAnalyticsService
+struct RecordingServices final : Engine::TextAnalyticsService, Engine::TypedAnalyticsService
 {
     std::vector<std::string> seen;       // "<service> <name> <parameters>"
     std::atomic<bool> collecting{false}; // switched from the continuation's thread
 
-    void LogEvent(const std::string& name, const std::vector<Engine::AnalyticsParameter>& parameters) override
+    void SendEvent(const std::string& name, const std::vector<Engine::AnalyticsTextParameter>& parameters) override
     {
         std::string text = "first " + name;
         for (const auto& parameter : parameters)
             text += " " + parameter.name + "=\"" + parameter.value + "\"";
         seen.push_back(text);
     }
-    std::future<int> CheckAndFixDependenciesAsync() override
+    std::future<int> PrepareAsync() override
     {
         std::promise<int> failed;
-        failed.set_value(-1); // a failing check still leads to collection
+        failed.set_value(-1); // a failed preparation still leads to collection
         return failed.get_future();
     }
-    void SetAnalyticsCollectionEnabled(bool enabled) override { collecting = enabled; }
-    void ReportEvent(const std::string& name, const Engine::AnalyticsParameters& parameters) override
+    void EnableCollection(bool enabled) override { collecting = enabled; }
+    void SendEvent(const std::string& name, const Engine::AnalyticsParameters& parameters) override
     {
         std::string text = "second " + name;
         for (const auto& [key, value] : parameters)

@@ -111,6 +111,7 @@ public:
 
     ~GameWorld()
     {
+        systems.reset();
         world.reset();
         Engine::Debug::RemoveListener(listener);
         Engine::Resources::Clear();
@@ -237,7 +238,8 @@ public:
     void Start(const std::string& scene = "Scenes/Test")
     {
         world = std::make_unique<Engine::World>();
-        systems.Install(*world);
+        systems = std::make_unique<Breakwall::WorldSystems>(*world);
+        systems->ApplyContentSettings();
         world->InstantiateRoots(Engine::Resources::LoadSceneRoots(scene));
         Engine::TypeOf<FrameActions>();
         frameActions = world->CreateObject("Test Driver")->AddComponent<FrameActions>();
@@ -310,8 +312,8 @@ public:
     fs::path assets;
     fs::path data;
     Engine::MemoryPreferenceStore preferences;
-    Breakwall::WorldSystems systems;
     std::unique_ptr<Engine::World> world;
+    std::unique_ptr<Breakwall::WorldSystems> systems; // made with the world, gone before it
     FrameActions* frameActions = nullptr;
     // "state <GameState>", "result <LevelResult>" and "clashed", in the order they happened.
     std::vector<std::string> events;

@@ -18,6 +18,7 @@
 #include "engine/content/Asset.h"
 #include "engine/content/Resources.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PlatformState.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Time.h"
@@ -140,10 +141,10 @@ public:
     {
         Breakwall::RegisterAllTypes();
         Engine::Resources::SetRoot("assets");
-        Engine::Screen::SetSize(ScreenWidth, 1920);
+        Engine::PlatformState::SetScreenSize(ScreenWidth, 1920);
         ReleasePointer();
         Engine::Random::InitState(7);
-        systems_.Install(world_);
+        systems_.ApplyContentSettings();
 
         // Made inactive, so that every field is in place before the creation hooks run.
         Engine::SceneObject* services = world_.CreateObject("Services");
@@ -254,18 +255,13 @@ public:
         state.primaryHeld = true;
         state.touchCount = 1;
         state.primaryPosition = {(normalisedX + 1.0f) * 0.5f * ScreenWidth, 960.0f};
-        Engine::Input::SetState(state);
+        Engine::PlatformState::SetPointer(state);
     }
-    static void ReleasePointer()
-    {
-        Engine::Input::SetState({});
-        Engine::Input::SetState({});
-    }
+    static void ReleasePointer() { Engine::PlatformState::ClearPointer(); }
 
 private:
-    // The systems outlive the world: its objects leave them when the world goes.
-    Breakwall::WorldSystems systems_;
     Engine::World world_;
+    Breakwall::WorldSystems systems_{world_};
     Varnello::Mediator* mediator_ = nullptr;
     Varnello::InputController* input_ = nullptr;
     ObjectPool::ObjectPooler* pooler_ = nullptr;

@@ -1,4 +1,4 @@
-// The window runner's test scene: everything is made in code from the engine's own components.
+// The window backend's test scene: everything is made in code from the engine's own components.
 #include "engine/platform/sdl/demo/DemoScene.h"
 
 #include <cmath>
@@ -15,8 +15,6 @@
 #include "engine/scene/World.h"
 #include "engine/spline/SplinePath.h"
 #include "engine/spline/SplineTypes.h"
-
-#if defined(BREAKWALL_DEMO_WITH_UI)
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIButton.h"
@@ -25,7 +23,6 @@
 #include "engine/ui/UIRegistration.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/WorldLabel.h"
-#endif
 
 namespace Engine
 {
@@ -62,7 +59,6 @@ SceneObject* AddShape(World& world, const std::string& name, MeshKind kind, Vect
     return object;
 }
 
-#if defined(BREAKWALL_DEMO_WITH_UI)
 // Counts the clicks of the demo button into its caption.
 class DemoClickCounter : public Component
 {
@@ -174,7 +170,6 @@ void BuildCanvas(World& world, Transform* labelAnchor)
         text->SetFontSize(1.1f);
     }
 }
-#endif
 } // namespace
 
 void DemoScene::Build(World& world)
@@ -182,10 +177,8 @@ void DemoScene::Build(World& world)
     RegisterRenderTypes();
     RegisterSplineTypes();
     TypeOf<DemoSpinner>();
-#if defined(BREAKWALL_DEMO_WITH_UI)
     RegisterUITypes();
     TypeOf<DemoClickCounter>();
-#endif
 
     // The camera behind and above the start of the road, looking ahead and down.
     SceneObject* cameraObject = world.CreateObject("Main Camera");
@@ -257,8 +250,6 @@ void DemoScene::Build(World& world)
         ->GetComponent<MeshRenderer>()
         ->castShadows = false;
 
-#if defined(BREAKWALL_DEMO_WITH_UI)
     BuildCanvas(world, &firstWall->GetTransform());
-#endif
 }
 } // namespace Engine

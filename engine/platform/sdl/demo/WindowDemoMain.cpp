@@ -9,9 +9,10 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/sdl/WindowRunner.h"
+#include "engine/platform/sdl/WindowPlatform.h"
 #include "engine/platform/sdl/demo/DemoScene.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UIInput.h"
 
 namespace
 {
@@ -35,7 +36,7 @@ bool ReadInteger(const std::string& text, long long minimum, long long& value)
 
 int main(int argc, char** argv)
 {
-    Engine::WindowOptions options;
+    Engine::PlatformOptions options;
     options.title = "Breakwall - window test scene";
     int frameRate = 60;
     for (int i = 1; i < argc; ++i)
@@ -112,15 +113,18 @@ int main(int argc, char** argv)
     }
 
     Engine::Application::SetTargetFrameRate(frameRate);
-    Engine::WindowRunner runner;
+    Engine::WindowPlatform platform;
     std::string error;
-    if (!runner.Open(options, error))
+    if (!platform.Open(options, error))
     {
         std::fprintf(stderr, "breakwall_window_demo: %s\n", error.c_str());
         return 1;
     }
     Engine::World world;
-    runner.Install(world);
+    Engine::UIInput ui; // the demo button's clicks
+    world.ui = &ui;
     Engine::DemoScene::Build(world);
-    return runner.Run(world);
+    int status = platform.Run({&world, {}, {}});
+    world.ui = nullptr;
+    return status;
 }

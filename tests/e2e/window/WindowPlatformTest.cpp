@@ -1,6 +1,6 @@
-// The window runner in a real window under Xvfb, driven by SDL events pushed into its queue:
-// pause and resume, the preference store written on pause and quit, pointer input, the safe
-// area and screenshots.
+// The window backend in a real window under Xvfb, driven by SDL events pushed into its queue:
+// pause and resume, the preference store written on pause and quit, pointer input and scripted
+// input, the safe area and screenshots.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,8 +17,10 @@
 #include "engine/base/DeviceStorage.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InputTimeline.h"
+#include "engine/platform/PlatformState.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/sdl/WindowRunner.h"
+#include "engine/platform/sdl/WindowPlatform.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
@@ -42,6 +44,7 @@ public:
     std::vector<PauseCall> pauses;
     std::vector<std::pair<int64_t, SteadyClock::time_point>> frames;
     std::vector<Engine::PointerState> pointers;
+    std::vector<int64_t> pressedFrames, releasedFrames;
     Engine::ScreenRect safeArea;
     int screenWidth = 0;
 
@@ -55,6 +58,10 @@ public:
     {
         frames.emplace_back(Engine::Time::FrameCount(), SteadyClock::now());
         pointers.push_back(Engine::Input::State());
+        if (Engine::Input::PrimaryPressedThisFrame())
+            pressedFrames.push_back(Engine::Time::FrameCount());
+        if (Engine::Input::PrimaryReleasedThisFrame())
+            releasedFrames.push_back(Engine::Time::FrameCount());
         safeArea = Engine::Screen::SafeArea();
         screenWidth = Engine::Screen::Width();
     }
@@ -96,41 +103,40 @@ std::string ReadStoreValue(const fs::path& file, const std::string& key)
     return document.is_object() && document.contains(key) ? document[key].get<std::string>() : std::string();
 }
 
-class WindowRunnerTest : public ::testing::Test
+class WindowPlatformTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         std::string error;
         ASSERT_NE(Breakwall::Testing::SharedDisplay(error), nullptr) << error;
-        folder = fs::temp_directory_path() / ("breakwall_window_runner_" + std::to_string(getpid()));
+        folder = fs::temp_directory_path() / ("breakwall_window_platform_" + std::to_string(getpid()));
         fs::remove_all(folder);
         options.dataDir = folder.string();
-        Engine::Application::ResetQuit();
-        Engine::Application::SetPaused(false);
+        Engine::PlatformState::ResetQuit();
+        Engine::PlatformState::SetPaused(false);
         Engine::Application::SetTargetFrameRate(60);
     }
     void TearDown() override
     {
-        Engine::Application::ResetQuit();
+        Engine::PlatformState::ResetQuit();
         fs::remove_all(folder);
     }
 
-    // Opens the runner and a world with a probe; the runner is left installed.
+    // Opens the platform and makes a world's probe.
     Probe* Open(Engine::World& world)
     {
         std::string error;
-        EXPECT_TRUE(runner.Open(options, error)) << error;
-        runner.Install(world);
+        EXPECT_TRUE(platform.Open(options, error)) << error;
         return world.CreateObject("Probe")->AddComponent<Probe>();
     }
 
     fs::path folder;
-    Engine::WindowOptions options;
-    Engine::WindowRunner runner;
+    Engine::PlatformOptions options;
+    Engine::WindowPlatform platform;
 };
 
-TEST_F(WindowRunnerTest, LeavingAndRegainingTheForegroundPausesOncePerChangeAndQuittingPausesLast)
+TEST_F(WindowPlatformTest, LeavingAndRegainingTheForegroundPausesOncePerChangeAndQuittingPausesLast)
 {
     Engine::World world;
     Probe* probe = Open(world);
@@ -139,36 +145,37 @@ TEST_F(WindowRunnerTest, LeavingAndRegainingTheForegroundPausesOncePerChangeAndQ
     std::thread restorer;
     std::string storedAtFocusLoss;
 
-    int status = runner.Run(world,
-                            [&](int64_t frame)
-                            {
-                                switch (frame)
-                                {
-                                case 3: PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); break;
-                                case 4: PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); break; // no change
-                                case 5:
-                                    storedAtFocusLoss = ReadStoreValue(store, "probe");
-                                    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-                                    break;
-                                case 8:
-                                    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-                                    // Nothing runs frames while minimised: the restore comes from
-                                    // elsewhere, as it would from the window system.
-                                    restorer = std::thread(
-                                        [&restoredAt]
-                                        {
-                                            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                                            restoredAt = SteadyClock::now().time_since_epoch().count();
-                                            PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
-                                        });
-                                    break;
-                                case 12: // hidden and shown again before the next frame
-                                    PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
-                                    PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
-                                    break;
-                                case 15: Engine::Application::Quit(); break;
-                                }
-                            });
+    int status = platform.Run({&world,
+                               {},
+                               [&](int64_t frame)
+                               {
+                                   switch (frame)
+                                   {
+                                   case 3: PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); break;
+                                   case 4: PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); break; // no change
+                                   case 5:
+                                       storedAtFocusLoss = ReadStoreValue(store, "probe");
+                                       PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+                                       break;
+                                   case 8:
+                                       PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+                                       // Nothing runs frames while minimised: the restore comes from
+                                       // elsewhere, as it would from the window system.
+                                       restorer = std::thread(
+                                           [&restoredAt]
+                                           {
+                                               std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                               restoredAt = SteadyClock::now().time_since_epoch().count();
+                                               PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+                                           });
+                                       break;
+                                   case 12: // hidden and shown again before the next frame
+                                       PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+                                       PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+                                       break;
+                                   case 15: Engine::Application::Quit(); break;
+                                   }
+                               }});
     restorer.join();
     EXPECT_EQ(status, 0);
 
@@ -198,34 +205,35 @@ TEST_F(WindowRunnerTest, LeavingAndRegainingTheForegroundPausesOncePerChangeAndQ
     EXPECT_EQ(world.renderer, nullptr);
 }
 
-TEST_F(WindowRunnerTest, PointerAndScreenSizeComeFromTheWindow)
+TEST_F(WindowPlatformTest, PointerAndScreenSizeComeFromTheWindow)
 {
     options.safeArea = Engine::ScreenRect{0, 40, 540, 860};
     Engine::World world;
     Probe* probe = Open(world);
-    runner.Run(world,
-               [&](int64_t frame)
-               {
-                   if (frame == 2)
-                       PushMouseButton(true, 100, 200);
-                   if (frame == 4)
-                       PushMouseButton(false, 100, 200);
-                   if (frame == 6)
-                   {
-                       // A tap that begins and ends between two frames still shows for one frame.
-                       PushMouseButton(true, 10, 20);
-                       PushMouseButton(false, 10, 20);
-                   }
-                   if (frame == 8)
-                   {
-                       EXPECT_EQ(probe->screenWidth, 540);
-                       EXPECT_EQ(probe->safeArea.y, 40);
-                       EXPECT_EQ(probe->safeArea.height, 860);
-                       SDL_SetWindowSize(SDL_GetWindowFromID(WindowId()), 720, 480);
-                   }
-                   if (frame == 30 || probe->screenWidth == 720)
-                       Engine::Application::Quit();
-               });
+    platform.Run({&world,
+                  {},
+                  [&](int64_t frame)
+                  {
+                      if (frame == 2)
+                          PushMouseButton(true, 100, 200);
+                      if (frame == 4)
+                          PushMouseButton(false, 100, 200);
+                      if (frame == 6)
+                      {
+                          // A tap that begins and ends between two frames still shows for one frame.
+                          PushMouseButton(true, 10, 20);
+                          PushMouseButton(false, 10, 20);
+                      }
+                      if (frame == 8)
+                      {
+                          EXPECT_EQ(probe->screenWidth, 540);
+                          EXPECT_EQ(probe->safeArea.y, 40);
+                          EXPECT_EQ(probe->safeArea.height, 860);
+                          SDL_SetWindowSize(SDL_GetWindowFromID(WindowId()), 720, 480);
+                      }
+                      if (frame == 30 || probe->screenWidth == 720)
+                          Engine::Application::Quit();
+                  }});
     ASSERT_GE(probe->pointers.size(), 8u);
     EXPECT_FALSE(probe->pointers[1].primaryHeld); // frame 2
     EXPECT_TRUE(probe->pointers[2].primaryHeld);  // frame 3
@@ -244,46 +252,71 @@ TEST_F(WindowRunnerTest, PointerAndScreenSizeComeFromTheWindow)
     EXPECT_EQ(probe->safeArea.height, 430);
 }
 
-TEST_F(WindowRunnerTest, SafeAreaIsTheFullScreenUnlessGiven)
+TEST_F(WindowPlatformTest, AScriptedPressIsPressedOnExactlyOneFrame)
 {
-    Engine::Screen::SetSafeArea(Engine::ScreenRect{1, 2, 3, 4}); // left over from elsewhere
+    // The timeline replaces the window's pointer once per frame, in the frame's first step.
+    Engine::InputTimeline timeline;
+    std::string error;
+    ASSERT_TRUE(timeline.Parse("{\"t\":0.05,\"down\":true,\"x\":0.25,\"y\":0.5}\n{\"t\":0.3,\"down\":false}\n",
+                               "press.jsonl", error))
+        << error;
+    options.maxFrames = 40;
+    Engine::World world;
+    Probe* probe = Open(world);
+    platform.Run({&world, {&timeline}});
+    ASSERT_EQ(probe->pressedFrames.size(), 1u);
+    ASSERT_EQ(probe->releasedFrames.size(), 1u);
+    const int64_t pressed = probe->pressedFrames[0], released = probe->releasedFrames[0];
+    EXPECT_LT(pressed + 2, released);
+    for (int64_t frame = pressed; frame < released; ++frame)
+    {
+        const Engine::PointerState& pointer = probe->pointers[static_cast<size_t>(frame - 1)];
+        EXPECT_TRUE(pointer.primaryHeld) << "frame " << frame;
+        EXPECT_EQ(pointer.primaryPosition, Engine::Vector2(135, 480)) << "frame " << frame;
+    }
+}
+
+TEST_F(WindowPlatformTest, SafeAreaIsTheFullScreenUnlessGiven)
+{
+    Engine::PlatformState::SetSafeArea(Engine::ScreenRect{1, 2, 3, 4}); // left over from elsewhere
     options.maxFrames = 2;
     Engine::World world;
     Probe* probe = Open(world);
-    runner.Run(world);
+    platform.Run({&world});
     EXPECT_EQ(probe->safeArea.x, 0);
     EXPECT_EQ(probe->safeArea.y, 0);
     EXPECT_EQ(probe->safeArea.width, 540);
     EXPECT_EQ(probe->safeArea.height, 960);
 }
 
-TEST_F(WindowRunnerTest, ScreenshotThatCannotBeWrittenFailsTheRun)
+TEST_F(WindowPlatformTest, ScreenshotThatCannotBeWrittenFailsTheRun)
 {
     fs::create_directories(folder);
     options.screenshots = {{2, (folder / "missing" / "shot.png").string()}, {3, (folder / "shot.png").string()}};
     options.maxFrames = 4;
     Engine::World world;
     Probe* probe = Open(world);
-    EXPECT_EQ(runner.Run(world), 1);
+    EXPECT_EQ(platform.Run({&world}), 1);
     EXPECT_EQ(probe->frames.size(), 4u);
     EXPECT_TRUE(fs::exists(folder / "shot.png"));
     EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
-TEST_F(WindowRunnerTest, OpenRefusesWhatItCannotShow)
+TEST_F(WindowPlatformTest, OpenRefusesWhatItCannotShow)
 {
     std::string error;
-    options.width = 0;
-    EXPECT_FALSE(runner.Open(options, error));
+    options.width = -1;
+    options.height = 960;
+    EXPECT_FALSE(platform.Open(options, error));
     EXPECT_NE(error.find("size"), std::string::npos) << error;
 
     options.width = 540;
     options.safeArea = Engine::ScreenRect{0, 0, 540, 961};
-    EXPECT_FALSE(runner.Open(options, error));
+    EXPECT_FALSE(platform.Open(options, error));
     EXPECT_NE(error.find("does not fit"), std::string::npos) << error;
-    EXPECT_FALSE(runner.IsOpen());
+    EXPECT_FALSE(platform.IsOpen());
 
     options.safeArea.reset();
-    EXPECT_TRUE(runner.Open(options, error)) << error;
+    EXPECT_TRUE(platform.Open(options, error)) << error;
 }
 } // namespace

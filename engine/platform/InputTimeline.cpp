@@ -1,4 +1,4 @@
-#include "app/InputScript.h"
+#include "engine/platform/InputTimeline.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,9 +7,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-namespace Breakwall
+namespace Engine
 {
-bool InputScript::Load(const std::string& file, std::string& error)
+bool InputTimeline::Load(const std::string& file, std::string& error)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -22,7 +22,7 @@ bool InputScript::Load(const std::string& file, std::string& error)
     return Parse(text.str(), file, error);
 }
 
-bool InputScript::Parse(const std::string& text, const std::string& file, std::string& error)
+bool InputTimeline::Parse(const std::string& text, const std::string& file, std::string& error)
 {
     events_.clear();
     next_ = 0;
@@ -85,9 +85,10 @@ bool InputScript::Parse(const std::string& text, const std::string& file, std::s
     return true;
 }
 
-void InputScript::Apply(double now, int width, int height, Engine::PointerState& state)
+void InputTimeline::Feed(PointerFeed& feed)
 {
-    while (next_ < events_.size() && events_[next_].t <= now + 1e-9)
+    PointerState& state = pointer_;
+    while (next_ < events_.size() && events_[next_].t <= feed.time + 1e-9)
     {
         const InputEvent& event = events_[next_++];
         if (event.x)
@@ -109,7 +110,8 @@ void InputScript::Apply(double now, int width, int height, Engine::PointerState&
         if (event.middle)
             state.middleHeld = *event.middle;
     }
-    state.primaryPosition =
-        Engine::Vector2(normalised_.x * static_cast<float>(width), normalised_.y * static_cast<float>(height));
+    state.primaryPosition = Vector2(normalised_.x * static_cast<float>(feed.screenWidth),
+                                    normalised_.y * static_cast<float>(feed.screenHeight));
+    feed.pointer = state;
 }
-} // namespace Breakwall
+} // namespace Engine

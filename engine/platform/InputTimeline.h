@@ -1,4 +1,5 @@
-// A scripted pointer timeline: JSON lines applied at their unscaled time `t` (seconds).
+// A scripted pointer timeline, a pointer source for any backend: JSON lines, each applied in the
+// first frame that starts at or after its unscaled time `t` (seconds).
 //   {"t":1.0,"down":true,"x":0.5,"y":0.3}   primary pointer down at normalised (x, y), origin bottom-left
 //   {"t":1.2,"x":0.7}                       move it
 //   {"t":2.0,"down":false}                  lift it
@@ -10,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Input.h"
+#include "engine/platform/PointerSource.h"
 
-namespace Breakwall
+namespace Engine
 {
 struct InputEvent
 {
@@ -23,7 +24,7 @@ struct InputEvent
     std::optional<bool> right, middle;
 };
 
-class InputScript
+class InputTimeline final : public PointerSource
 {
 public:
     // Reads a file; on failure returns false with a message naming the file and line.
@@ -31,14 +32,16 @@ public:
     // Parses the text of a script (file name for messages).
     bool Parse(const std::string& text, const std::string& file, std::string& error);
 
-    // Applies every event due by unscaled time `now` to `state` (normalised positions become
-    // pixels of a screen of `width` × `height`).
-    void Apply(double now, int width, int height, Engine::PointerState& state);
+    // Applies every event due by the feed's time and gives the frame the timeline's pointer
+    // (normalised positions become pixels of the feed's screen). The device's own pointer does
+    // not count while a timeline drives it.
+    void Feed(PointerFeed& feed) override;
     bool Finished() const { return next_ >= events_.size(); }
 
 private:
     std::vector<InputEvent> events_;
     size_t next_ = 0;
-    Engine::Vector2 normalised_{0.5f, 0.5f};
+    Vector2 normalised_{0.5f, 0.5f};
+    PointerState pointer_;
 };
-} // namespace Breakwall
+} // namespace Engine

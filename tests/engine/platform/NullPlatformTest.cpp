@@ -1,0 +1,205 @@
+// The headless backend and the run every backend shares: the pointer of each frame from pointer
+// sources, the fixed frame time, run limits, the end of a run and the storage.
+#include "engine/platform/null/NullPlatform.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/base/DeviceStorage.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/InputTimeline.h"
+#include "engine/platform/PlatformState.h"
+#include "engine/scene/World.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Notes what the game sees in its frame hooks and pause hooks.
+class Probe : public Engine::Component
+{
+public:
+    std::vector<int64_t> pressedFrames, releasedFrames;
+    std::vector<Engine::PointerState> pointers; // per frame
+    std::vector<std::pair<bool, int64_t>> pauses;
+
+    void OnFrame() override
+    {
+        pointers.push_back(Engine::Input::State());
+        if (Engine::Input::PrimaryPressedThisFrame())
+            pressedFrames.push_back(Engine::Time::FrameCount());
+        if (Engine::Input::PrimaryReleasedThisFrame())
+            releasedFrames.push_back(Engine::Time::FrameCount());
+    }
+    void OnPause(bool paused) override
+    {
+        pauses.emplace_back(paused, Engine::Time::FrameCount());
+        if (paused)
+            Engine::DeviceStorage::Preferences().SetString("probe", "paused at " + std::to_string(pauses.size()));
+    }
+};
+
+// A pointer source that notes what it was fed and moves the pointer it was given to the right.
+class Shifter : public Engine::PointerSource
+{
+public:
+    std::vector<Engine::PointerFeed> feeds;
+    void Feed(Engine::PointerFeed& feed) override
+    {
+        feeds.push_back(feed);
+        feed.pointer.primaryPosition.x += 1;
+    }
+};
+
+class NullPlatformTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("breakwall_null_platform_" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        options.dataDir = folder.string();
+        Engine::PlatformState::ResetQuit();
+        Engine::PlatformState::ClearPointer();
+        Engine::Application::SetTargetFrameRate(60);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    Probe* Open(Engine::World& world)
+    {
+        std::string error;
+        EXPECT_TRUE(platform.Open(options, error)) << error;
+        return world.CreateObject("Probe")->AddComponent<Probe>();
+    }
+
+    fs::path folder;
+    Engine::PlatformOptions options;
+    Engine::NullPlatform platform;
+};
+
+TEST_F(NullPlatformTest, AScriptedPressIsPressedOnExactlyOneFrameAndSourcesApplyInOrder)
+{
+    Engine::InputTimeline timeline;
+    std::string error;
+    ASSERT_TRUE(timeline.Parse("{\"t\":0.05,\"down\":true,\"x\":0.25,\"y\":0.5}\n{\"t\":0.3,\"down\":false}\n",
+                               "press.jsonl", error))
+        << error;
+    Shifter shifter;
+    options.maxFrames = 30;
+    Engine::World world;
+    Probe* probe = Open(world);
+    EXPECT_EQ(platform.Run({&world, {&timeline, &shifter}}), 0);
+
+    // An event is applied in the first frame that starts at or after its time: 3 frames of
+    // 1/60 s have passed when frame 4 starts, 18 when frame 19 does.
+    EXPECT_EQ(probe->pressedFrames, std::vector<int64_t>{4});
+    EXPECT_EQ(probe->releasedFrames, std::vector<int64_t>{19});
+    ASSERT_EQ(probe->pointers.size(), 30u);
+    for (int64_t frame = 4; frame < 19; ++frame)
+        EXPECT_TRUE(probe->pointers[frame - 1].primaryHeld) << "frame " << frame;
+    // The second source got the timeline's pointer and had the last word.
+    EXPECT_EQ(probe->pointers[5].primaryPosition, Engine::Vector2(271, 960));
+    ASSERT_EQ(shifter.feeds.size(), 30u);
+    EXPECT_EQ(shifter.feeds[3].frame, 4);
+    EXPECT_NEAR(shifter.feeds[3].time, 3.0 / 60.0, 1e-6);
+    EXPECT_EQ(shifter.feeds[3].screenWidth, Engine::NullPlatform::DefaultWidth);
+    EXPECT_EQ(shifter.feeds[3].screenHeight, Engine::NullPlatform::DefaultHeight);
+    EXPECT_TRUE(shifter.feeds[3].pointer.primaryHeld);
+}
+
+TEST_F(NullPlatformTest, FramesRunOneAtATimeUntilALimitAndTheEndPausesAndSaves)
+{
+    struct Case
+    {
+        int64_t maxFrames;
+        double maxSeconds;
+        int frameRate;
+        int64_t framesRun;
+    };
+    // Seconds count the fixed frame time, 1 / the target frame rate.
+    const Case cases[] = {{5, -1, 60, 5}, {-1, 0.5, 60, 30}, {-1, 0.5, 30, 15}};
+    for (const Case& c : cases)
+    {
+        options.maxFrames = c.maxFrames;
+        options.maxSeconds = c.maxSeconds;
+        Engine::Application::SetTargetFrameRate(c.frameRate);
+        Engine::World world;
+        Probe* probe = Open(world);
+        platform.BeginRun({&world});
+        EXPECT_EQ(world.platform, &platform);
+        int64_t calls = 0;
+        while (!platform.RunIsOver())
+        {
+            bool more = platform.RunOneFrame();
+            EXPECT_EQ(more, ++calls < c.framesRun);
+        }
+        EXPECT_EQ(platform.EndRun(), 0);
+        EXPECT_EQ(calls, c.framesRun);
+        EXPECT_EQ(world.GetClock().frameCount, c.framesRun);
+        EXPECT_NEAR(world.GetClock().unscaledTime, static_cast<double>(c.framesRun) / c.frameRate, 1e-5);
+
+        // The end: one pause, after the last frame; the store holds what the pause hook wrote;
+        // the world is let go of.
+        ASSERT_EQ(probe->pauses.size(), 1u);
+        EXPECT_EQ(probe->pauses[0], std::make_pair(true, c.framesRun));
+        EXPECT_TRUE(Engine::Application::IsPaused());
+        EXPECT_EQ(world.platform, nullptr);
+        std::ifstream store(folder / "preferences.json");
+        std::string text((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("paused at 1"), std::string::npos) << text;
+        platform.Close();
+    }
+}
+
+TEST_F(NullPlatformTest, AQuitFromTheGameEndsTheRunAfterThatFrame)
+{
+    class Quitter : public Engine::Component
+    {
+        void OnFrame() override
+        {
+            if (Engine::Time::FrameCount() == 3)
+                Engine::Application::Quit();
+        }
+    };
+    options.maxFrames = 100;
+    Engine::World world;
+    Open(world);
+    world.CreateObject("Quitter")->AddComponent(std::make_unique<Quitter>());
+    EXPECT_EQ(platform.Run({&world}), 0);
+    EXPECT_EQ(platform.FramesRun(), 3);
+    Engine::PlatformState::ResetQuit();
+}
+
+TEST_F(NullPlatformTest, OpenRefusesWhatItCannotDo)
+{
+    struct Case
+    {
+        const char* what;
+        Engine::PlatformOptions options;
+        const char* message;
+    };
+    Engine::PlatformOptions shot, notch, size;
+    shot.screenshots = {{1, "shot.png"}};
+    notch.safeArea = Engine::ScreenRect{0, 0, 1080, 1921};
+    size.width = 100;
+    const Case cases[] = {
+        {"a screenshot", shot, "draws nothing"},
+        {"a safe area beyond the screen", notch, "does not fit the screen of 1080x1920"},
+        {"a width without a height", size, "must be above 0"},
+    };
+    for (const Case& c : cases)
+    {
+        Engine::PlatformOptions given = c.options;
+        given.dataDir = folder.string();
+        std::string error;
+        EXPECT_FALSE(platform.Open(given, error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        EXPECT_FALSE(platform.IsOpen()) << c.what;
+        EXPECT_EQ(Engine::Screen::SafeArea().height, static_cast<float>(Engine::Screen::Height())) << c.what;
+    }
+}
+} // namespace
