@@ -1,11 +1,14 @@
 // check-content: loads every content file under a folder (default assets/) the way the game
-// does, prints each error, and exits non-zero when there is any.
+// does, with the authoring rules of the content's types on top, prints each error once, and
+// exits non-zero when there is any.
 //
 //   check-content [FOLDER]
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/TypeRegistration.h" // the component and asset types that content names
@@ -45,14 +48,24 @@ int main(int argc, char** argv)
 
     Breakwall::RegisterAllTypes();
     Engine::Resources::SetRoot(folder);
+    Engine::Resources::SetAuthoringChecks(true);
 
     std::vector<std::string> paths = ContentPaths(folder);
     int errors = 0;
+    // A mistake in a file that others place or refer to fails each of them too; it is printed
+    // once, the first time it is met.
+    std::set<std::pair<std::string, std::string>> printed;
     for (const std::string& path : paths)
     {
         try
         {
             Engine::Resources::LoadAny(path);
+        }
+        catch (const Engine::ContentError& contentError)
+        {
+            if (printed.emplace(contentError.File(), contentError.Place()).second)
+                std::fprintf(stderr, "%s\n", contentError.what());
+            ++errors;
         }
         catch (const std::exception& exception)
         {

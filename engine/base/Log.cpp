@@ -39,6 +39,15 @@ const char* LogTypeName(LogType type)
     return "Log";
 }
 
+std::string ReadableTypeName(const std::type_info& type)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
 std::string CurrentStackTrace(int skipFrames)
 {
     void* frames[48];

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine
@@ -20,6 +21,9 @@ enum class LogType
 
 // "Log", "Warning", "Error", "Assert" or "Exception".
 const char* LogTypeName(LogType type);
+
+// A type's name as written in code ("Varnello::DestructibleWallPart"), for messages.
+std::string ReadableTypeName(const std::type_info& type);
 
 // The stack of the calling thread as text, one frame a line, innermost first.
 std::string CurrentStackTrace(int skipFrames = 1);

@@ -160,12 +160,22 @@ void IntegerFromJson(const TypeInfo& type, const Json& in, void* value, LoadCont
     Expected(context, place, "an integer", in);
 }
 
+// A JSON number as a float or double; a number beyond the type's range is an error (converting
+// it would not be defined).
+template <class F> F NumberOf(const TypeInfo& type, const Json& in, LoadContext& context, const std::string& place)
+{
+    double number = in.get<double>();
+    if (std::abs(number) > static_cast<double>(std::numeric_limits<F>::max()))
+        context.Fail(place, fmt::format("{} is out of range of {}", in.dump(), type.fullName));
+    return static_cast<F>(number);
+}
+
 template <class F>
-void FloatingFromJson(const TypeInfo&, const Json& in, void* value, LoadContext& context, const std::string& place)
+void FloatingFromJson(const TypeInfo& type, const Json& in, void* value, LoadContext& context, const std::string& place)
 {
     if (!in.is_number())
         Expected(context, place, "a number", in);
-    *static_cast<F*>(value) = in.get<F>();
+    *static_cast<F*>(value) = NumberOf<F>(type, in, context, place);
 }
 
 template <class T> void CopyPlain(const TypeInfo&, void* target, const void* source, CloneContext&)
@@ -212,9 +222,10 @@ void VectorFromJson(const TypeInfo& type, const Json& in, void* value, LoadConte
             context.Fail(place, fmt::format("expected {} numbers for {}, found {}", N, type.name, in.size()));
         for (int i = 0; i < N; ++i)
         {
+            std::string componentPlace = fmt::format("{}/{}", place, i);
             if (!in[i].is_number())
-                Expected(context, fmt::format("{}/{}", place, i), "a number", in[i]);
-            components[i] = in[i].get<float>();
+                Expected(context, componentPlace, "a number", in[i]);
+            components[i] = NumberOf<float>(detail::BuiltinFloat(), in[i], context, componentPlace);
         }
         return;
     }
@@ -230,7 +241,7 @@ void VectorFromJson(const TypeInfo& type, const Json& in, void* value, LoadConte
                 context.Fail(place + "/" + key, fmt::format("unknown member '{}' of {}", key, type.name));
             if (!item.is_number())
                 Expected(context, place + "/" + key, "a number", item);
-            components[index] = item.template get<float>();
+            components[index] = NumberOf<float>(detail::BuiltinFloat(), item, context, place + "/" + key);
         }
         return;
     }
@@ -554,7 +565,79 @@ void InitArrayOps(TypeInfo& type)
 }
 
 void InitOpaqueOps(TypeInfo&) {}
+
+void MarkRequired(FieldInfo& field, const TypeInfo& owner)
+{
+    const TypeInfo* type = field.type;
+    if (type->kind == TypeKind::Array)
+        type = type->element;
+    if (type->kind != TypeKind::Ref && type->kind != TypeKind::AssetRef)
+        throw std::logic_error(fmt::format("{}.{} is marked required but holds no reference", owner.name, field.name));
+    field.required = true;
+}
 } // namespace detail
+
+namespace
+{
+bool HoldsNothing(const TypeInfo& type, const void* value)
+{
+    return type.refTarget(value) == nullptr;
+}
+
+void FindMissing(const TypeInfo& type, const void* value, const std::string& place, MissingReference& found)
+{
+    for (const FieldInfo& field : type.fields)
+    {
+        if (!field.serialized)
+            continue;
+        const void* member = field.address(const_cast<void*>(value));
+        std::string memberPlace = place + "/" + field.name;
+        const TypeInfo& fieldType = *field.type;
+        if (fieldType.kind == TypeKind::Ref || fieldType.kind == TypeKind::AssetRef)
+        {
+            if (field.required && HoldsNothing(fieldType, member))
+                found = {memberPlace, &field};
+        }
+        else if (fieldType.kind == TypeKind::Record)
+        {
+            FindMissing(fieldType, member, memberPlace, found);
+        }
+        else if (fieldType.kind == TypeKind::Array)
+        {
+            const TypeInfo& element = *fieldType.element;
+            for (size_t i = 0, count = fieldType.arraySize(member); i < count && !found; ++i)
+            {
+                const void* item = fieldType.arrayAt(const_cast<void*>(member), i);
+                std::string itemPlace = fmt::format("{}/{}", memberPlace, i);
+                if (element.kind == TypeKind::Record)
+                    FindMissing(element, item, itemPlace, found);
+                else if (field.required && HoldsNothing(element, item))
+                    found = {itemPlace, &field};
+            }
+        }
+        if (found)
+            return;
+    }
+}
+} // namespace
+
+MissingReference FindMissingReference(const TypeInfo& type, const void* value)
+{
+    MissingReference found;
+    FindMissing(type, value, "", found);
+    return found;
+}
+
+std::string ReferenceKindName(const TypeInfo& type)
+{
+    const TypeInfo* target = type.kind == TypeKind::Array ? type.element : &type;
+    if (target->kind == TypeKind::AssetRef)
+        return fmt::format("a {} asset", target->element->name);
+    const TypeInfo* element = target->element;
+    if (element && element->kind == TypeKind::Component)
+        return fmt::format("a {} component", element->name);
+    return "an object";
+}
 
 std::string JsonKindName(const Json& in)
 {

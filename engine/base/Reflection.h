@@ -52,11 +52,19 @@ inline constexpr struct NotSerializedTag
 {
 } NotSerialized;
 
+// Marks a reference (to an object, a component or an asset) that the component cannot work
+// without: content that leaves it empty is refused by the loader. On a list of references it
+// refuses empty entries (an empty list is fine).
+inline constexpr struct RequiredTag
+{
+} Required;
+
 struct FieldInfo
 {
     std::string name;
     const TypeInfo* type = nullptr;
     bool serialized = true;
+    bool required = false;
     // Address of the field inside an object whose address is given as the type's root pointer
     // (the `Component*` for components, the `Asset*` for assets, the record itself for records).
     std::function<void*(void*)> address;
@@ -134,6 +142,9 @@ public:
     // The asset at `path`, which must be of `expected` type.
     virtual std::shared_ptr<void> ResolveAsset(const std::string& path, const TypeInfo& expected,
                                                const std::string& place) = 0;
+    // Whether authoring checks run too: checks of content that the game still plays, though not
+    // as meant (the content check turns them on; the game does not).
+    virtual bool AuthoringChecks() const { return false; }
 };
 
 // Where a component's fields stand in the file being loaded, for the errors that its own check
@@ -192,6 +203,8 @@ struct RootOf<T>
 };
 
 void InitRecordOps(TypeInfo& type);
+// Marks `field` of `owner` required; a field that holds no reference cannot be (a logic error).
+void MarkRequired(FieldInfo& field, const TypeInfo& owner);
 } // namespace detail
 
 template <class T> class TypeBuilder
@@ -236,6 +249,13 @@ public:
     template <class M> TypeBuilder& Field(const char* name, M T::*member, NotSerializedTag)
     {
         return AddField(name, member, false);
+    }
+
+    template <class M> TypeBuilder& Field(const char* name, M T::*member, RequiredTag)
+    {
+        AddField(name, member, true);
+        detail::MarkRequired(type_.fields.back(), type_);
+        return *this;
     }
 
 private:
@@ -403,6 +423,19 @@ concept Reflected = requires(TypeBuilder<T>& b)
 
 // How error messages name the kind of a JSON value ("an object", "a text", "an integer", ...).
 std::string JsonKindName(const Json& value);
+
+// The first required reference left empty in a value of `type` (a component, asset or record,
+// whose root pointer is `value`), looked for through its fields, nested records and lists.
+struct MissingReference
+{
+    std::string place;                // below the value, as a JSON pointer ("/levelData/mainRoad")
+    const FieldInfo* field = nullptr; // the required field; nullptr when nothing is missing
+    explicit operator bool() const { return field != nullptr; }
+};
+MissingReference FindMissingReference(const TypeInfo& type, const void* value);
+// How an error names what a reference field of `type` (or a list of them) holds: "a Road
+// component", "an object", "a CameraConfig asset".
+std::string ReferenceKindName(const TypeInfo& type);
 
 // Writes the serialised fields of a record as a JSON object, in declaration order.
 Json ToJson(const TypeInfo& type, const void* value);

@@ -45,6 +45,7 @@ std::shared_ptr<Asset> BuildAsset(const ContentFile& file, const TypeInfo& type)
     std::shared_ptr<Asset> asset(static_cast<Asset*>(type.create()));
     if (auto fields = document.find("fields"); fields != document.end())
         type.ops.fromJson(type, *fields, static_cast<void*>(asset.get()), context, "/fields");
+    context.RequireReferences(type, static_cast<void*>(asset.get()), ContentPlace{"/fields", true});
     asset->AfterLoad(context);
     asset->SetAssetPath(file.Path());
     return asset;

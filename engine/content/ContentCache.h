@@ -61,6 +61,8 @@ public:
 
     // ---- files
     std::string root = "assets";
+    // Whether authoring rules are enforced too (the content check), not only loading rules.
+    bool authoringChecks = false;
     std::vector<std::pair<std::string, Resources::Loader>> loaders; // after the built-in ".json"
 
     // Why `path` is not a content path, or empty when it is one.

@@ -13,25 +13,38 @@ namespace Engine::detail
 {
 namespace
 {
-// Follows the parser through the document to name the place of a repeated member, which plain
-// parsing would silently keep the last of.
-class DuplicateMemberCheck
+// Deeper nesting than any content needs is refused before parsing, so that nothing that walks
+// the document can run out of stack.
+constexpr size_t MaxNesting = 256;
+
+// Where the parser is in the document: the open objects and arrays, and in each the member or
+// index being read. Kept outside the parser's callback (which it copies) so that an error the
+// parser raises itself can be placed too.
+class ParseTrail
 {
 public:
-    explicit DuplicateMemberCheck(const ContentFile& file) : file_(file) {}
+    std::string Place() const
+    {
+        std::string place;
+        for (const Level& level : levels_)
+            place = level.isObject ? Member(place, level.key) : Member(place, level.index);
+        return place;
+    }
 
-    bool operator()(int, Json::parse_event_t event, Json& parsed)
+    // Follows one parse event; fails on a repeated member (which plain parsing would silently
+    // keep the last of).
+    void Follow(const ContentFile& file, Json::parse_event_t event, const Json& parsed)
     {
         switch (event)
         {
-        case Json::parse_event_t::object_start: levels_.push_back({true}); break;
-        case Json::parse_event_t::array_start: levels_.push_back({false}); break;
+        case Json::parse_event_t::object_start:
+        case Json::parse_event_t::array_start: levels_.push_back({event == Json::parse_event_t::object_start}); break;
         case Json::parse_event_t::key:
         {
             Level& level = levels_.back();
             level.key = parsed.get<std::string>();
             if (!level.keys.insert(level.key).second)
-                file_.Fail(Place(), fmt::format("the member '{}' appears twice", level.key));
+                file.Fail(Place(), fmt::format("the member '{}' appears twice", level.key));
             break;
         }
         case Json::parse_event_t::object_end:
@@ -41,7 +54,6 @@ public:
             break;
         case Json::parse_event_t::value: ElementDone(); break;
         }
-        return true;
     }
 
 private:
@@ -59,15 +71,6 @@ private:
             ++levels_.back().index;
     }
 
-    std::string Place() const
-    {
-        std::string place;
-        for (const Level& level : levels_)
-            place = level.isObject ? Member(place, level.key) : Member(place, level.index);
-        return place;
-    }
-
-    const ContentFile& file_;
     std::vector<Level> levels_;
 };
 
@@ -90,6 +93,35 @@ std::string LineAndColumn(const std::string& text, size_t byte)
     return fmt::format("line {}, column {}", line, column);
 }
 
+// The byte (1-based, as the parser counts) at which objects and arrays open past MaxNesting
+// levels, or 0 when the text stays within it. Brackets inside strings do not count.
+size_t TooDeepAt(const std::string& text)
+{
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        char c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > MaxNesting)
+                return i + 1;
+        }
+        else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
+    }
+    return 0;
+}
+
 // The parser's own words without its prefix ("[json.exception...] parse error at ...: ").
 std::string ParserMessage(const std::string& what)
 {
@@ -108,13 +140,34 @@ ContentFile::ContentFile(std::string path, std::string file) : path_(std::move(p
     buffer << stream.rdbuf();
     std::string text = buffer.str();
 
+    if (size_t byte = TooDeepAt(text))
+        Fail(LineAndColumn(text, byte), fmt::format("malformed JSON: nested deeper than {} levels", MaxNesting));
+    ParseTrail trail;
     try
     {
-        document_ = Json::parse(text, DuplicateMemberCheck(*this));
+        document_ = Json::parse(text,
+                                [this, &trail](int, Json::parse_event_t event, Json& parsed)
+                                {
+                                    trail.Follow(*this, event, parsed);
+                                    return true;
+                                });
     }
     catch (const Json::parse_error& error)
     {
         Fail(LineAndColumn(text, error.byte), "malformed JSON: " + ParserMessage(error.what()));
+    }
+    catch (const Json::out_of_range& error)
+    {
+        // A number too large for a double ("1e400"): the parser names the number, not its place.
+        std::string what = error.what();
+        size_t open = what.find('\'');
+        size_t close = what.rfind('\'');
+        std::string number = open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : "";
+        Fail(trail.Place(), fmt::format("the number {} is out of range (too large for a double)", number));
+    }
+    catch (const Json::exception& error)
+    {
+        Fail(trail.Place(), "malformed JSON: " + ParserMessage(error.what()));
     }
 
     if (!document_.is_object())

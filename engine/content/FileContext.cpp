@@ -94,6 +94,23 @@ std::shared_ptr<void> FileContext::ResolveAsset(const std::string& path, const T
     return found.asset;
 }
 
+void FileContext::RequireReferences(const TypeInfo& type, const void* root, const ContentPlace& place)
+{
+    MissingReference missing = FindMissingReference(type, root);
+    if (!missing)
+        return;
+    const FieldInfo& field = *missing.field;
+    bool entry = field.type->kind == TypeKind::Array;
+    Fail(place.Of(std::string_view(missing.place).substr(1)),
+         fmt::format("the {} cannot work without {} '{}': expected {}, found none", type.name,
+                     entry ? "every entry of" : "its", field.name, ReferenceKindName(*field.type)));
+}
+
+bool FileContext::AuthoringChecks() const
+{
+    return ContentCache::Get().authoringChecks;
+}
+
 void FileContext::CheckMembers(const Json& in, const std::string& place,
                                std::initializer_list<std::string_view> allowed, const char* what)
 {

@@ -45,6 +45,11 @@ public:
         return value;
     }
 
+    // Fails when a required reference of the value at `root` (of `type`) is left empty; `place`
+    // is where the value's fields are written in this file.
+    void RequireReferences(const TypeInfo& type, const void* root, const ContentPlace& place);
+    bool AuthoringChecks() const override;
+
     // The template at `path` for a placement or reference at `place` of this file; fails when
     // there is none, when it is another kind of file, or when it is one of the files that are
     // being loaded (it would include itself). Errors in it are reported as required by this file.

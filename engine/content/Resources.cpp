@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/Log.h"
 #include "engine/base/Path.h"
 #include "engine/content/ContentCache.h"
 #include "engine/content/ContentFile.h"
@@ -92,6 +93,11 @@ const std::string& Resources::Root()
     return ContentCache::Get().root;
 }
 
+void Resources::SetAuthoringChecks(bool enabled)
+{
+    ContentCache::Get().authoringChecks = enabled;
+}
+
 void Resources::RegisterLoader(const std::string& extension, Loader loader)
 {
     if (extension.size() < 2 || extension.front() != '.' || extension.find('/') != std::string::npos)
@@ -124,7 +130,7 @@ void Resources::FailWrongType(const std::string& path, const Asset& asset, const
     const TypeInfo* type = detail::TypeOfAsset(asset);
     throw ContentError(
         ContentCache::Get().FileOf(path, ""), "",
-        fmt::format("expected a {}, found a {}", expected.name, type ? type->name : typeid(asset).name()));
+        fmt::format("expected a {}, found a {}", expected.name, type ? type->name : ReadableTypeName(typeid(asset))));
 }
 
 std::vector<std::shared_ptr<Asset>> Resources::LoadAllAssets(const std::string& folderPath, const TypeInfo& type)

@@ -46,6 +46,9 @@ public:
     // directory).
     static void SetRoot(std::string folder);
     static const std::string& Root();
+    // Whether loading also enforces the authoring rules of types (content that the game would
+    // still play, though not as meant). Off by default; the content check turns it on.
+    static void SetAuthoringChecks(bool enabled);
 
     // A loader makes an asset from a file: (the file on disk, the content path) -> asset.
     // ".json" is built in and tried first; other extensions are tried in registration order.

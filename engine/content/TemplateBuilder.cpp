@@ -332,6 +332,10 @@ void TemplateBuilder::SetCheckPlace(Component& component, ContentPlace place)
 void TemplateBuilder::RunChecks()
 {
     for (const auto& [component, place] : checks_)
+    {
+        if (const TypeInfo* type = TypeOfObject(*component))
+            RequireReferences(*type, static_cast<const void*>(component), place);
         component->AfterLoad(*this, place);
+    }
 }
 } // namespace Engine::detail

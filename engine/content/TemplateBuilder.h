@@ -3,8 +3,9 @@
 //
 // Two passes, so that references may point forward: first every object and component is made
 // (placed templates copied in) and every id declared; then the fields are read and the overrides
-// of placed templates applied, in file order. Last, every component of the file's trees checks
-// what it was given (Component::AfterLoad), in the order it was made.
+// of placed templates applied, in file order. Last, every component of the file's trees is
+// checked, in the order it was made: its required references must be filled, then it checks
+// what it was given (Component::AfterLoad).
 #pragma once
 
 #include <memory>

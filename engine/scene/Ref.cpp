@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine::detail
@@ -17,9 +18,14 @@ Transform* TransformOf(Object* object)
     return sceneObject ? &sceneObject->GetTransform() : nullptr;
 }
 
-void ThrowNullReference(const char* typeName)
+std::string TypeNameOf(const std::type_info& type)
 {
-    throw NullReferenceError(std::string("reference to a missing or destroyed object (") + typeName + ")");
+    return ReadableTypeName(type);
+}
+
+void ThrowNullReference(const std::type_info& type)
+{
+    throw NullReferenceError("reference to a missing or destroyed object (" + ReadableTypeName(type) + ")");
 }
 
 void InitRefOps(TypeInfo& type)

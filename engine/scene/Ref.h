@@ -3,6 +3,7 @@
 #pragma once
 
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/base/Reflection.h"
 #include "engine/scene/Object.h"
@@ -17,7 +18,9 @@ namespace detail
 // The object that owns a Transform (its scene object), or the object itself.
 Object* OwnerOf(Transform* transform);
 Transform* TransformOf(Object* object);
-[[noreturn]] void ThrowNullReference(const char* typeName);
+[[noreturn]] void ThrowNullReference(const std::type_info& type);
+// The type's name as written in code, for messages.
+std::string TypeNameOf(const std::type_info& type);
 } // namespace detail
 
 template <class T> class Ref
@@ -71,7 +74,7 @@ public:
     {
         T* target = Get();
         if (!target)
-            detail::ThrowNullReference(typeid(T).name());
+            detail::ThrowNullReference(typeid(T));
         return target;
     }
     T& operator*() const { return *operator->(); }
@@ -125,7 +128,7 @@ template <class T> struct TypeTraits<Ref<T>>
         type.kind = TypeKind::Ref;
         if constexpr (Reflected<T> || std::is_same_v<T, SceneObject> || std::is_same_v<T, Transform>)
             type.element = &TypeOf<T>();
-        type.name = "Ref<" + (type.element ? type.element->name : std::string(typeid(T).name())) + ">";
+        type.name = "Ref<" + (type.element ? type.element->name : detail::TypeNameOf(typeid(T))) + ">";
         type.fullName = type.name;
         type.refTarget = [](const void* value) -> void* { return static_cast<const Ref<T>*>(value)->Owner(); };
         type.refReset = [](void* value, void* owner)

@@ -41,7 +41,7 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, TreeCloneCon
         const TypeInfo* type = TypeRegistry::FindById(typeid(*component));
         if (!type || !type->create)
         {
-            Debug::LogError(std::string("The component type ") + typeid(*component).name() +
+            Debug::LogError("The component type " + ReadableTypeName(typeid(*component)) +
                             " is not registered and cannot be copied.");
             continue;
         }

@@ -46,7 +46,7 @@ public:
     {
         b.Name("Varnello.Analytics")
             .Base<Engine::Component>()
-            .Field("analyticsEventsNames", &Analytics::analyticsEventsNames);
+            .Field("analyticsEventsNames", &Analytics::analyticsEventsNames, Engine::Required);
     }
 
     // Sends "index" (an integer) and "id" (a text) under the completion or failure event name.

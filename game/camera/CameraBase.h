@@ -16,7 +16,9 @@ class CameraBase : public Engine::Component
 public:
     static void Reflect(Engine::TypeBuilder<CameraBase>& b)
     {
-        b.Name("Varnello.CameraBase").Base<Engine::Component>().Field("cameraConfig", &CameraBase::cameraConfig);
+        b.Name("Varnello.CameraBase")
+            .Base<Engine::Component>()
+            .Field("cameraConfig", &CameraBase::cameraConfig, Engine::Required);
     }
 
     // Follows `target` from the next frame on. A following that is still running ends: the

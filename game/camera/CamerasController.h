@@ -11,7 +11,9 @@ class CamerasController : public Engine::Component
 public:
     static void Reflect(Engine::TypeBuilder<CamerasController>& b)
     {
-        b.Name("Varnello.CamerasController").Base<Engine::Component>().Field("main", &CamerasController::main);
+        b.Name("Varnello.CamerasController")
+            .Base<Engine::Component>()
+            .Field("main", &CamerasController::main, Engine::Required);
     }
 
     CameraBase* Main() const { return main.Get(); }

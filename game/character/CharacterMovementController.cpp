@@ -10,7 +10,7 @@ void CharacterMovementController::Reflect(Engine::TypeBuilder<CharacterMovementC
 {
     b.Name("Varnello.CharacterMovementController")
         .Base<Engine::Component>()
-        .Field("roadFollower", &CharacterMovementController::roadFollower);
+        .Field("roadFollower", &CharacterMovementController::roadFollower, Engine::Required);
 }
 
 Engine::Rigidbody* CharacterMovementController::CacheBody()

@@ -18,13 +18,13 @@ void Mediator::Reflect(Engine::TypeBuilder<Mediator>& b)
 {
     b.Name("Varnello.Mediator")
         .Base<Engine::Component>()
-        .Field("stateMachine", &Mediator::stateMachine)
+        .Field("stateMachine", &Mediator::stateMachine, Engine::Required)
         .Field("player", &Mediator::player)
-        .Field("levelsController", &Mediator::levelsController)
-        .Field("inputController", &Mediator::inputController)
-        .Field("camerasController", &Mediator::camerasController)
+        .Field("levelsController", &Mediator::levelsController, Engine::Required)
+        .Field("inputController", &Mediator::inputController, Engine::Required)
+        .Field("camerasController", &Mediator::camerasController, Engine::Required)
         .Field("screensController", &Mediator::screensController)
-        .Field("objectPooler", &Mediator::objectPooler)
+        .Field("objectPooler", &Mediator::objectPooler, Engine::Required)
         .Field("analytics", &Mediator::analytics);
 }
 

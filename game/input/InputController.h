@@ -19,7 +19,7 @@ public:
     {
         b.Name("Varnello.InputController")
             .Base<Engine::Component>()
-            .Field("inputConfig", &InputController::inputConfig);
+            .Field("inputConfig", &InputController::inputConfig, Engine::Required);
     }
 
     // The swipe value, every frame while the finger is down.

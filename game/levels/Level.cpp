@@ -15,11 +15,11 @@ namespace Varnello
 void LevelData::Reflect(Engine::TypeBuilder<LevelData>& b)
 {
     b.Name("Varnello.LevelData")
-        .Field("objectCreator", &LevelData::objectCreator)
-        .Field("mainRoad", &LevelData::mainRoad)
+        .Field("objectCreator", &LevelData::objectCreator, Engine::Required)
+        .Field("mainRoad", &LevelData::mainRoad, Engine::Required)
         .Field("finish", &LevelData::finish)
         .Field("endArea", &LevelData::endArea)
-        .Field("characterPrefab", &LevelData::characterPrefab)
+        .Field("characterPrefab", &LevelData::characterPrefab, Engine::Required)
         .Field("characterRotationInLevelEnd", &LevelData::characterRotationInLevelEnd)
         .Field("rotationDuration", &LevelData::rotationDuration)
         .Field("currentCharacter", &LevelData::currentCharacter, Engine::NotSerialized);
@@ -51,7 +51,7 @@ void LevelConfig::Reflect(Engine::TypeBuilder<LevelConfig>& b)
 {
     b.Name("Varnello.LevelConfig")
         .Base<Engine::Asset>()
-        .Field("prefab", &LevelConfig::prefab)
+        .Field("prefab", &LevelConfig::prefab, Engine::Required)
         .Field("isTutorial", &LevelConfig::isTutorial);
 }
 
@@ -60,21 +60,21 @@ void Level::Reflect(Engine::TypeBuilder<Level>& b)
     b.Name("Varnello.Level").Base<Engine::Component>().Field("levelData", &Level::levelData);
 }
 
+void Level::AfterLoad(Engine::LoadContext& context, const Engine::ContentPlace& place) const
+{
+    // The game searches the scene for a finish the record does not name; when the level has none
+    // at all, the search finds nothing and the progress bar shows the level as done from the start.
+    if (!context.AuthoringChecks() || levelData.finish || Owner().GetComponentInChildren<Varnello::Finish>(true))
+        return;
+    context.Fail(place.Of("levelData/finish"),
+                 "the level has no finish: set its finish (a Finish component in the level's template)");
+}
+
 Engine::Transform& Level::CacheTransform()
 {
     if (!cacheTransform)
         cacheTransform = &GetTransform();
     return *cacheTransform;
-}
-
-std::string Level::MissingContent() const
-{
-    std::string missing;
-    if (!levelData.objectCreator)
-        missing += "an object creator";
-    if (!levelData.characterPrefab)
-        missing += missing.empty() ? "a character template" : " and a character template";
-    return missing;
 }
 
 void Level::Init()

@@ -29,9 +29,8 @@ public:
     // A copy of the level's record.
     LevelData GetLevelData() const { return levelData; }
     Engine::Transform& CacheTransform();
-
-    // Names what the record lacks to create its character ("" when nothing is missing).
-    std::string MissingContent() const;
+    // An authoring check: a level needs a finish.
+    void AfterLoad(Engine::LoadContext& context, const Engine::ContentPlace& place) const override;
 
 private:
     void InitCharacter();

@@ -69,7 +69,8 @@ void LevelsController::InitLevel(int index, LevelLoadType loadType)
     catch (const Engine::ContentError& error)
     {
         // A configuration or template that is there but cannot be read (or names a template
-        // that is not) makes no level either; the message names the file and the place.
+        // that is not, or leaves out a reference a level needs, such as its template or road)
+        // makes no level either; the message names the file and the place.
         currentLevelConfig = nullptr;
         Engine::Debug::LogError(fmt::format("{}; no level is created.", error.what()));
         return;
@@ -83,19 +84,6 @@ void LevelsController::InitLevel(int index, LevelLoadType loadType)
             Engine::Debug::LogError(fmt::format("No level configuration at {} (index {} asked for); no level is "
                                                 "created.",
                                                 levelsLoader->LastRequestedPath(), index));
-        return;
-    }
-    if (!currentLevelConfig->Prefab())
-    {
-        Engine::Debug::LogError(fmt::format("The level configuration {} has no level template; no level is created.",
-                                            currentLevelConfig->AssetPath()));
-        return;
-    }
-    if (std::string missing = currentLevelConfig->Prefab()->MissingContent(); !missing.empty())
-    {
-        Engine::Debug::LogError(fmt::format("The level {} of {} has no {}; no level is created.",
-                                            currentLevelConfig->Prefab()->Owner().Name(),
-                                            currentLevelConfig->AssetPath(), missing));
         return;
     }
     currentLevel = levelCreator->CreateLevel(*currentLevelConfig->Prefab());

@@ -25,7 +25,7 @@ struct RoadData
     static void Reflect(Engine::TypeBuilder<RoadData>& b)
     {
         b.Name("Varnello.RoadData")
-            .Field("roadSpline", &RoadData::roadSpline)
+            .Field("roadSpline", &RoadData::roadSpline, Engine::Required)
             .Field("width", &RoadData::width)
             .Field("movementBeforeFinishDistance", &RoadData::movementBeforeFinishDistance)
             .Field("startMovementOffset", &RoadData::startMovementOffset);

@@ -21,7 +21,7 @@ struct ObjectInfo
     {
         b.Name("ObjectPool.ObjectInfo")
             .Field("type", &ObjectInfo::type)
-            .Field("prefab", &ObjectInfo::prefab)
+            .Field("prefab", &ObjectInfo::prefab, Engine::Required)
             .Field("startCount", &ObjectInfo::startCount);
     }
 };

@@ -22,7 +22,7 @@ void BulletConfig::Reflect(Engine::TypeBuilder<BulletConfig>& b)
 {
     b.Name("Varnello.BulletConfig")
         .Base<Engine::Asset>()
-        .Field("prefab", &BulletConfig::prefab)
+        .Field("prefab", &BulletConfig::prefab, Engine::Required)
         .Field("flySpeed", &BulletConfig::flySpeed)
         .Field("damage", &BulletConfig::damage)
         .Field("lifeTime", &BulletConfig::lifeTime);
@@ -32,8 +32,8 @@ void WeaponConfig::Reflect(Engine::TypeBuilder<WeaponConfig>& b)
 {
     b.Name("Varnello.WeaponConfig")
         .Base<Engine::Asset>()
-        .Field("weaponPrefab", &WeaponConfig::weaponPrefab)
-        .Field("bulletConfig", &WeaponConfig::bulletConfig)
+        .Field("weaponPrefab", &WeaponConfig::weaponPrefab, Engine::Required)
+        .Field("bulletConfig", &WeaponConfig::bulletConfig, Engine::Required)
         .Field("shootingDelay", &WeaponConfig::shootingDelay)
         .Field("scatter", &WeaponConfig::scatter);
 }
@@ -141,8 +141,8 @@ void CharacterShootingController::Reflect(Engine::TypeBuilder<CharacterShootingC
 {
     b.Name("Varnello.CharacterShootingController")
         .Base<Engine::Component>()
-        .Field("weaponSpawnPoint", &CharacterShootingController::weaponSpawnPoint)
-        .Field("weaponConfig", &CharacterShootingController::weaponConfig);
+        .Field("weaponSpawnPoint", &CharacterShootingController::weaponSpawnPoint, Engine::Required)
+        .Field("weaponConfig", &CharacterShootingController::weaponConfig, Engine::Required);
 }
 
 ObjectPool::ObjectPooler* CharacterShootingController::ObjectPooler() const

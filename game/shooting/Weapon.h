@@ -59,7 +59,7 @@ public:
     {
         b.Name("Varnello.CommonPistol")
             .Base<WeaponBase>()
-            .Field("shootPoint", &CommonPistol::shootPoint)
+            .Field("shootPoint", &CommonPistol::shootPoint, Engine::Required)
             .Field("shotSound", &CommonPistol::shotSound);
     }
     void Shoot(BulletBase& bullet, Engine::Vector3 target) override;

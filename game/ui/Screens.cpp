@@ -26,14 +26,39 @@ namespace Varnello::UI
 {
 // ---- screens controller --------------------------------------------------------------------
 
+namespace
+{
+// Adds the name of `Kind` to `missing` when no template of that kind is among `templates`.
+template <class Kind> void NoteMissingKind(const std::vector<Engine::Ref<ScreenBase>>& templates, std::string& missing)
+{
+    for (const Engine::Ref<ScreenBase>& entry : templates)
+        if (dynamic_cast<Kind*>(entry.Get()))
+            return;
+    missing += (missing.empty() ? "" : ", ") + Engine::TypeOf<Kind>().name;
+}
+} // namespace
+
 void ScreensController::Reflect(Engine::TypeBuilder<ScreensController>& b)
 {
     b.Name("Varnello.UI.ScreensController")
         .Base<Engine::Component>()
-        .Field("parent", &ScreensController::parent)
-        .Field("screenPrefabs", &ScreensController::screenPrefabs)
+        .Field("parent", &ScreensController::parent, Engine::Required)
+        .Field("screenPrefabs", &ScreensController::screenPrefabs, Engine::Required)
         .Field("delayBeforeWinScreenShowing", &ScreensController::delayBeforeWinScreenShowing)
         .Field("delayBeforeLoseScreenShowing", &ScreensController::delayBeforeLoseScreenShowing);
+}
+
+void ScreensController::AfterLoad(Engine::LoadContext& context, const Engine::ContentPlace& place) const
+{
+    std::string missing;
+    NoteMissingKind<LoadingScreen>(screenPrefabs, missing);
+    NoteMissingKind<GameScreen>(screenPrefabs, missing);
+    NoteMissingKind<WinScreen>(screenPrefabs, missing);
+    NoteMissingKind<LoseScreen>(screenPrefabs, missing);
+    if (!missing.empty())
+        context.Fail(place.Of("screenPrefabs"), fmt::format("expected a template of each screen kind (LoadingScreen, "
+                                                            "GameScreen, WinScreen, LoseScreen); there is none of: {}",
+                                                            missing));
 }
 
 void ScreensController::OnEnable()
@@ -165,9 +190,9 @@ void StartInputHandler::Reflect(Engine::TypeBuilder<StartInputHandler>& b)
 {
     b.Name("Varnello.UI.StartInputHandler")
         .Base<Engine::Component>()
-        .Field("handler", &StartInputHandler::handler)
-        .Field("hand", &StartInputHandler::hand)
-        .Field("tapSymbol", &StartInputHandler::tapSymbol)
+        .Field("handler", &StartInputHandler::handler, Engine::Required)
+        .Field("hand", &StartInputHandler::hand, Engine::Required)
+        .Field("tapSymbol", &StartInputHandler::tapSymbol, Engine::Required)
         .Field("offsetAmplitude", &StartInputHandler::offsetAmplitude)
         .Field("startHandScale", &StartInputHandler::startHandScale)
         .Field("animateStepTime", &StartInputHandler::animateStepTime)
@@ -208,8 +233,8 @@ void LevelProgressBar::Reflect(Engine::TypeBuilder<LevelProgressBar>& b)
 {
     b.Name("Varnello.UI.LevelProgressBar")
         .Base<Engine::Component>()
-        .Field("fill", &LevelProgressBar::fill)
-        .Field("currentLevelNumberText", &LevelProgressBar::currentLevelNumberText);
+        .Field("fill", &LevelProgressBar::fill, Engine::Required)
+        .Field("currentLevelNumberText", &LevelProgressBar::currentLevelNumberText, Engine::Required);
 }
 
 float LevelProgressBar::Progress(float startZ, float endZ, float z)
@@ -255,8 +280,8 @@ void GameScreen::Reflect(Engine::TypeBuilder<GameScreen>& b)
 {
     b.Name("Varnello.UI.GameScreen")
         .Base<ScreenBase>()
-        .Field("startInputHandler", &GameScreen::startInputHandler)
-        .Field("levelProgressBar", &GameScreen::levelProgressBar);
+        .Field("startInputHandler", &GameScreen::startInputHandler, Engine::Required)
+        .Field("levelProgressBar", &GameScreen::levelProgressBar, Engine::Required);
 }
 
 void GameScreen::Setup(int currentLevelNumber)
@@ -295,7 +320,7 @@ void ConfettiAnimation::Reflect(Engine::TypeBuilder<ConfettiAnimation>& b)
 {
     b.Name("Varnello.UI.ConfettiAnimation")
         .Base<Engine::Component>()
-        .Field("prefab", &ConfettiAnimation::prefab)
+        .Field("prefab", &ConfettiAnimation::prefab, Engine::Required)
         .Field("sprites", &ConfettiAnimation::sprites);
 }
 
@@ -347,8 +372,8 @@ void WinScreen::Reflect(Engine::TypeBuilder<WinScreen>& b)
 {
     b.Name("Varnello.UI.WinScreen")
         .Base<ScreenBase>()
-        .Field("nextLevelButton", &WinScreen::nextLevelButton)
-        .Field("winText", &WinScreen::winText)
+        .Field("nextLevelButton", &WinScreen::nextLevelButton, Engine::Required)
+        .Field("winText", &WinScreen::winText, Engine::Required)
         .Field("confettiAnimation", &WinScreen::confettiAnimation)
         .Field("delayBeforeConfetti", &WinScreen::delayBeforeConfetti)
         .Field("winSound", &WinScreen::winSound);
@@ -383,7 +408,7 @@ void LoseScreen::Reflect(Engine::TypeBuilder<LoseScreen>& b)
 {
     b.Name("Varnello.UI.LoseScreen")
         .Base<ScreenBase>()
-        .Field("tryAgainButton", &LoseScreen::tryAgainButton)
+        .Field("tryAgainButton", &LoseScreen::tryAgainButton, Engine::Required)
         .Field("loseSound", &LoseScreen::loseSound);
 }
 

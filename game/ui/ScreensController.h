@@ -29,6 +29,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // A state without its screen would leave the player on an empty screen with no way on: the
+    // content must hold a template of every screen kind.
+    void AfterLoad(Engine::LoadContext& context, const Engine::ContentPlace& place) const override;
 
 private:
     // Removes the current screen and makes a copy of the first template of kind T under the

@@ -139,9 +139,52 @@ public:
     }
 };
 
+// A component that cannot work without some of its references.
+struct Patrol
+{
+    Ref<SceneObject> leader;
+    float pace = 1.0f;
+    static void Reflect(TypeBuilder<Patrol>& b)
+    {
+        b.Name("ContentTest.Patrol").Field("leader", &Patrol::leader, Required).Field("pace", &Patrol::pace);
+    }
+};
+
+class Guard : public Component
+{
+public:
+    Ref<Health> health;
+    Ref<SceneObject> lookout; // optional
+    std::shared_ptr<WeaponConfig> weapon;
+    std::vector<Ref<SceneObject>> posts;
+    std::vector<Patrol> patrols;
+    static void Reflect(TypeBuilder<Guard>& b)
+    {
+        b.Name("ContentTest.Guard")
+            .Base<Component>()
+            .Field("health", &Guard::health, Required)
+            .Field("lookout", &Guard::lookout)
+            .Field("weapon", &Guard::weapon, Required)
+            .Field("posts", &Guard::posts, Required)
+            .Field("patrols", &Guard::patrols);
+    }
+};
+
+class ArmoryConfig : public Asset
+{
+public:
+    std::shared_ptr<WeaponConfig> weapon;
+    static void Reflect(TypeBuilder<ArmoryConfig>& b)
+    {
+        b.Name("ContentTest.ArmoryConfig").Base<Asset>().Field("weapon", &ArmoryConfig::weapon, Required);
+    }
+};
+
 void RegisterTypes()
 {
     TypeOf<Gauge>();
+    TypeOf<Guard>();
+    TypeOf<ArmoryConfig>();
     TypeOf<Health>();
     TypeOf<Mover>();
     TypeOf<WeaponConfig>();
@@ -324,6 +367,23 @@ TEST_F(Content, ReferencesByIdPointForwardAndBackward)
     auto* copyB = copy->Child(1)->GetComponent<Mover>();
     EXPECT_EQ(copyB, copyA->partner.Get());
     EXPECT_EQ(copyA, copyB->partner.Get());
+}
+
+TEST_F(Content, RequiredReferencesThatAreFilledLoadAndOptionalOnesMayStayEmpty)
+{
+    Write("Weapons/Sword.json", R"({"type": "WeaponConfig"})");
+    Write("Templates/Post.json", R"({"type": "Template", "root": {"name": "Post", "id": "post", "components": [
+        {"type": "Health", "id": "hp"},
+        {"type": "Guard", "id": "guard", "fields": {"health": {"ref": "hp"}, "weapon": "Weapons/Sword",
+          "lookout": null, "patrols": [{"leader": {"ref": "post"}}]}}]}})");
+    Write("Templates/Camp.json", R"({"type": "Template", "root": {"name": "Camp", "children": [
+        {"template": "Templates/Post"}, {"template": "Templates/Post", "id": "second", "overrides": {"guard": {"posts": [{"ref": "second"}]}}}]}})");
+    const SceneObject* camp = Resources::LoadTemplate("Templates/Camp");
+    auto* guard = camp->Child(1)->GetComponent<Guard>();
+    EXPECT_TRUE(guard->health);
+    EXPECT_FALSE(guard->lookout);
+    ASSERT_EQ(guard->posts.size(), 1u);
+    EXPECT_EQ(guard->posts[0].Get(), camp->Child(1)) << "a list entry points at the placed copy";
 }
 
 TEST_F(Content, TemplatePathReferenceGivesTheRootOrItsComponent)
@@ -741,6 +801,75 @@ TEST_F(Content, StrictErrorsNameFileAndPlaceAndWhatWasExpected)
          "/root/components/0/fields/startHealht",
          "unknown field 'startHealht' of Health; expected one of: enabled, startHealth, stats; required by " +
              Named("Templates/Tank.json") + " at /root/children/0/template"},
+        {"a required reference left out",
+         {{"Weapons/Sword.json", R"({"type": "WeaponConfig"})"},
+          {"Templates/Tank.json", TankWith(R"([{"type": "Health", "id": "hp"},
+              {"type": "Guard", "fields": {"weapon": "Weapons/Sword"}}])")}},
+         LoadTank,
+         "Templates/Tank.json",
+         "/root/components/1/fields/health",
+         "the Guard cannot work without its 'health': expected a Health component, found none"},
+        {"a required asset given as null",
+         {{"Templates/Tank.json", TankWith(R"([{"type": "Health", "id": "hp"},
+              {"type": "Guard", "fields": {"health": {"ref": "hp"}, "weapon": null}}])")}},
+         LoadTank,
+         "Templates/Tank.json",
+         "/root/components/1/fields/weapon",
+         "the Guard cannot work without its 'weapon': expected a WeaponConfig asset, found none"},
+        {"an empty entry of a required list",
+         {{"Weapons/Sword.json", R"({"type": "WeaponConfig"})"},
+          {"Templates/Tank.json", R"({"type": "Template", "root": {"name": "Tank", "id": "tank",
+              "components": [{"type": "Health", "id": "hp"}, {"type": "Guard", "fields": {"health": {"ref": "hp"},
+                "weapon": "Weapons/Sword", "posts": [{"ref": "tank"}, null]}}]}})"}},
+         LoadTank,
+         "Templates/Tank.json",
+         "/root/components/1/fields/posts/1",
+         "the Guard cannot work without every entry of 'posts': expected an object, found none"},
+        {"a required reference inside a record of a list",
+         {{"Weapons/Sword.json", R"({"type": "WeaponConfig"})"},
+          {"Templates/Tank.json", R"({"type": "Template", "root": {"name": "Tank", "id": "tank",
+              "components": [{"type": "Health", "id": "hp"}, {"type": "Guard", "fields": {"health": {"ref": "hp"},
+                "weapon": "Weapons/Sword", "patrols": [{"leader": {"ref": "tank"}}, {"pace": 2}]}}]}})"}},
+         LoadTank,
+         "Templates/Tank.json",
+         "/root/components/1/fields/patrols/1/leader",
+         "the Guard cannot work without its 'leader': expected an object, found none"},
+        {"a required reference emptied by an override",
+         {{"Weapons/Sword.json", R"({"type": "WeaponConfig"})"},
+          {"Templates/Post.json", R"({"type": "Template", "root": {"name": "Post", "components": [
+              {"type": "Health", "id": "hp"},
+              {"type": "Guard", "id": "guard", "fields": {"health": {"ref": "hp"}, "weapon": "Weapons/Sword"}}]}})"},
+          {"Templates/Tank.json",
+           TankWith("[]", R"([{"template": "Templates/Post", "overrides": {"guard": {"health": null}}}])")}},
+         LoadTank,
+         "Templates/Tank.json",
+         "/root/children/0/overrides/guard/health",
+         "the Guard cannot work without its 'health'"},
+        {"a required asset of a configuration asset",
+         {{"Weapons/Armory.json", R"({"type": "ArmoryConfig", "fields": {}})"}},
+         [] { Resources::Load<ArmoryConfig>("Weapons/Armory"); },
+         "Weapons/Armory.json",
+         "/fields/weapon",
+         "the ArmoryConfig cannot work without its 'weapon': expected a WeaponConfig asset, found none"},
+        {"a number too large for a double",
+         {{"Templates/Tank.json", TankWith(R"([{"type": "Health", "fields": {"stats": {"regen": 1e400}}}])")}},
+         LoadTank,
+         "Templates/Tank.json",
+         "/root/components/0/fields/stats/regen",
+         "the number 1e400 is out of range"},
+        {"a number too large for a float",
+         {{"Templates/Tank.json", R"({"type": "Template", "root": {"name": "Tank", "position": [0, -1e300, 0]}})"}},
+         LoadTank,
+         "Templates/Tank.json",
+         "/root/position/1",
+         "-1e+300 is out of range of System.Single"},
+        {"nesting deeper than any content needs",
+         {{"Templates/Tank.json", R"({"type": "Template", "root": {"name": "Tank", "children": [)" +
+                                      std::string(100000, '[') + std::string(100000, ']') + "]}}"}},
+         LoadTank,
+         "Templates/Tank.json",
+         "line 1, column",
+         "nested deeper than 256 levels"},
     };
 
     for (const ErrorCase& test : cases)

@@ -29,6 +29,15 @@ TEST(Objects, RefComparesEqualToNoneOnceDestroyed)
     world.FlushDestroyed();
     EXPECT_TRUE(ref == nullptr && component == nullptr && transform == nullptr);
     EXPECT_THROW(component->value = 1, NullReferenceError);
+    try
+    {
+        component->value = 1;
+    }
+    catch (const NullReferenceError& error)
+    {
+        // The message names the type as code writes it, not as the compiler encodes it.
+        EXPECT_NE(std::string(error.what()).find("(SceneTest::Target)"), std::string::npos) << error.what();
+    }
 }
 
 TEST(Objects, CopiesAreNamedAndPointIntoThemselves)

@@ -22,7 +22,8 @@ const Engine::Vector3 WinOffset(0, 3, 6);
                                                         actual.z, expected.x, expected.y, expected.z);
 }
 
-// A world of the state machine, the cameras controller and the main camera only.
+// A world of the state machine, the cameras controller and the main camera, with the other
+// services that the registry requires standing idle (no game controller creates levels).
 struct CameraWorld
 {
     GameWorld game;
@@ -32,8 +33,12 @@ struct CameraWorld
         game.WriteCameraConfig(speed, rotationSpeed, framings);
         game.Write("Scenes/Camera", R"({"type":"Scene","objects":[
           {"name":"Game","components":[
-            {"type":"Mediator","fields":{"stateMachine":{"ref":"stateMachine"},"camerasController":{"ref":"cameras"}}},
+            {"type":"Mediator","fields":{"stateMachine":{"ref":"stateMachine"},"camerasController":{"ref":"cameras"},
+              "levelsController":{"ref":"levels"},"inputController":{"ref":"input"},"objectPooler":{"ref":"pool"}}},
             {"type":"StateMachine","id":"stateMachine"},
+            {"type":"LevelsController","id":"levels"},
+            {"type":"InputController","id":"input","fields":{"inputConfig":"Configs/InputConfig"}},
+            {"type":"ObjectPooler","id":"pool"},
             {"type":"CamerasController","id":"cameras","fields":{"main":{"ref":"camera"}}}]},
           {"name":"Main Camera","position":[0,50,-50],"components":[
             {"type":"CameraBase","id":"camera","fields":{"cameraConfig":"Fixture/CameraConfig"}}]}]})");

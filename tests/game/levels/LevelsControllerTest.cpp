@@ -196,17 +196,17 @@ TEST(LevelsMissingContent, IsLoggedAndCreatesNoLevel)
          {"Levels/Configs/Level_0"}},
         {"a configuration without a template",
          [](GameWorld& game) { game.Write("Levels/Configs/Level_0", R"({"type":"LevelConfig","fields":{}})"); },
-         {"Levels/Configs/Level_0", "template"}},
+         {"Levels/Configs/Level_0.json: /fields/prefab"}},
         {"a configuration naming a template that is not there",
          [](GameWorld& game)
          { game.Write("Levels/Configs/Level_0", R"({"type":"LevelConfig","fields":{"prefab":"Levels/Nothing"}})"); },
          {"Levels/Configs/Level_0", "Levels/Nothing"}},
         {"a record without its object creator",
          [&](GameWorld& game) { game.WriteLevel(0, noCreator); },
-         {"Level_0", "object creator"}},
+         {"Levels/Level_0.json: /root/components/0/fields/levelData/objectCreator"}},
         {"a record without its character template",
          [&](GameWorld& game) { game.WriteLevel(0, noCharacter); },
-         {"Level_0", "character template"}},
+         {"Levels/Level_0.json: /root/components/0/fields/levelData/characterPrefab"}},
     };
     for (const Case& c : cases)
     {
