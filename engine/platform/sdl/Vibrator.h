@@ -1,0 +1,31 @@
+// Vibration through SDL: a device's own vibrator or a game pad's rumble, whichever SDL finds
+// first. Part of the window runner's platform; install it with Haptics::Install.
+#pragma once
+
+#include <string>
+
+#include "engine/platform/Haptics.h"
+
+namespace Engine
+{
+class Vibrator final : public HapticDevice
+{
+public:
+    Vibrator() = default;
+    ~Vibrator() override;
+    Vibrator(const Vibrator&) = delete;
+    Vibrator& operator=(const Vibrator&) = delete;
+
+    // Opens the first device that can vibrate. False when there is none (most desktops), with
+    // `what` saying so; `what` names the device otherwise.
+    bool Open(std::string& what);
+    void Close();
+
+    void Rumble(float strength, float seconds) override;
+
+private:
+    void* haptic_ = nullptr;     // SDL_Haptic
+    void* controller_ = nullptr; // SDL_GameController
+    bool started_ = false;
+};
+} // namespace Engine
