@@ -79,12 +79,6 @@ void AudioMixer::SetGroupMuted(AudioGroup group, bool muted)
     Update(0, 0);
 }
 
-void AudioMixer::SetPaused(bool paused)
-{
-    paused_ = paused;
-    Update(0, 0);
-}
-
 // ---- what plays ----------------------------------------------------------------------------
 
 int AudioMixer::SoundingCount() const
@@ -308,6 +302,7 @@ void AudioMixer::Apply(Voice& voice, int index, bool force)
 void AudioMixer::Update(float, float unscaledDeltaTime)
 {
     applicationPaused_ = Application::IsPaused();
+    paused_ = world_ && world_->GamePaused();
     if (unscaledDeltaTime > 0)
         backend_->Advance(unscaledDeltaTime);
     for (size_t i = 0; i < voices_.size(); ++i)

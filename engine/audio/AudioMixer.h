@@ -55,10 +55,8 @@ public:
     void SetGroupMuted(AudioGroup group, bool muted);
 
     // ---- pause
-    // Holds every voice whose source does not play while paused (the world sets it when it
-    // pauses); the application going to the background holds every voice.
-    void SetPaused(bool paused);
-    bool Paused() const { return paused_; }
+    // While the world is paused (World::SetGamePaused) every voice whose source does not play
+    // while paused is held; while the application is in the background every voice is.
 
     // ---- what plays
     AudioBackend& Backend() { return *backend_; }

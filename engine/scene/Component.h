@@ -52,6 +52,9 @@ public:
     // First-frame hooks that are due in the same frame run in ascending order of this number
     // (then in creation order), so that a service can be ready before its users start.
     virtual int StartupOrder() const { return 0; }
+    // Whether the component's first-frame and frame hooks run while the world is paused
+    // (World::SetGamePaused): a pause menu does, the game does not.
+    virtual bool RunsWhilePaused() const { return false; }
 
     // ---- content
     // Called by the content loader on the prototypes of a template or scene once its file is

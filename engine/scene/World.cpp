@@ -486,7 +486,7 @@ void World::FlushDestroyed()
 
 // ---- the frame -----------------------------------------------------------------------------
 
-void World::RunFirstFrameHooks()
+void World::RunFirstFrameHooks(bool paused)
 {
     for (int round = 0; round < 32 && !firstFramePending_.empty(); ++round)
     {
@@ -504,6 +504,11 @@ void World::RunFirstFrameHooks()
             Component* component = pending.Get();
             if (!component)
                 continue;
+            if (paused && !component->RunsWhilePaused())
+            {
+                heldBack_.push_back(pending); // its first frame comes when the world goes on
+                continue;
+            }
             component->firstFramePending_ = false;
             if (component->firstFrameDone_ || !component->enabledInWorld_ || component->destroyRequested_)
                 continue;
@@ -511,6 +516,11 @@ void World::RunFirstFrameHooks()
             Invoke(*component, &Component::OnFirstFrame);
         }
         firstFrameBatch_.clear();
+    }
+    if (!heldBack_.empty())
+    {
+        firstFramePending_.insert(firstFramePending_.end(), heldBack_.begin(), heldBack_.end());
+        heldBack_.clear();
     }
 }
 
@@ -540,11 +550,12 @@ void World::RunPhysicsSteps()
     }
 }
 
-void World::RunFrameHooks()
+void World::RunFrameHooks(bool paused)
 {
     for (size_t i = 0, count = components_.size(); i < count; ++i)
         if (Component* component = components_[i])
-            if (component->firstFrameDone_ && component->enabledInWorld_ && !component->destroyRequested_)
+            if (component->firstFrameDone_ && component->enabledInWorld_ && !component->destroyRequested_ &&
+                (!paused || component->RunsWhilePaused()))
                 Invoke(*component, &Component::OnFrame);
 }
 
@@ -556,14 +567,17 @@ void World::RunFrame(float unscaledDeltaTime)
     if (platform)
         platform->PollEvents();
 
+    // A paused frame passes no game time and runs only what runs while paused (see World.h).
+    // A pause or resume asked for during a frame takes effect from the next one.
+    const bool paused = gamePaused_;
     clock_.unscaledDeltaTime = unscaledDeltaTime;
-    clock_.deltaTime = unscaledDeltaTime * clock_.timeScale;
+    clock_.deltaTime = paused ? 0.0f : unscaledDeltaTime * clock_.timeScale;
     clock_.unscaledTime += unscaledDeltaTime;
     clock_.gameTime += clock_.deltaTime;
     ++clock_.frameCount;
 
     // 2. First-frame hooks of components enabled since the last frame.
-    RunFirstFrameHooks();
+    RunFirstFrameHooks(paused);
 
     // 3. Physics steps that the game time owes: step hooks, simulation, contacts, waiting routines.
     RunPhysicsSteps();
@@ -573,13 +587,15 @@ void World::RunFrame(float unscaledDeltaTime)
         ui->Dispatch(*this);
 
     // 5. Frame hooks, then routines waiting for a frame or for seconds that have passed.
-    RunFrameHooks();
-    routines_.ResumeAfterFrame(clock_.gameTime, clock_.frameCount);
+    RunFrameHooks(paused);
+    if (!paused)
+        routines_.ResumeAfterFrame(clock_.gameTime, clock_.frameCount);
 
-    // 6. Animation controllers, then tweens, then audio (voices follow their sources).
-    if (animation)
+    // 6. Animation controllers, then tweens, then audio (voices follow their sources; it runs
+    //    paused or not, holding what the pause holds).
+    if (animation && !paused)
         animation->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
-    if (tweens)
+    if (tweens && !paused)
         tweens->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
     if (audio)
         audio->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
@@ -589,7 +605,8 @@ void World::RunFrame(float unscaledDeltaTime)
         renderer->Render(*this);
 
     // 8. Routines waiting for the end of the frame.
-    routines_.ResumeAtEndOfFrame();
+    if (!paused)
+        routines_.ResumeAtEndOfFrame();
 
     // 9. Deferred destruction.
     FlushDestroyed();

@@ -85,13 +85,23 @@ public:
     //   3. physics steps: step hooks, simulation, contacts, routines waiting for the step
     //   4. the pointer handed to the UI's widgets
     //   5. frame hooks, then routines waiting for a frame or for seconds
-    //   6. animation controllers, then tweens
+    //   6. animation controllers, then tweens, then audio
     //   7. rendering: the scene, then the UI
     //   8. routines waiting for the end of the frame
     //   9. deferred destruction
     void RunFrame(float unscaledDeltaTime);
-    // Tells every component that the application was paused or resumed.
+    // Tells every component that the application was paused or resumed (its OnPause hook).
     void SetPaused(bool paused);
+
+    // ---- the game's pause
+    // A paused world stands still without touching the time scale: no game time passes, and
+    // no physics steps, routines, animation or tweens run, nor first-frame and frame hooks of
+    // components other than those that run while paused (Component::RunsWhilePaused: a pause
+    // menu). The platform step, the UI's pointer, audio (which holds what the pause holds),
+    // rendering and deferred destruction go on. Set from anywhere; it takes effect from the
+    // next frame, and the first frame after a resume passes one ordinary frame time (no jump).
+    void SetGamePaused(bool paused) { gamePaused_ = paused; }
+    bool GamePaused() const { return gamePaused_; }
     // Destroys what is marked now, outside a frame (tests and shutdown).
     void FlushDestroyed();
 
@@ -120,9 +130,9 @@ private:
     void DisableComponent(Component& component);
     void DestroyNow(Object& object);
     void DestroyObjectTree(SceneObject& object);
-    void RunFirstFrameHooks();
+    void RunFirstFrameHooks(bool paused);
     void RunPhysicsSteps();
-    void RunFrameHooks();
+    void RunFrameHooks(bool paused);
     std::vector<Component*>& Scratch();
     void ReleaseScratch();
 
@@ -133,6 +143,8 @@ private:
     size_t deadComponents_ = 0;
     std::vector<Ref<Component>> firstFramePending_;
     std::vector<Ref<Component>> firstFrameBatch_;
+    std::vector<Ref<Component>> heldBack_; // first frames that wait for the end of a pause
+    bool gamePaused_ = false;
     std::vector<std::pair<Object*, std::shared_ptr<LifeToken>>> destroyQueue_;
     std::vector<std::pair<Object*, std::shared_ptr<LifeToken>>> destroyBatch_;
     struct DelayedDestroy

@@ -177,11 +177,11 @@ TEST_F(MixerTest, ThePauseHoldsVoicesExceptThoseThatPlayWhilePaused)
     music->SetPlaysWhilePaused(true);
     shot->Play();
     music->Play();
-    mixer->SetPaused(true);
+    world.SetGamePaused(true);
     Frames(10); // 0.2 s, longer than the clips
     EXPECT_TRUE(shot->IsPlaying()) << "a held voice keeps its place";
     EXPECT_FALSE(music->IsPlaying());
-    mixer->SetPaused(false);
+    world.SetGamePaused(false);
     Frames(6);
     EXPECT_FALSE(shot->IsPlaying());
 }
