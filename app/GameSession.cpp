@@ -11,7 +11,6 @@
 #include "app/TypeRegistration.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavFile.h"
-#include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/base/Log.h"
 #include "engine/content/Resources.h"
 #include "engine/platform/AnalyticsServices.h"
@@ -236,14 +235,10 @@ void GameSession::StartAudio()
 {
     // One voice more than the busiest moment needs: a held fire, hits, a burst and the music.
     constexpr int Voices = 32;
-    std::unique_ptr<Engine::AudioBackend> backend;
-    if (!options_.headless)
-    {
-        std::string reason;
-        backend = Engine::OpenAlBackend::Open(Voices, reason);
-        if (!backend)
-            Engine::Debug::LogWarning("No sound: " + reason + "; the game plays silent.");
-    }
+    std::string reason;
+    std::unique_ptr<Engine::AudioBackend> backend = platform_->OpenSound(Voices, reason);
+    if (!backend && !reason.empty())
+        Engine::Debug::LogWarning("No sound: " + reason + "; the game plays silent.");
     if (!backend)
     {
         auto silent = std::make_unique<Engine::NullAudioBackend>(Voices);

@@ -2,6 +2,9 @@
 // pause and resume, run limits and the end of a run.
 #include "engine/platform/Platform.h"
 
+#include "engine/audio/AudioBackend.h"
+#include "engine/platform/Haptics.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -97,7 +100,15 @@ bool Platform::Open(const PlatformOptions& options, std::string& error)
         }
     }
     open_ = true;
+    if (HapticDevice* vibration = Vibration())
+        Haptics::Install(vibration);
     return true;
+}
+
+std::unique_ptr<AudioBackend> Platform::OpenSound(int, std::string& error)
+{
+    error.clear();
+    return nullptr;
 }
 
 bool Platform::OpenStorage(std::string& error)
@@ -122,6 +133,8 @@ bool Platform::OpenStorage(std::string& error)
 
 void Platform::Close()
 {
+    if (HapticDevice* installed = Haptics::Installed(); installed && installed == Vibration())
+        Haptics::Install(nullptr);
     CloseDevice();
     PlatformState::SetSafeArea(ScreenRect{});
     if (preferences_)

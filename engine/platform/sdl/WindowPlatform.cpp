@@ -17,9 +17,12 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/audio/openal/OpenAlBackend.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlatformState.h"
 #include "engine/platform/sdl/DataFolder.h"
+#include "engine/platform/sdl/Vibrator.h"
 #include "engine/platform/sdl/WindowEvents.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
@@ -78,6 +81,8 @@ struct WindowPlatform::Impl
     SDL_GLContext context = nullptr;
     Renderer renderer;
     WindowEvents events;
+    Vibrator vibrator;
+    bool vibrating = false;
     int appliedSleepTimeout = 0;
     bool sleepApplied = false;
     WindowEvents::Surface surface;
@@ -274,14 +279,33 @@ WindowPlatform::~WindowPlatform()
     Close();
 }
 
+std::unique_ptr<AudioBackend> WindowPlatform::OpenSound(int voices, std::string& error)
+{
+    return OpenAlBackend::Open(voices, error);
+}
+
+HapticDevice* WindowPlatform::Vibration()
+{
+    return impl_->vibrating ? &impl_->vibrator : nullptr;
+}
+
 bool WindowPlatform::OpenDevice(std::string& error)
 {
     impl_->times = FrameTimes{};
-    return impl_->Open(error);
+    if (!impl_->Open(error))
+        return false;
+    // Vibration where the machine has a vibrator or a game pad that rumbles.
+    std::string vibration;
+    impl_->vibrating = impl_->vibrator.Open(vibration);
+    if (impl_->vibrating)
+        Debug::Log("Vibration through " + vibration + ".");
+    return true;
 }
 
 void WindowPlatform::CloseDevice()
 {
+    impl_->vibrator.Close();
+    impl_->vibrating = false;
     impl_->Close();
 }
 

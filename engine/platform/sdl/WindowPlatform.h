@@ -38,6 +38,10 @@ public:
     };
     const FrameTimes& Times() const;
 
+    // ---- services: sound through OpenAL, vibration through SDL where the machine has either
+    std::unique_ptr<AudioBackend> OpenSound(int voices, std::string& error) override;
+    HapticDevice* Vibration() override;
+
 protected:
     bool OpenDevice(std::string& error) override;
     void CloseDevice() override;
