@@ -90,8 +90,8 @@ struct GameSession::TracedAnalytics final : Engine::TextAnalyticsService, Engine
     void SendEvent(const std::string& eventName, const Engine::AnalyticsParameters& parameters) override
     {
         nlohmann::ordered_json values = nlohmann::ordered_json::object();
-        for (const auto& [key, value] : parameters)
-            std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+        for (const auto& parameter : parameters)
+            std::visit([&values, &parameter](const auto& v) { values[parameter.first] = v; }, parameter.second);
         Write("second", eventName, values);
     }
     void Write(const char* service, const std::string& eventName, const nlohmann::ordered_json& parameters)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, playing and testing Breakwall needs.
+# Installs every Debian package that building, playing and testing Breakwall needs, and the
+# packages named as arguments (CI asks for its second compiler so).
 # Non-interactive and idempotent: packages already present are left alone.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  "$@"
 )
 
 missing=()

@@ -38,10 +38,11 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, TreeCloneCon
     context.copies[static_cast<const Object*>(&original)] = static_cast<Object*>(copy.get());
     for (const auto& component : original.Components())
     {
-        const TypeInfo* type = TypeRegistry::FindById(typeid(*component));
+        const Component& source = *component;
+        const TypeInfo* type = TypeRegistry::FindById(typeid(source));
         if (!type || !type->create)
         {
-            Debug::LogError("The component type " + ReadableTypeName(typeid(*component)) +
+            Debug::LogError("The component type " + ReadableTypeName(typeid(source)) +
                             " is not registered and cannot be copied.");
             continue;
         }

@@ -18,10 +18,11 @@ struct RunResult
     std::string output; // standard output and standard error together
 };
 
-inline RunResult RunBreakwall(const std::string& arguments)
+// Runs breakwall with `arguments`, behind `prefix` (a command such as `env -u DISPLAY`) if given.
+inline RunResult RunBreakwall(const std::string& arguments, const std::string& prefix = "")
 {
     RunResult result;
-    std::string command = std::string(BREAKWALL_BINARY) + " " + arguments + " 2>&1";
+    std::string command = (prefix.empty() ? "" : prefix + " ") + BREAKWALL_BINARY + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return result;

@@ -42,4 +42,22 @@ TEST(GameWindow, FirstLevelShowsTheRoadAndTheHud)
     EXPECT_LT(glm::distance(disc, badge), 0.08f) << disc.r << " " << disc.g << " " << disc.b;
     fs::remove_all(folder);
 }
+
+TEST(GameWindow, TheWindowOptionSetsTheWindowsSize)
+{
+    std::string error;
+    ASSERT_NE(SharedDisplay(error), nullptr) << error;
+    fs::path folder = fs::temp_directory_path() / ("breakwall_game_window_size_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string shot = (folder / "frame2.png").string();
+    int status = RunProgram({BREAKWALL_BINARY, "--window", "360x640", "--data-dir", (folder / "data").string(),
+                             "--screenshot", "2:" + shot, "--frames", "2"},
+                            std::chrono::seconds(120));
+    ASSERT_EQ(status, 0);
+    Picture picture = Load(shot);
+    EXPECT_EQ(picture.width, 360);
+    EXPECT_EQ(picture.height, 640);
+    fs::remove_all(folder);
+}
 } // namespace

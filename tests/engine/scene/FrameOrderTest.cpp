@@ -7,6 +7,72 @@ using namespace SceneTest;
 
 namespace
 {
+// Stand-ins for the parts the world drives, each noting its call in the journal.
+struct JournalPlatform final : PlatformPump
+{
+    void PollEvents() override { Note("platform"); }
+};
+struct JournalPhysics final : PhysicsSystem
+{
+    void Simulate(float) override { Note("simulate"); }
+    void DispatchContacts() override { Note("contacts"); }
+};
+struct JournalPointer final : PointerDispatcher
+{
+    void Dispatch(World&) override { Note("ui"); }
+};
+struct JournalUpdater final : FrameUpdater
+{
+    std::string name;
+    explicit JournalUpdater(std::string name) : name(std::move(name)) {}
+    void Update(float, float) override { Note(name); }
+};
+struct JournalRenderer final : RenderSystem
+{
+    void Render(World&) override { Note("render"); }
+};
+
+// Notes only its own end.
+class Doomed : public Component
+{
+    void OnDisable() override { Note("doomed.disable"); }
+    void OnDestroy() override { Note("doomed.destroy"); }
+};
+
+// In frame 1 it sets up what frame 2 shows of every step: routines waiting for the physics
+// step and for the next frame (which then waits for the end of that frame), and a new object
+// whose first frame is frame 2. In frame 2 it destroys the doomed object.
+class Staging : public Component
+{
+public:
+    SceneObject* doomed = nullptr;
+    void OnFrame() override
+    {
+        if (Time::FrameCount() == 1)
+        {
+            StartRoutine(AfterPhysics());
+            StartRoutine(AfterFrame());
+            AddRecorder(*GetWorld()->CreateObject("late"), "late");
+        }
+        else if (Time::FrameCount() == 2)
+        {
+            GetWorld()->Destroy(doomed);
+        }
+    }
+    Routine AfterPhysics()
+    {
+        co_await WaitForPhysicsStep{};
+        Note("physics-routine");
+    }
+    Routine AfterFrame()
+    {
+        co_await WaitForFrame{};
+        Note("frame-routine");
+        co_await WaitForEndOfFrame{};
+        Note("end-routine");
+    }
+};
+
 // Starts routines of every wait kind on its first frame and notes each resumption.
 class Waiter : public Component
 {
@@ -59,6 +125,51 @@ public:
     bool spawned = false;
 };
 } // namespace
+
+// Every step of a frame leaves its mark, so swapping any two steps (or two parts of one step)
+// changes the journal.
+TEST(FrameOrder, OneFrameRunsItsStepsInOrder)
+{
+    JournalPlatform platform;
+    JournalPhysics physics;
+    JournalPointer pointer;
+    JournalUpdater animation("animation"), tweens("tweens"), audio("audio");
+    JournalRenderer renderer;
+    World world;
+    world.platform = &platform;
+    world.physics = &physics;
+    world.ui = &pointer;
+    world.animation = &animation;
+    world.tweens = &tweens;
+    world.audio = &audio;
+    world.renderer = &renderer;
+    auto* staging = world.CreateObject("staging")->AddComponent<Staging>();
+    staging->doomed = world.CreateObject("doomed");
+    staging->doomed->AddComponent<Doomed>();
+    world.RunFrame(Time::FixedDeltaTime); // frame 1: one physics step
+    Journal().clear();
+    world.RunFrame(Time::FixedDeltaTime); // frame 2: one physics step
+
+    const std::vector<std::string> expected = {
+        "1:platform",   // 1. before the clock moves on
+        "2:late.first", // 2. first-frame hooks
+        "2:late.physics",
+        "2:simulate",
+        "2:contacts",
+        "2:physics-routine", // 3. a physics step
+        "2:ui",              // 4. the UI's pointer
+        "2:late.frame",
+        "2:frame-routine", // 5. frame hooks, routines
+        "2:animation",
+        "2:tweens",
+        "2:audio",       // 6. animation, tweens, audio
+        "2:render",      // 7. rendering
+        "2:end-routine", // 8. end of the frame
+        "2:doomed.disable",
+        "2:doomed.destroy", // 9. deferred destruction
+    };
+    EXPECT_EQ(Journal(), expected);
+}
 
 TEST(FrameOrder, HooksAndRoutinesAcrossFrames)
 {

@@ -4,7 +4,7 @@
 #include "TweenTestSupport.h"
 
 using namespace Engine;
-using namespace TweenTest;
+using namespace TweenTests;
 
 namespace
 {

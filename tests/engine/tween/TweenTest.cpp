@@ -6,7 +6,7 @@
 #include "TweenTestSupport.h"
 
 using namespace Engine;
-using namespace TweenTest;
+using namespace TweenTests;
 
 namespace
 {

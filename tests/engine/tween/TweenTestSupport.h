@@ -11,7 +11,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 
-namespace TweenTest
+namespace TweenTests
 {
 // 0.05 s frames add up to whole seconds without drift that matters here.
 constexpr float FrameTime = 0.05f;
@@ -71,4 +71,4 @@ public:
 private:
     int key_ = 0;
 };
-} // namespace TweenTest
+} // namespace TweenTests

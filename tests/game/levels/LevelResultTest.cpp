@@ -46,8 +46,10 @@ struct RecordingServices final : Engine::TextAnalyticsService, Engine::TypedAnal
 
 struct Results : ::testing::Test
 {
-    GameWorld game;
+    // Made before the game and gone after it: the analytics initializer's continuation, which
+    // the world waits for as it goes, may still switch the services' collection on.
     RecordingServices services;
+    GameWorld game;
 
     Results() { Engine::AnalyticsServices::Install(&services, &services); }
     ~Results() override { Engine::AnalyticsServices::Install(nullptr, nullptr); }

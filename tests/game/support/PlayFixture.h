@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <source_location>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
@@ -60,11 +59,12 @@ template <class T, class O> void SetField(O& object, std::string_view name, cons
     *static_cast<T*>(field->address(root)) = value;
 }
 
-// Compares two vectors component by component; a failure names the caller's line.
+// Compares two vectors component by component; a failure names the caller's line (both
+// compilers fill these defaults in where the call is made).
 inline void ExpectNear(Engine::Vector3 actual, Engine::Vector3 expected, float tolerance = 1e-4f,
-                       std::source_location where = std::source_location::current())
+                       const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    SCOPED_TRACE(testing::Message() << file << ":" << line);
     EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
     EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
     EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
