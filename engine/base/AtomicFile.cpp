@@ -1,10 +1,13 @@
 #include "engine/base/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <system_error>
 
@@ -60,6 +63,33 @@ std::string TemporaryPath(const std::string& path, unsigned attempt)
     std::string folder = Path::Directory(path);
     std::string name = fmt::format(".{}.{}.{}.{}.tmp", Path::FileName(path), ::getpid(), counter++, attempt);
     return folder.empty() ? name : Path::Combine(folder, name);
+}
+
+// The process id in the name of a temporary file of a replacement
+// (".<file>.<process id>.<n>.<n>.tmp"), or 0 when `name` is not one.
+pid_t TemporaryOwner(std::string_view name)
+{
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() < 2 || name.front() != '.' || !name.ends_with(suffix))
+        return 0;
+    name.remove_suffix(suffix.size());
+    // From the end: two counters, then the process id; what is left is the file's own name.
+    size_t dots[3];
+    size_t end = name.size();
+    for (size_t& dot : dots)
+    {
+        dot = name.rfind('.', end - 1);
+        if (dot == std::string_view::npos || dot == 0 || dot + 1 >= end)
+            return 0;
+        for (size_t i = dot + 1; i < end; ++i)
+            if (name[i] < '0' || name[i] > '9')
+                return 0;
+        end = dot;
+    }
+    std::string_view digits = name.substr(dots[2] + 1, dots[1] - dots[2] - 1);
+    pid_t pid = 0;
+    auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    return error == std::errc() && last == digits.data() + digits.size() ? pid : 0;
 }
 
 // Makes the rename itself durable; a failure here cannot undo the replacement, so it is ignored.
@@ -169,6 +199,26 @@ bool AtomicFile::TryReplace(const std::string& path, std::string_view content, s
     if (error)
         *error = Describe(path, failure);
     return false;
+}
+
+int AtomicFile::RemoveStaleTemporaries(const std::string& folder)
+{
+    DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!directory)
+        return 0;
+    int removed = 0;
+    while (dirent* entry = ::readdir(directory))
+    {
+        pid_t owner = TemporaryOwner(entry->d_name);
+        // A process that still runs (this one included) may be in the middle of its replacement.
+        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        std::string path = folder.empty() ? entry->d_name : Path::Combine(folder, entry->d_name);
+        if (::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(directory);
+    return removed;
 }
 
 void AtomicFile::SetFaultInjector(FaultInjector injector)

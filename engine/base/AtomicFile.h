@@ -2,8 +2,10 @@
 //
 // The new content goes to a temporary file in the same folder, which is written, flushed and
 // synced to the device, then renamed over the target in one step. A failure at any step leaves
-// the old file (or its absence) exactly as it was and removes the temporary file. Used by the
-// persistence library for its files and by the platform's preference store.
+// the old file (or its absence) exactly as it was and removes the temporary file; the temporary
+// files of a process killed during a replacement are removed by RemoveStaleTemporaries when the
+// data folder is next opened. Used by the persistence library for its files and by the
+// platform's preference store.
 #pragma once
 
 #include <functional>
@@ -32,6 +34,11 @@ public:
 
     // "create", "write", "sync" or "rename".
     static const char* StepName(Step step);
+
+    // Removes the temporary files that replacements in `folder` left behind when their process
+    // was killed before it could remove them (".<file>.<process id>.<n>.<n>.tmp" of processes
+    // that no longer run); the temporary files of running processes stay. Returns how many went.
+    static int RemoveStaleTemporaries(const std::string& folder);
 
     // ---- test seam
     // Called before each step with the target path; a non-zero result is an errno value that

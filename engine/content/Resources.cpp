@@ -133,15 +133,18 @@ void Resources::FailWrongType(const std::string& path, const Asset& asset, const
         fmt::format("expected a {}, found a {}", expected.name, type ? type->name : ReadableTypeName(typeid(asset))));
 }
 
-std::vector<std::shared_ptr<Asset>> Resources::LoadAllAssets(const std::string& folderPath, const TypeInfo& type)
+namespace
+{
+// The content paths of the `.json` files directly in `folderPath`, in natural file-name order;
+// none when the folder does not exist.
+std::vector<std::string> JsonFilesIn(const std::string& folderPath)
 {
     std::string folder = folderPath;
     while (!folder.empty() && folder.back() == '/')
         folder.pop_back();
     if (!folder.empty())
         RequireContentPath(folder);
-    ContentCache& cache = ContentCache::Get();
-    std::filesystem::path directory = Path::Combine(cache.root, folder);
+    std::filesystem::path directory = Path::Combine(ContentCache::Get().root, folder);
     std::error_code error;
     if (!std::filesystem::is_directory(directory, error))
         return {};
@@ -151,15 +154,40 @@ std::vector<std::shared_ptr<Asset>> Resources::LoadAllAssets(const std::string& 
         if (entry.is_regular_file() && entry.path().extension() == ".json")
             names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
+    for (std::string& name : names)
+        name = Path::Combine(folder, name);
+    return names;
+}
+} // namespace
 
+std::vector<std::shared_ptr<Asset>> Resources::LoadAllAssets(const std::string& folder, const TypeInfo& type)
+{
     std::vector<std::shared_ptr<Asset>> assets;
-    for (const std::string& name : names)
+    for (const std::string& path : JsonFilesIn(folder))
     {
-        detail::AssetLookup found = cache.LoadAsset(Path::Combine(folder, name), &type);
+        detail::AssetLookup found = ContentCache::Get().LoadAsset(path, &type);
         if (found.asset)
             assets.push_back(std::move(found.asset));
     }
     return assets;
+}
+
+size_t Resources::CountAllAssets(const std::string& folder, const TypeInfo& type)
+{
+    size_t count = 0;
+    for (const std::string& path : JsonFilesIn(folder))
+    {
+        try
+        {
+            if (ContentCache::Get().LoadAsset(path, &type).asset)
+                ++count;
+        }
+        catch (const ContentError&)
+        {
+            ++count;
+        }
+    }
+    return count;
 }
 
 const SceneObject* Resources::LoadTemplate(const std::string& path)

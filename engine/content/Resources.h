@@ -82,6 +82,11 @@ public:
         return result;
     }
     static std::vector<std::shared_ptr<Asset>> LoadAllAssets(const std::string& folder, const TypeInfo& type);
+    // How many `.json` files directly in `folder` hold an asset of type T (or derived), as
+    // LoadAll would find them, except that a file which cannot be read counts too: a damaged
+    // file among them is one of them, and its error comes when it is loaded by its path.
+    template <class T> static size_t CountAll(const std::string& folder) { return CountAllAssets(folder, TypeOf<T>()); }
+    static size_t CountAllAssets(const std::string& folder, const TypeInfo& type);
 
     // ---- templates and scenes
     // The template at `path`: its root object (held by the resource cache, never in a world),

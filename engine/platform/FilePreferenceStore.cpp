@@ -39,6 +39,26 @@ bool ParseStore(const std::string& text, std::map<std::string, std::string>& val
     }
     return true;
 }
+// The store as the text of its file: a JSON object with one member a line, in key order. Written
+// member by member, so that its cost grows with the size of the store (a JSON object that is
+// built up first looks each new key up among the ones before it).
+std::string StoreText(const std::map<std::string, std::string>& values)
+{
+    if (values.empty())
+        return "{}\n";
+    std::string text = "{\n";
+    bool first = true;
+    for (const auto& [key, value] : values)
+    {
+        text += first ? "  " : ",\n  ";
+        first = false;
+        text += nlohmann::json(key).dump();
+        text += ": ";
+        text += nlohmann::json(value).dump();
+    }
+    text += "\n}\n";
+    return text;
+}
 } // namespace
 
 FilePreferenceStore::FilePreferenceStore(std::string path) : path_(std::move(path)) {}
@@ -103,10 +123,17 @@ bool FilePreferenceStore::Save()
                           "moved aside to " + path_ + ".bad.");
         return false;
     }
-    nlohmann::ordered_json document = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : values_)
-        document[key] = value;
-    std::string text = document.dump(2) + "\n";
+    std::string text;
+    try
+    {
+        text = StoreText(values_);
+    }
+    catch (const nlohmann::json::exception& exception)
+    {
+        // A key or value that is not UTF-8 has no JSON form: writing it would lose it.
+        Debug::LogWarning("The preference store " + path_ + " was not written: " + exception.what());
+        return false;
+    }
     std::string error;
     if (!AtomicFile::TryReplace(path_, text, &error))
     {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/DeviceStorage.h"
 #include "engine/base/Log.h"
 #include "engine/base/Path.h"
@@ -124,6 +125,8 @@ bool Platform::OpenStorage(std::string& error)
         folder.pop_back();
     if (!PrepareDataFolder(folder, error))
         return false;
+    // A run killed while it saved leaves its temporary file behind; nothing else removes it.
+    AtomicFile::RemoveStaleTemporaries(folder);
     DeviceStorage::SetPersistentDataPath(folder);
     preferences_ = std::make_unique<FilePreferenceStore>(Path::Combine(folder, FilePreferenceStore::DefaultFileName));
     preferences_->Load();

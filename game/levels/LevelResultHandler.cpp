@@ -1,5 +1,8 @@
 #include "game/levels/LevelResultHandler.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/analytics/Analytics.h"
 #include "game/core/Mediator.h"
 #include "game/levels/Level.h"
@@ -27,9 +30,17 @@ void LevelResultHandler::Handle(LevelResult result)
 {
     if (result == LevelResult::Win)
     {
-        LevelsController()->saveLoadData.currentLevelIndex += 1;
+        Varnello::LevelsController* levels = LevelsController();
+        int32_t& index = levels->saveLoadData.currentLevelIndex;
+        // The index saturates at the top of its range instead of turning negative.
+        if (index < std::numeric_limits<int32_t>::max())
+            index += 1;
+        // What is stored never falls below what the file holds: a run that plays from a lower
+        // index (--level) leaves the player's progress as it was.
+        LevelSaveLoadData stored(std::max(index, levels->StoredLevelIndex()));
         // A failed store is logged by the save/load system; the advanced index stays in memory.
-        General::SaveLoadComponent::Instance().TrySave(LevelsController()->saveLoadData);
+        if (General::SaveLoadComponent::Instance().TrySave(stored))
+            levels->SetStoredLevelIndex(stored.currentLevelIndex);
     }
     Log(result);
 }

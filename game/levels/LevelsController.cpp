@@ -43,8 +43,12 @@ void LevelsController::LoadData()
 {
     int32_t startIndex = levelControllerConfig ? levelControllerConfig->StartedConfigIndex() : 0;
     if (!General::SaveLoadComponent::Instance().TryLoad(saveLoadData))
+    {
         saveLoadData.currentLevelIndex = startIndex;
-    else if (saveLoadData.currentLevelIndex < 0)
+        return;
+    }
+    storedLevelIndex = saveLoadData.currentLevelIndex;
+    if (saveLoadData.currentLevelIndex < 0)
     {
         // The game never stores a negative index; a file that holds one is damaged, and keeping it
         // would leave every level creation without a configuration. Nothing is written back.

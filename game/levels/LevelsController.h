@@ -31,9 +31,9 @@ public:
 
     void InitLevel(LevelLoadType loadType);
     // Removes the current level and creates the level for (index, loadType). Missing content
-    // (no configuration, no template, a record without its creator or character template, or a
-    // configuration that cannot be read) is logged as an error naming what is missing, and no
-    // level is created.
+    // (no configuration, or a configuration or template that cannot be read, which names the
+    // file and the place) is logged as an error, and no level is created; other configurations
+    // still make their levels.
     void InitLevel(int index, LevelLoadType loadType);
     // Sets the current level's character running; with no level to start it logs a warning.
     void StartLevel();
@@ -47,6 +47,11 @@ public:
     ILevelCreator& LevelCreator() { return *levelCreator; }
     // The progress record; replaced by the stored one on the first frame.
     LevelSaveLoadData saveLoadData;
+    // The index that the progress file holds, as loaded or last stored; -1 while it holds none.
+    // A run may play from another index (--level) than the one stored: what it stores after a
+    // win is never below this.
+    int32_t StoredLevelIndex() const { return storedLevelIndex; }
+    void SetStoredLevelIndex(int32_t index) { storedLevelIndex = index; }
 
 private:
     void LoadData();
@@ -60,6 +65,7 @@ private:
     std::unique_ptr<ILevelCreator> levelCreator;
     std::shared_ptr<LevelConfig> currentLevelConfig;
     Engine::Ref<Level> currentLevel;
+    int32_t storedLevelIndex = -1;
 
 public:
     LevelsController();

@@ -17,8 +17,10 @@ int LevelsLoaderFromResources::GetAvailableLevelsCount()
 {
     if (availableLevelsCount >= 0)
         return availableLevelsCount;
+    // A configuration that cannot be read counts too: it fails when a level of it is created,
+    // with its own error, and the others still play.
     availableLevelsCount =
-        static_cast<int>(Engine::Resources::LoadAll<LevelConfig>(Constants::LevelConfigsFolderPath).size());
+        static_cast<int>(Engine::Resources::CountAll<LevelConfig>(Constants::LevelConfigsFolderPath));
     // The configurations were loaded only to be counted.
     Engine::Resources::UnloadUnusedAssets();
     return availableLevelsCount;

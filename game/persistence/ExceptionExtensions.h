@@ -17,6 +17,9 @@ struct Failure
     // The failure `exception` of the operation `source`, with the stack of the calling function
     // (the catch site) as its trace.
     static Failure Caught(const std::exception& exception, std::string source);
+    // The same for a failure that concerns the file at `path`: the message begins with the
+    // path unless it names it already.
+    static Failure Caught(const std::exception& exception, std::string source, const std::string& path);
 };
 
 class ExceptionExtensions

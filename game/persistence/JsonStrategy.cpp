@@ -29,7 +29,7 @@ bool JsonStrategy::TrySave(const Engine::TypeInfo& type, void* data, const std::
     }
     catch (const std::exception& exception)
     {
-        ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::JsonStrategy::TrySave"));
+        ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::JsonStrategy::TrySave", Path()));
         return false;
     }
 }
@@ -56,7 +56,7 @@ bool JsonStrategy::TryLoad(const Engine::TypeInfo& type, void* data, const std::
     catch (const std::exception& exception)
     {
         Internal::ResetRecord(type, data);
-        ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::JsonStrategy::TryLoad"));
+        ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::JsonStrategy::TryLoad", Path()));
         return false;
     }
 }

@@ -42,7 +42,7 @@ bool XmlStrategy::TrySave(const Engine::TypeInfo& type, void* data, const std::s
     }
     catch (const std::exception& exception)
     {
-        ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::XmlStrategy::TrySave"));
+        ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::XmlStrategy::TrySave", Path()));
         return false;
     }
 }
@@ -61,7 +61,7 @@ bool XmlStrategy::TryLoad(const Engine::TypeInfo& type, void* data, const std::s
     }
     catch (const std::exception& exception)
     {
-        ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::XmlStrategy::TryLoad"));
+        ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::XmlStrategy::TryLoad", Path()));
         return false;
     }
 }

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "engine/audio/AudioSource.h"
@@ -169,7 +171,9 @@ void ScreensController::PullClickSource(ClickType clickType)
 
 int ScreensController::GetCurrentLevelNumber() const
 {
-    return Mediator::Instance()->LevelsController()->saveLoadData.currentLevelIndex + 1;
+    // The 1-based number; an index at the top of its range shows that top rather than overflow.
+    int32_t index = Mediator::Instance()->LevelsController()->saveLoadData.currentLevelIndex;
+    return index < std::numeric_limits<int32_t>::max() ? index + 1 : index;
 }
 
 void SafeArea::InitSafeArea()

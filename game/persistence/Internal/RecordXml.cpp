@@ -146,7 +146,7 @@ void ReadValue(pugi::xml_node element, const Engine::TypeInfo& type, void* value
 std::string RecordToXmlText(const Engine::TypeInfo& type, const void* record)
 {
     RequireStorableRecord(type);
-    RequireRepresentable(type, record);
+    RequireRepresentable(type, record, StoredForm::Xml);
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";

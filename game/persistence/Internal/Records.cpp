@@ -1,6 +1,7 @@
 #include "game/persistence/Internal/Records.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -19,31 +20,62 @@ public:
     void* Remap(void* object) override { return object; }
 };
 
-void RequireText(const std::string& text, const std::string& place, const Engine::TypeInfo& record)
+void RequireText(const std::string& text, const std::string& place, const Engine::TypeInfo& record, StoredForm form)
 {
     size_t at = FindInvalidUtf8(text);
     if (at != std::string::npos)
         throw UnrepresentableText(fmt::format("The field '{}' of {} holds text that is not well-formed UTF-8 (at byte "
                                               "{}), so the record cannot be stored.",
                                               place, record.fullName, at));
+    if (form == StoredForm::Xml && (at = text.find('\0')) != std::string::npos)
+        throw UnrepresentableText(fmt::format("The field '{}' of {} holds a NUL character (at byte {}), which XML "
+                                              "cannot hold, so the record cannot be stored.",
+                                              place, record.fullName, at));
+}
+
+void RequireFinite(double number, const std::string& place, const Engine::TypeInfo& record)
+{
+    if (!std::isfinite(number))
+        throw UnrepresentableText(fmt::format("The field '{}' of {} holds {}, which JSON cannot hold, so the record "
+                                              "cannot be stored.",
+                                              place, record.fullName, std::isnan(number) ? "NaN" : "an infinity"));
 }
 
 void RequireRepresentableValue(const Engine::TypeInfo& type, const void* value, const std::string& place,
-                               const Engine::TypeInfo& record)
+                               const Engine::TypeInfo& record, StoredForm form)
 {
+    static const char* const components[] = {"x", "y", "z", "w"};
     switch (type.kind)
     {
-    case Engine::TypeKind::String: RequireText(*static_cast<const std::string*>(value), place, record); break;
+    case Engine::TypeKind::String: RequireText(*static_cast<const std::string*>(value), place, record, form); break;
+    case Engine::TypeKind::Float:
+        if (form == StoredForm::Json)
+            RequireFinite(*static_cast<const float*>(value), place, record);
+        break;
+    case Engine::TypeKind::Double:
+        if (form == StoredForm::Json)
+            RequireFinite(*static_cast<const double*>(value), place, record);
+        break;
+    case Engine::TypeKind::Vector2:
+    case Engine::TypeKind::Vector3:
+    case Engine::TypeKind::Vector4:
+        if (form == StoredForm::Json)
+        {
+            int count = type.kind == Engine::TypeKind::Vector2 ? 2 : type.kind == Engine::TypeKind::Vector3 ? 3 : 4;
+            for (int i = 0; i < count; ++i)
+                RequireFinite(static_cast<const float*>(value)[i], place + "/" + components[i], record);
+        }
+        break;
     case Engine::TypeKind::Record:
         for (const Engine::FieldInfo& field : type.fields)
             if (field.serialized)
                 RequireRepresentableValue(*field.type, field.address(const_cast<void*>(value)),
-                                          place + "/" + field.name, record);
+                                          place + "/" + field.name, record, form);
         break;
     case Engine::TypeKind::Array:
         for (size_t i = 0, count = type.arraySize(value); i < count; ++i)
             RequireRepresentableValue(*type.element, type.arrayAt(const_cast<void*>(value), i),
-                                      fmt::format("{}/{}", place, i), record);
+                                      fmt::format("{}/{}", place, i), record, form);
         break;
     default: break;
     }
@@ -112,11 +144,11 @@ void ResetRecord(const Engine::TypeInfo& type, void* target) noexcept
     }
 }
 
-void RequireRepresentable(const Engine::TypeInfo& type, const void* record)
+void RequireRepresentable(const Engine::TypeInfo& type, const void* record, StoredForm form)
 {
     for (const Engine::FieldInfo& field : type.fields)
         if (field.serialized)
-            RequireRepresentableValue(*field.type, field.address(const_cast<void*>(record)), field.name, type);
+            RequireRepresentableValue(*field.type, field.address(const_cast<void*>(record)), field.name, type, form);
 }
 
 bool EnumFromText(const Engine::TypeInfo& type, std::string_view text, void* value)
@@ -139,7 +171,7 @@ bool EnumFromText(const Engine::TypeInfo& type, std::string_view text, void* val
 std::string RecordToJsonText(const Engine::TypeInfo& type, const void* record)
 {
     RequireStorableRecord(type);
-    RequireRepresentable(type, record);
+    RequireRepresentable(type, record, StoredForm::Json);
     return Engine::ToJson(type, record).dump();
 }
 

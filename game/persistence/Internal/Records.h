@@ -46,9 +46,17 @@ void AssignRecord(const Engine::TypeInfo& type, void* target, const void* source
 // `*target = a new record`; does nothing for a type that RequireStorableRecord refuses.
 void ResetRecord(const Engine::TypeInfo& type, void* target) noexcept;
 
-// Throws UnrepresentableText naming the field when a serialised text of the record (also inside
-// nested records and arrays) is not well-formed UTF-8.
-void RequireRepresentable(const Engine::TypeInfo& type, const void* record);
+// The stored forms of a record, which can hold different values.
+enum class StoredForm
+{
+    Json, // numbers must be finite: JSON has no NaN or infinity (they would be written as null)
+    Xml,  // texts cannot hold a NUL character
+};
+
+// Throws UnrepresentableText naming the field when a serialised value of the record (also inside
+// nested records and arrays) has no `form`: a text that is not well-formed UTF-8, and what the
+// form itself cannot hold (see StoredForm).
+void RequireRepresentable(const Engine::TypeInfo& type, const void* record, StoredForm form);
 
 // Sets the enumeration at `value` from its name or its integer; false when the text is neither.
 bool EnumFromText(const Engine::TypeInfo& type, std::string_view text, void* value);

@@ -98,6 +98,45 @@ TEST_F(FilePreferenceStoreTest, ValuesSurviveSavingAndLoading)
     EXPECT_FALSE(again.HasUnsavedChanges());
 }
 
+// The file is one member a line in key order; a large store (a damaged or foreign one may be)
+// is written whole and reads back the same.
+TEST_F(FilePreferenceStoreTest, TheFileListsEveryKeyInOrderHoweverManyThereAre)
+{
+    Engine::FilePreferenceStore store(file.string());
+    store.Load();
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadFile(file), "{}\n");
+    store.SetString("b", "2");
+    store.SetString("a", "1\t\"");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadFile(file), "{\n  \"a\": \"1\\t\\\"\",\n  \"b\": \"2\"\n}\n");
+
+    for (int i = 0; i < 100000; ++i)
+        store.SetString("key " + std::to_string(i), std::to_string(i));
+    ASSERT_TRUE(store.Save());
+    Engine::FilePreferenceStore reloaded(file.string());
+    reloaded.Load();
+    EXPECT_EQ(reloaded.Values(), store.Values());
+}
+
+// Text that is not UTF-8 has no JSON form: the save fails with a warning naming the file, and
+// the file and the values in memory stay as they were.
+TEST_F(FilePreferenceStoreTest, AValueThatIsNotUtf8FailsTheSaveAndKeepsTheFile)
+{
+    Engine::FilePreferenceStore store(file.string());
+    store.Load();
+    store.SetString("level", "1");
+    ASSERT_TRUE(store.Save());
+    const std::string saved = ReadFile(file);
+    store.SetString("name", "bad \xff byte");
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ReadFile(file), saved);
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_EQ(store.GetString("name"), "bad \xff byte");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+}
+
 TEST_F(FilePreferenceStoreTest, WriteThatFailsHalfwayKeepsTheOldFile)
 {
     Engine::FilePreferenceStore store(file.string());

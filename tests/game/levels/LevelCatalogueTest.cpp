@@ -145,3 +145,34 @@ TEST_F(Catalogue, MissingContentGivesNone)
     EXPECT_EQ(gapped.LastParsedIndex(), 1);
     EXPECT_EQ(TemplateName(gapped.LoadLevelConfig(2, LevelLoadType::Common)), "Level_2");
 }
+
+// A configuration that cannot be read counts as one of the folder's and fails alone, with its
+// own located error, when it is resolved: the others still give their levels, again and again.
+TEST_F(Catalogue, ADamagedConfigurationFailsOnlyWhenItIsResolved)
+{
+    WriteLevels(4);
+    game.Write("Levels/Configs/Level_1", R"({"type":"LevelConfig","fields":{"prefab":"Levels/Lev)");
+    game.Write("Levels/Configs/Level_2", R"({"type":"LevelConfig","fields":{}})");
+    game.Write("Levels/Configs/Notes", R"({"type":"LevelControllerConfig"})"); // another type: not counted
+    EXPECT_EQ(catalogue.GetAvailableLevelsCount(), 4);
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int index : {0, 3})
+            EXPECT_EQ(TemplateName(catalogue.LoadLevelConfig(index, LevelLoadType::Common)),
+                      "Level_" + std::to_string(index));
+        for (int damaged : {1, 2})
+        {
+            std::string message;
+            try
+            {
+                catalogue.LoadLevelConfig(damaged, LevelLoadType::Common);
+            }
+            catch (const Engine::ContentError& error)
+            {
+                message = error.what();
+            }
+            EXPECT_NE(message.find("Levels/Configs/Level_" + std::to_string(damaged) + ".json: "), std::string::npos)
+                << message;
+        }
+    }
+}

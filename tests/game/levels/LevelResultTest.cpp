@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
+#include <optional>
 
 #include "engine/platform/AnalyticsServices.h"
 #include "game/analytics/Analytics.h"
@@ -44,28 +46,35 @@ struct RecordingServices final : Engine::TextAnalyticsService, Engine::TypedAnal
     }
 };
 
-struct Results : ::testing::Test
+// The test world with the result handling and both analytics services recording.
+struct ResultsWorld
 {
     // Made before the game and gone after it: the analytics initializer's continuation, which
     // the world waits for as it goes, may still switch the services' collection on.
     RecordingServices services;
     GameWorld game;
 
-    Results() { Engine::AnalyticsServices::Install(&services, &services); }
-    ~Results() override { Engine::AnalyticsServices::Install(nullptr, nullptr); }
+    ResultsWorld() { Engine::AnalyticsServices::Install(&services, &services); }
+    ~ResultsWorld() { Engine::AnalyticsServices::Install(nullptr, nullptr); }
+    ResultsWorld(const ResultsWorld&) = delete;
+    ResultsWorld& operator=(const ResultsWorld&) = delete;
 
-    void StartWithResults(int storedIndex)
+    // `playFrom` is what --level gives: the index to play from, whatever is stored.
+    void StartWithResults(int storedIndex, std::optional<int> playFrom = std::nullopt)
     {
         for (int i = 0; i < 5; ++i)
             game.WriteLevel(i);
         if (storedIndex >= 0)
             game.WriteStoredProgress(storedIndex);
         // The test scene plus the result handling and the analytics components.
+        std::string playFromComponent =
+            playFrom ? fmt::format(R"(,{{"type":"StartLevelOverride","fields":{{"index":{}}}}})", *playFrom) : "";
         game.Write("Scenes/Results", R"({"type":"Scene","objects":[{"name":"Extras","components":[
             {"type":"LevelResultHandler"},
             {"type":"AnalyticsEventsNames","id":"names"},
             {"type":"Analytics","id":"analytics","fields":{"analyticsEventsNames":{"ref":"names"}}},
-            {"type":"AnalyticsInitializer"}]}]})");
+            {"type":"AnalyticsInitializer"})" +
+                                         playFromComponent + "]}]}");
         game.Start();
         // The registry's analytics reference is authored in the scene; here it is set by hand.
         auto extras = Engine::Resources::LoadSceneRoots("Scenes/Results");
@@ -85,6 +94,10 @@ struct Results : ::testing::Test
             static_cast<Engine::Ref<Analytics>*>(field->address(static_cast<Engine::Component*>(game.Registry())));
         *reference = game.world->FindFirstObjectOfType<Analytics>();
     }
+};
+
+struct Results : ::testing::Test, ResultsWorld
+{
 };
 } // namespace
 
@@ -121,4 +134,45 @@ TEST_F(Results, PastTheLastLevelTheIndexKeepsGrowing)
     EXPECT_EQ(game.ReadStoredProgress(), "{\"currentLevelIndex\":13}");
     ASSERT_EQ(services.seen.size(), 2u);
     EXPECT_EQ(services.seen[0], "second level-complete index=13 id=\"" + drawn + "\"");
+}
+
+// The index saturates at the top of its range: a win there stores it again, never a negative one.
+TEST_F(Results, AWinAtTheLargestIndexKeepsIt)
+{
+    const int32_t largest = std::numeric_limits<int32_t>::max();
+    StartWithResults(largest);
+    game.CurrentCharacter()->LevelEndedCallback.Raise();
+    EXPECT_EQ(game.Levels()->saveLoadData.currentLevelIndex, largest);
+    EXPECT_EQ(game.ReadStoredProgress(), fmt::format("{{\"currentLevelIndex\":{}}}", largest));
+    ASSERT_EQ(services.seen.size(), 2u);
+    EXPECT_EQ(services.seen[0].find(fmt::format("second level-complete index={} ", largest)), 0u) << services.seen[0];
+}
+
+// Playing from another index than the stored one (--level): a win goes on from there, and what
+// it stores never falls below the stored progress.
+TEST(PlayingFrom, AnotherIndexThanTheStoredOneNeverLowersTheStoredProgress)
+{
+    struct Case
+    {
+        int stored; // -1: no file
+        int playFrom;
+        int storedAfterTwoWins;
+    };
+    for (const Case c : {Case{10, 0, 10}, Case{2, 4, 6}, Case{-1, 3, 5}, Case{3, 2, 4}})
+    {
+        SCOPED_TRACE(fmt::format("stored {} played from {}", c.stored, c.playFrom));
+        ResultsWorld run;
+        run.StartWithResults(c.stored, c.playFrom);
+        EXPECT_EQ(run.game.Levels()->saveLoadData.currentLevelIndex, c.playFrom);
+        for (int win = 1; win <= 2; ++win)
+        {
+            run.game.CurrentCharacter()->LevelEndedCallback.Raise();
+            EXPECT_EQ(run.game.Levels()->saveLoadData.currentLevelIndex, c.playFrom + win);
+            run.game.Machine()->HandleClick(ClickType::MoveNext);
+            run.game.RunFrames(2);
+            run.game.Machine()->HandleClick(ClickType::Start);
+            run.game.RunFrames(2);
+        }
+        EXPECT_EQ(run.game.ReadStoredProgress(), fmt::format("{{\"currentLevelIndex\":{}}}", c.storedAfterTwoWins));
+    }
 }

@@ -235,6 +235,38 @@ TEST(LevelsMissingContent, IsLoggedAndCreatesNoLevel)
     }
 }
 
+// One configuration that cannot be read makes no level when its turn comes, naming its file;
+// every other configuration still makes its level.
+TEST(LevelsMissingContent, ADamagedConfigurationLeavesTheOthersPlayable)
+{
+    GameWorld game;
+    for (int i = 0; i < 3; ++i)
+        game.WriteLevel(i);
+    game.Write("Levels/Configs/Level_1", "{\"type\":\"LevelConfig\",\"fie");
+    game.Start();
+    game.RunFrames(1);
+    EXPECT_EQ(game.PresentLevelName(), "Level_0(copy)");
+    for (int index : {1, 2, 1, 0})
+    {
+        SCOPED_TRACE(index);
+        size_t errorsBefore = game.errors.size();
+        game.Levels()->InitLevel(index, LevelLoadType::Common);
+        game.RunFrames(1);
+        if (index == 1)
+        {
+            ASSERT_EQ(game.errors.size(), errorsBefore + 1);
+            EXPECT_NE(game.errors.back().find("Levels/Configs/Level_1.json: line 1"), std::string::npos)
+                << game.errors.back();
+            EXPECT_EQ(game.PresentLevel(), nullptr);
+        }
+        else
+        {
+            EXPECT_EQ(game.errors.size(), errorsBefore);
+            EXPECT_EQ(game.PresentLevelName(), "Level_" + std::to_string(index) + "(copy)");
+        }
+    }
+}
+
 // The real character on a short road: it runs through the finish trigger, walks into the end
 // area and wins; or it runs into a killing wall and loses after its clash delay.
 TEST(LevelsRealRun, RunningThroughTheFinishWins)

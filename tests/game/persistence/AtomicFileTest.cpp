@@ -2,6 +2,9 @@
 // of a save leaves the old file whole.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <system_error>
 
 #include "engine/base/AtomicFile.h"
@@ -87,6 +90,28 @@ TEST_F(AtomicFileTest, AFolderThatDoesNotExistFailsAtCreate)
     std::string message;
     EXPECT_FALSE(AtomicFile::TryReplace(PathOf("missing/file"), "content", &message));
     EXPECT_NE(message.find("the create step"), std::string::npos) << message;
+}
+
+// A run killed during a save leaves its temporary file; the next start removes those of
+// processes that no longer run, and nothing else.
+TEST_F(AtomicFileTest, StaleTemporaryFilesOfEndedProcessesAreRemoved)
+{
+    pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string gone = std::to_string(ended);
+    const std::string alive = std::to_string(::getpid());
+    for (const std::string& name :
+         {".lrd.slsy." + gone + ".0.0.tmp", ".preferences.json." + gone + ".12.3.tmp",
+          ".lrd.slsy." + alive + ".0.0.tmp", std::string("lrd.slsy"), std::string(".lrd.slsy.tmp"),
+          ".notes." + gone + ".x.0.tmp", "lrd.slsy." + gone + ".0.0.tmp"})
+        WriteFile(name, "content");
+    EXPECT_EQ(AtomicFile::RemoveStaleTemporaries(folder), 2);
+    EXPECT_EQ(FolderEntries(),
+              (std::vector<std::string>{".lrd.slsy." + alive + ".0.0.tmp", ".lrd.slsy.tmp",
+                                        ".notes." + gone + ".x.0.tmp", "lrd.slsy", "lrd.slsy." + gone + ".0.0.tmp"}));
 }
 
 // ---- under the strategies

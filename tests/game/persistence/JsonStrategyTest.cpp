@@ -1,6 +1,9 @@
 // The JSON file strategy.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "game/levels/LevelSaveLoadData.h"
 #include "game/persistence/BinaryEncryption.h"
 #include "game/persistence/JsonStrategy.h"
@@ -140,28 +143,47 @@ TEST_F(JsonStrategyTest, ReadingJsonTable)
         LevelSaveLoadData data(8);
         EXPECT_EQ(Load(data, "lrd.slsy", &none), c.ok);
         EXPECT_EQ(data.currentLevelIndex, c.index);
-        EXPECT_EQ(warnings.size(), c.ok ? 0u : 1u);
+        ASSERT_EQ(warnings.size(), c.ok ? 0u : 1u);
+        if (!c.ok)
+            EXPECT_TRUE(warnings[0].starts_with(PathOf("lrd.slsy") + ": ")) << "names the file: " << warnings[0];
         EXPECT_EQ(ReadFile("lrd.slsy"), c.stored);
     }
 }
 
-TEST_F(JsonStrategyTest, TextThatIsNotUtf8FailsTheSaveAndKeepsTheOldFile)
+// Values that JSON cannot hold (a text that is not UTF-8; NaN and infinities, which would be
+// written as null and fail the next load) fail the save with one warning naming the field, and
+// nothing is written.
+TEST_F(JsonStrategyTest, ValuesJsonCannotHoldFailTheSaveAndKeepTheOldFile)
 {
-    for (IEncryption* encryption : {static_cast<IEncryption*>(&none), static_cast<IEncryption*>(&binary)})
+    struct Case
     {
-        Settings good;
-        ASSERT_TRUE(Save(good, "settings.json", encryption));
-        std::string before = ReadFile("settings.json");
-        warnings.clear();
+        const char* name;
+        std::function<void(Settings&)> damage;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"an unpaired surrogate written into the UTF-8 text", [](Settings& s) { s.label = "a\xED\xA0\x80"; },
+         "'label'"},
+        {"a float NaN", [](Settings& s) { s.speed = std::numeric_limits<float>::quiet_NaN(); }, "'speed'"},
+        {"a double infinity", [](Settings& s) { s.ratio = -std::numeric_limits<double>::infinity(); }, "'ratio'"},
+    };
+    for (const Case& c : cases)
+        for (IEncryption* encryption : {static_cast<IEncryption*>(&none), static_cast<IEncryption*>(&binary)})
+        {
+            SCOPED_TRACE(c.name);
+            Settings good;
+            ASSERT_TRUE(Save(good, "settings.json", encryption));
+            std::string before = ReadFile("settings.json");
+            warnings.clear();
 
-        Settings bad;
-        bad.label = "a\xED\xA0\x80"; // an unpaired surrogate written into the UTF-8 text
-        EXPECT_FALSE(Save(bad, "settings.json", encryption));
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_NE(warnings[0].find("'label'"), std::string::npos) << warnings[0];
-        EXPECT_EQ(ReadFile("settings.json"), before);
-        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.json"});
-    }
+            Settings bad;
+            c.damage(bad);
+            EXPECT_FALSE(Save(bad, "settings.json", encryption));
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find(c.field), std::string::npos) << warnings[0];
+            EXPECT_EQ(ReadFile("settings.json"), before);
+            EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.json"});
+        }
 }
 
 TEST_F(JsonStrategyTest, NestedKindsRoundTripAndAreCheckedForUtf8)

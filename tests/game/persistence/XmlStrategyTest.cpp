@@ -1,6 +1,9 @@
 // The XML file strategy, and loads that fail without touching the stored file.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "game/levels/LevelSaveLoadData.h"
 #include "game/persistence/BinaryEncryption.h"
 #include "game/persistence/NoneEncryption.h"
@@ -240,20 +243,35 @@ TEST_F(XmlStrategyTest, ReadingIgnoresUnknownElementsAndKeepsMissingOnesNew)
     EXPECT_EQ(loaded.label, "h\xC3\xA9"); // missing: the new record's value
 }
 
-TEST_F(XmlStrategyTest, TextThatIsNotUtf8FailsTheSaveAndKeepsTheOldFile)
+// Text that XML cannot hold (not UTF-8, or with a NUL character, which would cut it short) fails
+// the save with one warning naming the field, and nothing is written. NaN and infinities have an
+// XML form and round-trip.
+TEST_F(XmlStrategyTest, TextXmlCannotHoldFailsTheSaveAndKeepsTheOldFile)
 {
-    for (IEncryption* encryption : {static_cast<IEncryption*>(&none), static_cast<IEncryption*>(&binary)})
-    {
-        Settings good;
-        ASSERT_TRUE(Save(good, "settings.xml", encryption));
-        std::string before = ReadFile("settings.xml");
-        warnings.clear();
-        Settings bad;
-        bad.label = "\xED\xB0\x80"; // a lone low surrogate
-        EXPECT_FALSE(Save(bad, "settings.xml", encryption));
-        EXPECT_EQ(warnings.size(), 1u);
-        EXPECT_EQ(ReadFile("settings.xml"), before);
-    }
+    for (const std::string& label : {std::string("\xED\xB0\x80"), std::string("before\0after", 12)})
+        for (IEncryption* encryption : {static_cast<IEncryption*>(&none), static_cast<IEncryption*>(&binary)})
+        {
+            SCOPED_TRACE(label.size());
+            Settings good;
+            ASSERT_TRUE(Save(good, "settings.xml", encryption));
+            std::string before = ReadFile("settings.xml");
+            warnings.clear();
+            Settings bad;
+            bad.label = label;
+            EXPECT_FALSE(Save(bad, "settings.xml", encryption));
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("'label'"), std::string::npos) << warnings[0];
+            EXPECT_EQ(ReadFile("settings.xml"), before);
+        }
+
+    Settings odd;
+    odd.speed = std::numeric_limits<float>::infinity();
+    odd.ratio = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_TRUE(Save(odd, "settings.xml", &none));
+    Settings loaded;
+    ASSERT_TRUE(Load(loaded, "settings.xml", &none));
+    EXPECT_EQ(loaded.speed, odd.speed);
+    EXPECT_TRUE(std::isnan(loaded.ratio));
 }
 
 TEST_F(XmlStrategyTest, NoEncodingWritesNothing)
