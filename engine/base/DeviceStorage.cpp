@@ -1,4 +1,4 @@
-#include "engine/base/DeviceStorage.h"
+#include "engine/base/DeviceStorageSetup.h"
 
 namespace Engine
 {
@@ -27,7 +27,7 @@ const std::string& DeviceStorage::PersistentDataPath()
 {
     return DataPath();
 }
-void DeviceStorage::SetPersistentDataPath(std::string path)
+void DeviceStorageSetup::SetPersistentDataPath(std::string path)
 {
     DataPath() = std::move(path);
 }
@@ -38,7 +38,7 @@ PreferenceStore& DeviceStorage::Preferences()
     return store ? *store : BuiltinStore();
 }
 
-void DeviceStorage::SetPreferences(PreferenceStore* store)
+void DeviceStorageSetup::SetPreferences(PreferenceStore* store)
 {
     CurrentStore() = store;
 }

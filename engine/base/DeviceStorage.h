@@ -1,6 +1,6 @@
 // What the device keeps between runs: the persistent data folder and a key-value preference
-// store of strings. The platform layer installs the real ones at start-up; tests install a
-// temporary folder and an in-memory store.
+// store of strings. The platform installs the real ones when it opens (DeviceStorageSetup.h);
+// tests install a temporary folder and an in-memory store.
 #pragma once
 
 #include <map>
@@ -45,11 +45,6 @@ class DeviceStorage
 public:
     // The folder where the game keeps its files (no trailing separator).
     static const std::string& PersistentDataPath();
-    static void SetPersistentDataPath(std::string path);
-
     static PreferenceStore& Preferences();
-    // Installs a store; the caller keeps it alive while it is installed. nullptr restores the
-    // built-in in-memory store.
-    static void SetPreferences(PreferenceStore* store);
 };
 } // namespace Engine

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "engine/base/AtomicFile.h"
-#include "engine/base/DeviceStorage.h"
+#include "engine/base/DeviceStorageSetup.h"
 #include "engine/base/Log.h"
 #include "engine/base/Path.h"
 #include "engine/platform/FilePreferenceStore.h"
@@ -51,7 +51,7 @@ Platform::~Platform()
     {
         preferences_->SaveIfChanged();
         if (&DeviceStorage::Preferences() == preferences_.get())
-            DeviceStorage::SetPreferences(nullptr);
+            DeviceStorageSetup::SetPreferences(nullptr);
     }
 }
 
@@ -127,10 +127,10 @@ bool Platform::OpenStorage(std::string& error)
         return false;
     // A run killed while it saved leaves its temporary file behind; nothing else removes it.
     AtomicFile::RemoveStaleTemporaries(folder);
-    DeviceStorage::SetPersistentDataPath(folder);
+    DeviceStorageSetup::SetPersistentDataPath(folder);
     preferences_ = std::make_unique<FilePreferenceStore>(Path::Combine(folder, FilePreferenceStore::DefaultFileName));
     preferences_->Load();
-    DeviceStorage::SetPreferences(preferences_.get());
+    DeviceStorageSetup::SetPreferences(preferences_.get());
     return true;
 }
 
@@ -144,7 +144,7 @@ void Platform::Close()
     {
         preferences_->SaveIfChanged();
         if (&DeviceStorage::Preferences() == preferences_.get())
-            DeviceStorage::SetPreferences(nullptr);
+            DeviceStorageSetup::SetPreferences(nullptr);
         preferences_.reset();
     }
     open_ = false;

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "engine/base/DeviceStorage.h"
+#include "engine/base/DeviceStorageSetup.h"
 #include "engine/platform/PlatformState.h"
 #include "game/core/StateMachine.h"
 #include "game/levels/Level.h"
@@ -26,7 +26,7 @@ protected:
     {
         dataFolder = fs::temp_directory_path() / fs::path("breakwall-player-bridge-" + std::to_string(::getpid()));
         fs::create_directories(dataFolder);
-        Engine::DeviceStorage::SetPersistentDataPath(dataFolder.string());
+        Engine::DeviceStorageSetup::SetPersistentDataPath(dataFolder.string());
         Breakwall::RegisterAllTypes();
         Engine::Resources::SetRoot("assets");
         Engine::PlatformState::SetScreenSize(PlayWorld::ScreenWidth, 1920);

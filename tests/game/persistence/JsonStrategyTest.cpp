@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "engine/base/DeviceStorageSetup.h"
 #include "game/levels/LevelSaveLoadData.h"
 #include "game/persistence/BinaryEncryption.h"
 #include "game/persistence/JsonStrategy.h"
@@ -243,14 +244,14 @@ TEST_F(JsonStrategyTest, PathIsBuiltPerCallFromTheDataFolder)
     // A call after the folder changed writes into the new folder.
     std::string second = folder + "/second";
     std::filesystem::create_directory(second);
-    Engine::DeviceStorage::SetPersistentDataPath(second);
+    Engine::DeviceStorageSetup::SetPersistentDataPath(second);
     ASSERT_TRUE(Save(data, "lrd.slsy", &none));
     EXPECT_TRUE(std::filesystem::exists(second + "/lrd.slsy"));
 }
 
 TEST_F(JsonStrategyTest, AFolderThatCannotBeWrittenFailsTheSave)
 {
-    Engine::DeviceStorage::SetPersistentDataPath(folder + "/missing");
+    Engine::DeviceStorageSetup::SetPersistentDataPath(folder + "/missing");
     LevelSaveLoadData data(1);
     EXPECT_FALSE(Save(data, "lrd.slsy", &none));
     ASSERT_EQ(warnings.size(), 1u);

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "engine/base/DeviceStorageSetup.h"
 #include "game/levels/LevelSaveLoadData.h"
 #include "game/persistence/BinaryEncryption.h"
 #include "game/persistence/KeyValueStrategy.h"
@@ -175,7 +176,7 @@ TEST_F(KeyValueStrategyTest, FieldModeFailuresOfTheStoreReachTheCaller)
     {
         void SetString(const std::string&, const std::string&) override { throw std::runtime_error("store is full"); }
     } broken;
-    Engine::DeviceStorage::SetPreferences(&broken);
+    Engine::DeviceStorageSetup::SetPreferences(&broken);
     LevelSaveLoadData data(3);
     EXPECT_THROW(Save(data, KeyValueMode::KeyValue, &none), std::runtime_error);
     // The JSON mode catches the same failure.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/base/AtomicFile.h"
-#include "engine/base/DeviceStorage.h"
+#include "engine/base/DeviceStorageSetup.h"
 #include "engine/base/Log.h"
 
 namespace PersistenceTests
@@ -26,8 +26,8 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "breakwall-persistence-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
-        Engine::DeviceStorage::SetPersistentDataPath(folder);
-        Engine::DeviceStorage::SetPreferences(&store);
+        Engine::DeviceStorageSetup::SetPersistentDataPath(folder);
+        Engine::DeviceStorageSetup::SetPreferences(&store);
         listener = Engine::Debug::AddListener(
             [this](const std::string& message, const std::string&, Engine::LogType type)
             {
@@ -40,8 +40,8 @@ protected:
     {
         Engine::Debug::RemoveListener(listener);
         Engine::AtomicFile::SetFaultInjector(nullptr);
-        Engine::DeviceStorage::SetPreferences(nullptr);
-        Engine::DeviceStorage::SetPersistentDataPath(".");
+        Engine::DeviceStorageSetup::SetPreferences(nullptr);
+        Engine::DeviceStorageSetup::SetPersistentDataPath(".");
         std::filesystem::remove_all(folder);
     }
 

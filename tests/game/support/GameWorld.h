@@ -19,7 +19,7 @@
 
 #include "app/TypeRegistration.h"
 #include "app/WorldSystems.h"
-#include "engine/base/DeviceStorage.h"
+#include "engine/base/DeviceStorageSetup.h"
 #include "engine/base/Log.h"
 #include "engine/content/Resources.h"
 #include "engine/scene/World.h"
@@ -91,8 +91,8 @@ public:
         for (const char* folder : {"Characters", "Configs", "Weapons", "Walls", "Settings", "Audio"})
             fs::copy(RealAssets() / folder, assets / folder, fs::copy_options::recursive);
 
-        Engine::DeviceStorage::SetPersistentDataPath(data.string());
-        Engine::DeviceStorage::SetPreferences(&preferences);
+        Engine::DeviceStorageSetup::SetPersistentDataPath(data.string());
+        Engine::DeviceStorageSetup::SetPreferences(&preferences);
         General::SaveLoadComponent::ResetForTests();
         Engine::Resources::Clear();
         Engine::Resources::SetRoot(assets.string());
@@ -117,8 +117,8 @@ public:
         Engine::Resources::Clear();
         Engine::Resources::SetRoot("assets");
         General::SaveLoadComponent::ResetForTests();
-        Engine::DeviceStorage::SetPreferences(nullptr);
-        Engine::DeviceStorage::SetPersistentDataPath(".");
+        Engine::DeviceStorageSetup::SetPreferences(nullptr);
+        Engine::DeviceStorageSetup::SetPersistentDataPath(".");
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }
