@@ -65,6 +65,12 @@ bool InputTimeline::Parse(const std::string& text, const std::string& file, std:
                     return fail(fmt::format("\"{}\" must be a number from 0 to 1", key));
                 (key == "x" ? event.x : event.y) = value.get<float>();
             }
+            else if (key == "pause")
+            {
+                if (!value.is_boolean())
+                    return fail("\"pause\" must be true or false");
+                event.pause = value.get<bool>();
+            }
             else if (key == "touches")
             {
                 if (!value.is_number_integer() || value.get<int>() < 0)
@@ -73,7 +79,8 @@ bool InputTimeline::Parse(const std::string& text, const std::string& file, std:
             }
             else
             {
-                return fail(fmt::format("unknown member \"{}\" (expected t, down, x, y, touches, right, middle)", key));
+                return fail(
+                    fmt::format("unknown member \"{}\" (expected t, down, x, y, touches, right, middle, pause)", key));
             }
         }
         if (!hasTime)
@@ -109,6 +116,8 @@ void InputTimeline::Feed(PointerFeed& feed)
             state.secondaryHeld = *event.right;
         if (event.middle)
             state.middleHeld = *event.middle;
+        if (event.pause)
+            feed.backgroundChanges.push_back(*event.pause);
     }
     state.primaryPosition = Vector2(normalised_.x * static_cast<float>(feed.screenWidth),
                                     normalised_.y * static_cast<float>(feed.screenHeight));

@@ -4,6 +4,8 @@
 //   {"t":1.2,"x":0.7}                       move it
 //   {"t":2.0,"down":false}                  lift it
 //   {"t":3.0,"touches":4}                   set the number of touches
+//   {"t":5.0,"pause":true}                  the application goes to the background (a minimise)
+//   {"t":6.0,"pause":false}                 and comes back (a restore)
 // Optional "right" and "middle" (bool) hold the secondary and middle buttons.
 #pragma once
 
@@ -22,6 +24,7 @@ struct InputEvent
     std::optional<float> x, y;
     std::optional<int> touches;
     std::optional<bool> right, middle;
+    std::optional<bool> pause;
 };
 
 class InputTimeline final : public PointerSource
@@ -34,7 +37,7 @@ public:
 
     // Applies every event due by the feed's time and gives the frame the timeline's pointer
     // (normalised positions become pixels of the feed's screen). The device's own pointer does
-    // not count while a timeline drives it.
+    // not count while a timeline drives it. Pauses due are handed on as background changes.
     void Feed(PointerFeed& feed) override;
     bool Finished() const { return next_ >= events_.size(); }
 

@@ -236,6 +236,8 @@ void Platform::PollEvents()
     std::tie(feed.screenWidth, feed.screenHeight) = ScreenSize();
     for (PointerSource* source : run_.pointerSources)
         source->Feed(feed);
+    for (bool background : feed.backgroundChanges)
+        ChangePaused(background);
     PlatformState::SetPointer(feed.pointer);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/platform/Input.h"
 
@@ -19,6 +20,10 @@ struct PointerFeed
     int screenHeight = 0;
     // The device's pointer as polled, then as the sources before this one left it.
     PointerState pointer;
+    // Changes of the application's background state that a source asks for, in order: true
+    // sends it to the background, false brings it back, as the device does when its window is
+    // minimised and restored. The platform applies them in the same step, after the sources.
+    std::vector<bool> backgroundChanges;
 };
 
 class PointerSource

@@ -98,9 +98,17 @@ void LevelsController::InitLevel(int index, LevelLoadType loadType)
     character->LoseCallback.Subscribe(this, &LevelsController::HandleLose);
 }
 
+bool LevelsController::HasPresentLevel() const
+{
+    // A removed level goes at the end of its frame; until then it is absent all the same.
+    return currentLevel && !currentLevel->Owner().IsDestroyRequested();
+}
+
 void LevelsController::StartLevel()
 {
-    if (!currentLevel)
+    // After a failed InitLevel the level it removed is still in the world until the end of the
+    // frame: its character must not be set running.
+    if (!HasPresentLevel())
     {
         Engine::Debug::LogWarning("There is no level to start.");
         return;
@@ -110,7 +118,7 @@ void LevelsController::StartLevel()
 
 void LevelsController::KillPreviousLevel()
 {
-    if (!currentLevel || currentLevel->Owner().IsDestroyRequested())
+    if (!HasPresentLevel())
         return;
     if (Character* character = currentLevel->GetLevelData().currentCharacter.Get())
     {

@@ -35,7 +35,8 @@ public:
     // file and the place) is logged as an error, and no level is created; other configurations
     // still make their levels.
     void InitLevel(int index, LevelLoadType loadType);
-    // Sets the current level's character running; with no level to start it logs a warning.
+    // Sets the current level's character running; with no level to start (none created, or the
+    // one created last removed) it logs a warning.
     void StartLevel();
 
     // The level created last; none before the first creation, and absent once removed.
@@ -54,6 +55,8 @@ public:
     void SetStoredLevelIndex(int32_t index) { storedLevelIndex = index; }
 
 private:
+    // Whether a level was created and has not been removed since.
+    bool HasPresentLevel() const;
     void LoadData();
     void KillPreviousLevel();
     void HandleFinishReached();

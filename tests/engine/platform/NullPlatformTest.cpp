@@ -155,6 +155,42 @@ TEST_F(NullPlatformTest, FramesRunOneAtATimeUntilALimitAndTheEndPausesAndSaves)
     }
 }
 
+// A scripted pause reaches the pause hooks in the first step of its frame, as a minimised window
+// does (the hook sees the frame before's number), and saves the store; the end of the run pauses
+// only when the application is not in the background already.
+TEST_F(NullPlatformTest, ScriptedPausesReachThePauseHooksAndTheEndPausesOnce)
+{
+    struct Case
+    {
+        const char* script;
+        std::vector<std::pair<bool, int64_t>> pauses;
+    };
+    const Case cases[] = {
+        {"{\"t\":0.105,\"pause\":true}\n{\"t\":0.205,\"pause\":false}\n", {{true, 7}, {false, 13}, {true, 30}}},
+        {"{\"t\":0.105,\"pause\":true}\n", {{true, 7}}},
+        // A pause and a resume due in the same frame both come, in order.
+        {"{\"t\":0.101,\"pause\":true}\n{\"t\":0.102,\"pause\":false}\n", {{true, 7}, {false, 7}, {true, 30}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        Engine::InputTimeline timeline;
+        std::string error;
+        ASSERT_TRUE(timeline.Parse(c.script, "pause.jsonl", error)) << error;
+        options.maxFrames = 30;
+        Engine::World world;
+        Probe* probe = Open(world);
+        EXPECT_EQ(platform.Run({&world, {&timeline}}), 0);
+        EXPECT_EQ(probe->pauses, c.pauses);
+        std::ifstream store(folder / "preferences.json");
+        std::string text((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
+        // What the last pause hook wrote was saved.
+        EXPECT_NE(text.find("paused at " + std::to_string(c.pauses.size())), std::string::npos) << text;
+        platform.Close();
+        fs::remove_all(folder);
+    }
+}
+
 TEST_F(NullPlatformTest, AQuitFromTheGameEndsTheRunAfterThatFrame)
 {
     class Quitter : public Engine::Component

@@ -171,6 +171,33 @@ TEST_F(LevelsFlow, ASelectedLevelIsCreatedAndStartedWithoutAStateChange)
     EXPECT_TRUE(Since(mark).empty());
 }
 
+// The debug screen's path when the chosen configuration cannot be made: the failed InitLevel
+// has removed the previous level, whose character is still in the world until the end of the
+// frame; StartLevel must treat it as absent.
+TEST(LevelsStart, AfterAFailedInitLevelTheRemovedCharacterStaysIdle)
+{
+    GameWorld game;
+    game.WriteLevel(0);
+    game.WriteLevel(1);
+    game.Start();
+    game.RunFrames(1); // the catalogue has counted two configurations
+    // The second one is damaged after counting.
+    game.Write("Levels/Configs/Level_1", R"({"type":"LevelConfig","fields":{"prefab":"Levels/Nothing"}})");
+    Character* removed = game.CurrentCharacter();
+    ASSERT_NE(removed, nullptr);
+    Engine::Ref<Character> watched = removed;
+
+    game.Levels()->InitLevel(1, LevelLoadType::Common);
+    game.Levels()->StartLevel();
+    ASSERT_TRUE(watched);
+    EXPECT_FALSE(removed->MovementController()->IsMove());
+    EXPECT_TRUE(game.HasErrorContaining("Levels/Nothing"));
+    EXPECT_EQ(game.warnings, std::vector<std::string>{"There is no level to start."});
+    game.RunFrames(1);
+    EXPECT_FALSE(watched);
+    EXPECT_EQ(game.PresentLevel(), nullptr);
+}
+
 // Content that cannot make a level: an error names what is missing, no level is created, and
 // the game keeps running its frames and clicks.
 TEST(LevelsMissingContent, IsLoggedAndCreatesNoLevel)
