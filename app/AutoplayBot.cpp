@@ -15,6 +15,7 @@
 #include "game/core/StateMachine.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelsController.h"
+#include "game/ui/PauseMenu.h"
 #include "game/walls/WallBase.h"
 
 namespace Breakwall
@@ -121,10 +122,11 @@ void AutoplayBot::Release(Engine::PointerState& pointer)
     finger = anchor = previous = swipe = 0;
 }
 
-bool AutoplayBot::TapButton(int width, int height, Engine::PointerState& pointer)
+bool AutoplayBot::TapButton(int width, int height, Engine::PointerState& pointer, Engine::UIButton* button)
 {
     Engine::World* world = Engine::World::Current();
-    Engine::UIButton* button = world ? world->FindFirstObjectOfType<Engine::UIButton>() : nullptr;
+    if (!button)
+        button = world ? world->FindFirstObjectOfType<Engine::UIButton>() : nullptr;
     if (!button)
         return false;
     Engine::UIRect* rect = button->GetComponent<Engine::UIRect>();
@@ -153,6 +155,19 @@ void AutoplayBot::Think(int width, int height, Engine::PointerState& pointer)
     Varnello::Mediator* mediator = Varnello::Mediator::Instance();
     if (!mediator || !mediator->StateMachine() || !mediator->LevelsController())
         return;
+    Engine::World* world = Engine::World::Current();
+    if (world && world->GamePaused())
+    {
+        // Paused (the window went to the background, say): let go, then tap Resume.
+        if (holding)
+        {
+            Release(pointer);
+            return;
+        }
+        if (auto* menu = world->FindFirstObjectOfType<Varnello::UI::PauseMenu>(); menu && menu->ResumeButton())
+            TapButton(width, height, pointer, menu->ResumeButton());
+        return;
+    }
     Varnello::GameState state = mediator->StateMachine()->CurrentGameState();
     if (state == Varnello::GameState::Win || state == Varnello::GameState::Lose)
     {

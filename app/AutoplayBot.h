@@ -9,6 +9,11 @@
 #include "engine/platform/PointerSource.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine
+{
+class UIButton;
+}
+
 namespace Varnello
 {
 class Level;
@@ -34,7 +39,8 @@ private:
     void StudyLevel(Varnello::Level& level);
     float TargetOffset(float distance, float offset) const;
     void Steer(float target, float offset, int width, Engine::PointerState& pointer);
-    bool TapButton(int width, int height, Engine::PointerState& pointer);
+    // Taps `button`, or the first button of the world when none is given.
+    bool TapButton(int width, int height, Engine::PointerState& pointer, Engine::UIButton* button = nullptr);
     void Release(Engine::PointerState& pointer);
 
     Engine::Ref<Varnello::Level> studied;

@@ -14,6 +14,9 @@ struct PointerState
     bool secondaryHeld = false; // the right mouse button
     bool middleHeld = false;    // the middle mouse button
     int touchCount = 0;         // fingers on the screen
+    // The back key: Escape on a keyboard, a phone's back button. It travels with the pointer
+    // so that scripted input can press it too.
+    bool backHeld = false;
 };
 
 class Input
@@ -27,6 +30,8 @@ public:
     static bool SecondaryHeld();
     static bool MiddleHeld();
     static int TouchCount();
+    // True in the frame the back key went down.
+    static bool BackPressedThisFrame();
     // All of the above at once.
     static const PointerState& State();
 };

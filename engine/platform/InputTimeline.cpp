@@ -53,11 +53,14 @@ bool InputTimeline::Parse(const std::string& text, const std::string& file, std:
                 event.t = value.get<double>();
                 hasTime = true;
             }
-            else if (key == "down" || key == "right" || key == "middle")
+            else if (key == "down" || key == "right" || key == "middle" || key == "back")
             {
                 if (!value.is_boolean())
                     return fail(fmt::format("\"{}\" must be true or false", key));
-                (key == "down" ? event.down : key == "right" ? event.right : event.middle) = value.get<bool>();
+                (key == "down"    ? event.down
+                 : key == "right" ? event.right
+                 : key == "back"  ? event.back
+                                  : event.middle) = value.get<bool>();
             }
             else if (key == "x" || key == "y")
             {
@@ -79,8 +82,8 @@ bool InputTimeline::Parse(const std::string& text, const std::string& file, std:
             }
             else
             {
-                return fail(
-                    fmt::format("unknown member \"{}\" (expected t, down, x, y, touches, right, middle, pause)", key));
+                return fail(fmt::format(
+                    "unknown member \"{}\" (expected t, down, x, y, touches, right, middle, back, pause)", key));
             }
         }
         if (!hasTime)
@@ -116,6 +119,8 @@ void InputTimeline::Feed(PointerFeed& feed)
             state.secondaryHeld = *event.right;
         if (event.middle)
             state.middleHeld = *event.middle;
+        if (event.back)
+            state.backHeld = *event.back;
         if (event.pause)
             feed.backgroundChanges.push_back(*event.pause);
     }

@@ -6,7 +6,8 @@
 //   {"t":3.0,"touches":4}                   set the number of touches
 //   {"t":5.0,"pause":true}                  the application goes to the background (a minimise)
 //   {"t":6.0,"pause":false}                 and comes back (a restore)
-// Optional "right" and "middle" (bool) hold the secondary and middle buttons.
+// Optional "right" and "middle" (bool) hold the secondary and middle buttons, "back" (bool) the
+// back key (Escape, a phone's back button).
 #pragma once
 
 #include <optional>
@@ -23,7 +24,7 @@ struct InputEvent
     std::optional<bool> down;
     std::optional<float> x, y;
     std::optional<int> touches;
-    std::optional<bool> right, middle;
+    std::optional<bool> right, middle, back;
     std::optional<bool> pause;
 };
 

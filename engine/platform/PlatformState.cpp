@@ -39,6 +39,10 @@ bool Input::PrimaryPressedThisFrame()
 {
     return Shared().pointer.primaryHeld && !Shared().previous.primaryHeld;
 }
+bool Input::BackPressedThisFrame()
+{
+    return Shared().pointer.backHeld && !Shared().previous.backHeld;
+}
 bool Input::PrimaryReleasedThisFrame()
 {
     return !Shared().pointer.primaryHeld && Shared().previous.primaryHeld;

@@ -58,6 +58,17 @@ UIInteractable* UIInput::HitTest(World& world, Vector2 pixel)
     return nullptr;
 }
 
+namespace
+{
+// Set by the UI's step of each frame; read by the game's pointer handling after it.
+bool pressKept = false;
+} // namespace
+
+bool UIInput::PressKeptByWidget()
+{
+    return pressKept && Input::PrimaryHeld();
+}
+
 void UIInput::Dispatch(World& world)
 {
     if (world_ != &world)
@@ -71,6 +82,8 @@ void UIInput::Dispatch(World& world)
     bool held = Input::PrimaryHeld();
     bool pressedNow = Input::PrimaryPressedThisFrame();
     Vector2 pixel = Input::PrimaryPosition();
+    if (!held)
+        pressKept = false;
 
     if (UIDropdown* open = UIDropdown::OpenIn(world))
     {
@@ -87,6 +100,7 @@ void UIInput::Dispatch(World& world)
             previous->pressed_ = previous->pointerOver_ = false;
         UIInteractable* target = HitTest(world, pixel);
         pressed_ = target;
+        pressKept = target && target->keepsPress;
         if (target)
             target->pressed_ = target->pointerOver_ = true;
         return;

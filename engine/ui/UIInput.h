@@ -13,7 +13,9 @@ class World;
 class UIInteractable;
 
 // Reads Engine::Input and never consumes it: the game keeps reading the same pointer for its
-// own presses, swipes and holds, so a press on a button is also a press for the game.
+// own presses, swipes and holds, so a press on a button is also a press for the game, unless
+// the widget keeps its presses (UIInteractable::keepsPress): then PressKeptByWidget tells the
+// game to pass that press by, from the frame it begins to the frame it is lifted.
 //
 // Per frame: an open dropdown list takes the pointer first and alone. Otherwise a press goes
 // to the top-most interactable widget under it — the canvas of the highest sort order first,
@@ -27,6 +29,9 @@ public:
     void Dispatch(World& world) override;
     // The top-most widget under `pixel` in `world`, or nullptr.
     static UIInteractable* HitTest(World& world, Vector2 pixel);
+    // Whether the primary pointer's press (held now) began on a widget that keeps its presses,
+    // as the UI's step of this frame found it (the step runs before the frame hooks).
+    static bool PressKeptByWidget();
 
 private:
     const World* world_ = nullptr;

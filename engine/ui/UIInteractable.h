@@ -24,7 +24,8 @@ public:
             .Field("interactable", &UIInteractable::interactable)
             .Field("pressedTint", &UIInteractable::pressedTint)
             .Field("disabledTint", &UIInteractable::disabledTint)
-            .Field("clickSound", &UIInteractable::clickSound);
+            .Field("clickSound", &UIInteractable::clickSound)
+            .Field("keepsPress", &UIInteractable::keepsPress);
     }
 
     bool Interactable() const { return interactable; }
@@ -48,6 +49,10 @@ private:
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
     // Played (as a one-shot, so that it outlives a screen the click closes) on every click.
     Ref<AudioSource> clickSound;
+    // A press that begins on the widget is the widget's alone: the game's own reading of the
+    // pointer passes it by until it is lifted (UIInput::PressKeptByWidget). A pause button
+    // keeps its presses, so that pressing it neither starts the level nor fires.
+    bool keepsPress = false;
 
     bool pressed_ = false;
     bool pointerOver_ = false;

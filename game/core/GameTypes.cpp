@@ -9,6 +9,7 @@
 #include "game/core/ApplicationSettings.h"
 #include "game/core/GameController.h"
 #include "game/core/Mediator.h"
+#include "game/core/PlayerSettings.h"
 #include "game/core/StateMachine.h"
 #include "game/input/InputController.h"
 #include "game/input/Player.h"
@@ -21,6 +22,7 @@
 #include "game/shooting/CharacterShootingController.h"
 #include "game/ui/EndScreens.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/ScreensController.h"
 #include "game/walls/DestructibleWall.h"
 #include "game/walls/WallPower.h"
@@ -35,6 +37,7 @@ void RegisterGameTypes()
     TypeOf<StateMachine>();
     TypeOf<GameController>();
     TypeOf<Application::ApplicationSettings>();
+    TypeOf<Application::PlayerSettings>();
     // levels
     TypeOf<LevelsController>();
     TypeOf<LevelResultHandler>();
@@ -88,6 +91,7 @@ void RegisterGameTypes()
     TypeOf<UI::SafeArea>();
     TypeOf<UI::LoadingScreen>();
     TypeOf<UI::GameScreen>();
+    TypeOf<UI::PauseMenu>();
     TypeOf<UI::StartInputHandler>();
     TypeOf<UI::LevelProgressBar>();
     TypeOf<UI::WinScreen>();

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/UIInput.h"
 
 namespace Varnello
 {
@@ -19,7 +20,8 @@ void InputController::OnFrame()
 
 void InputController::CalculateSwipeOffset()
 {
-    if (Engine::Input::PrimaryHeld())
+    // A press on a widget that keeps its presses (the pause button) is not the game's.
+    if (Engine::Input::PrimaryHeld() && !Engine::UIInput::PressKeptByWidget())
     {
         TryPress();
         float x = GetFingerPositionX();

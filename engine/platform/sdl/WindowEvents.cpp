@@ -9,6 +9,7 @@ namespace Engine
 {
 void WindowEvents::BeginPoll()
 {
+    backLatched_ = false;
     tapLatched_ = false;
     primaryDownThisPoll_ = false;
 }
@@ -81,6 +82,19 @@ void WindowEvents::Handle(const SDL_Event& event)
         return;
     }
 
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    {
+        const SDL_Keycode key = event.key.keysym.sym;
+        if (key != SDLK_ESCAPE && key != SDLK_AC_BACK)
+            return;
+        const bool down = event.type == SDL_KEYDOWN;
+        if (down && !back_)
+            backLatched_ = true; // a press and release within one poll still counts
+        back_ = down;
+        return;
+    }
+
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID)
             return; // made up from a finger, which counts by itself
@@ -127,7 +141,7 @@ void WindowEvents::Handle(const SDL_Event& event)
     if (!focused_ || !Visible())
     {
         fingers_.clear();
-        left_ = right_ = middle_ = false;
+        left_ = right_ = middle_ = back_ = false;
     }
     NotePauseState();
 }
@@ -177,6 +191,7 @@ PointerState WindowEvents::Pointer(const Surface& surface) const
     state.touchCount = static_cast<int>(fingers_.size());
     state.secondaryHeld = right_;
     state.middleHeld = middle_;
+    state.backHeld = back_ || backLatched_;
     if (!fingers_.empty())
     {
         state.primaryHeld = true;

@@ -66,6 +66,8 @@ private:
     uint32_t windowId_;
     std::vector<Finger> fingers_; // in the order they went down
     bool left_ = false, right_ = false, middle_ = false;
+    bool back_ = false;           // Escape or the back button is down
+    bool backLatched_ = false;    // it went down in this poll (and may be up again)
     int mouseX_ = 0, mouseY_ = 0; // points, from the top-left corner
     // A primary press that began in this poll and has already ended, with where it was.
     bool tapLatched_ = false;

@@ -38,7 +38,7 @@ TEST(GameWindow, FirstLevelShowsTheRoadAndTheHud)
 
     // The level badge of the progress bar: its yellow disc at the top left of the HUD.
     const Engine::Vector3 badge(1.0f, 0.8f, 0.25f);
-    Engine::Vector3 disc = picture.MeanAround(0.16f, 0.932f, 2); // beside the digit
+    Engine::Vector3 disc = picture.MeanAround(0.16f, 0.906f, 2); // beside the digit
     EXPECT_LT(glm::distance(disc, badge), 0.08f) << disc.r << " " << disc.g << " " << disc.b;
     fs::remove_all(folder);
 }

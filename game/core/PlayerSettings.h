@@ -1,0 +1,45 @@
+// The player's own switches: sound effects, music and vibration. Each is on until the player
+// switches it off; the choice is kept in the device's preference store ("settings.sound",
+// "settings.music", "settings.vibration", each "on" or "off") and so lasts across runs. The
+// component applies the stored switches once, when the scene is created; the pause menu changes
+// them through Set.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace Varnello::Application
+{
+enum class PlayerSetting : int32_t
+{
+    Sound = 0,
+    Music = 1,
+    Vibration = 2,
+};
+
+class PlayerSettings : public Engine::Component
+{
+public:
+    static void Reflect(Engine::TypeBuilder<PlayerSettings>& b)
+    {
+        b.Name("Varnello.Application.PlayerSettings").Base<Engine::Component>();
+    }
+
+    // The stored switch; on when nothing is stored (a value that is neither "on" nor "off" is
+    // reported as a warning and counts as on).
+    static bool IsOn(PlayerSetting setting);
+    // Stores the switch, writes the store to the device at once, and applies it.
+    static void Set(PlayerSetting setting, bool on);
+    // Applies every stored switch to the current world's mixer and to vibration.
+    static void ApplyAll();
+    // The preference key of a switch.
+    static std::string Key(PlayerSetting setting);
+
+    void OnCreate() override { ApplyAll(); }
+
+private:
+    static void Apply(PlayerSetting setting, bool on);
+};
+} // namespace Varnello::Application
