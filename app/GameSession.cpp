@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/LevelFileWatcher.h"
 #include "app/TypeRegistration.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavFile.h"
@@ -191,6 +192,8 @@ bool GameSession::Start(std::string& error)
         if (options_.level && !made.empty())
             // Plays from the given progress index once the stored progress is loaded; nothing is stored.
             made.front()->AddComponent<StartLevelOverride>()->index = *options_.level;
+        if (options_.watch && !made.empty())
+            made.front()->AddComponent<LevelFileWatcher>();
     }
     catch (const Engine::ContentError& contentError)
     {

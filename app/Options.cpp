@@ -35,6 +35,11 @@ const char* UsageText()
            "  --level K              play from progress index K (nothing is stored by this)\n"
            "  --autoplay             let the bot play through the pointer\n"
            "  --assets DIR           the content folder (default: found next to the program)\n"
+           "  --report DIR           play every level headless (bot, and no play) and write the level\n"
+           "                         report (levels.md and a chart per level) into DIR; fails when a\n"
+           "                         level cannot be won or is won without play\n"
+           "  --overview FILE        draw the level of --level K (default 0) from above as a PNG\n"
+           "  --watch                reload the current level when one of its files changes\n"
            "  --dev                  developer tools\n"
            "  --strict               end with status 3 when an error was logged during the run\n"
            "exit status: 0 normal end, 1 the run could not start or failed, 2 bad arguments,\n"
@@ -67,8 +72,10 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
             options.strict = true;
         else if (name == "--help" || name == "-h")
             options.help = true;
+        else if (name == "--watch")
+            options.watch = true;
         else if (name == "--data-dir" || name == "--input" || name == "--trace" || name == "--assets" ||
-                 name == "--sound-file")
+                 name == "--sound-file" || name == "--report" || name == "--overview")
         {
             if (!value(text))
                 return false;
@@ -85,6 +92,10 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
                 options.traceFile = text;
             else if (name == "--sound-file")
                 options.soundFile = text;
+            else if (name == "--report")
+                options.reportDir = text;
+            else if (name == "--overview")
+                options.overviewFile = text;
             else
                 options.assetsDir = text;
         }
@@ -183,6 +194,29 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
             error = fmt::format("unknown argument '{}'", name);
             return false;
         }
+    }
+    if (options.reportDir || options.overviewFile)
+    {
+        // Each makes its own headless runs and then ends.
+        if (options.reportDir && options.overviewFile)
+        {
+            error = "give --report or --overview, not both";
+            return false;
+        }
+        if (options.headless || options.frames || options.seconds || options.inputFile || options.autoplay ||
+            options.watch || !options.screenshots.empty() || options.traceFile || options.soundFile || options.window)
+        {
+            error = fmt::format("{} makes its own headless runs: give it without --headless, --frames, --seconds, "
+                                "--input, --autoplay, --watch, --screenshot, --trace, --sound-file or --window",
+                                options.reportDir ? "--report" : "--overview");
+            return false;
+        }
+        if (options.reportDir && options.level)
+        {
+            error = "--report plays every level: give it without --level";
+            return false;
+        }
+        return true;
     }
     if (options.frames && options.seconds)
     {

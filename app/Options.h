@@ -27,6 +27,11 @@ struct Options
     std::optional<std::string> assetsDir;
     std::optional<int32_t> level;
     bool autoplay = false;
+    // Designer tools: the level report into a folder, a picture of the level from above, and a
+    // window run that reloads the current level when one of its files changes.
+    std::optional<std::string> reportDir;
+    std::optional<std::string> overviewFile;
+    bool watch = false;
     bool dev = false;
     bool strict = false;
     bool help = false;

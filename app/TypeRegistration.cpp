@@ -1,5 +1,6 @@
 #include "app/TypeRegistration.h"
 
+#include "app/LevelFileWatcher.h"
 #include "app/StartLevelOverride.h"
 
 #include "engine/animation/AnimationTypes.h"
@@ -27,5 +28,6 @@ void RegisterAllTypes()
     Engine::RegisterAudioTypes();
     Varnello::RegisterGameTypes();
     Engine::TypeOf<StartLevelOverride>();
+    Engine::TypeOf<LevelFileWatcher>();
 }
 } // namespace Breakwall

@@ -10,6 +10,8 @@
 
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "app/report/LevelOverview.h"
+#include "app/report/LevelReport.h"
 #include "engine/platform/null/NullPlatform.h"
 #include "engine/platform/sdl/WindowPlatform.h"
 
@@ -28,6 +30,16 @@ int main(int argc, char** argv)
         std::fputs(Breakwall::UsageText(), stdout);
         return 0;
     }
+
+    if (options.reportDir)
+    {
+        Breakwall::ReportOptions report;
+        report.folder = *options.reportDir;
+        report.seed = options.seed.value_or(report.seed);
+        return Breakwall::RunLevelReport(report);
+    }
+    if (options.overviewFile)
+        return Breakwall::WriteLevelOverview(options.level.value_or(0), *options.overviewFile);
 
     // The one place where the backend is chosen.
     std::unique_ptr<Engine::Platform> platform;

@@ -157,8 +157,15 @@ const TreeFile* ContentCache::TreeInProgress(const std::string& path) const
     return nullptr;
 }
 
+void ContentCache::NoteRequirement(const std::string& path)
+{
+    if (!loading_.empty() && loading_.back().path != path)
+        requirements[loading_.back().path].insert(path);
+}
+
 TreeLookup ContentCache::LoadTree(const std::string& path)
 {
+    NoteRequirement(path);
     TreeLookup found;
     found.file = FileOf(path);
     if (auto cached = trees.find(path); cached != trees.end())
@@ -200,6 +207,7 @@ TreeLookup ContentCache::LoadTree(const std::string& path)
 
 AssetLookup ContentCache::LoadAsset(const std::string& path, const TypeInfo* expected)
 {
+    NoteRequirement(path);
     AssetLookup found;
     bool exists = FindFile(path, found.file, found.loader);
     if (auto cached = assets.find(path); cached != assets.end())

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -89,9 +90,17 @@ public:
     // ---- the cache
     std::map<std::string, std::shared_ptr<Asset>> assets;
     std::map<std::string, std::unique_ptr<TreeFile>> trees;
+    // The paths each file asked for while it was loaded (placed templates, referred templates
+    // and assets), so that what needs a changed file can be forgotten with it.
+    std::map<std::string, std::set<std::string>> requirements;
+    // Templates forgotten by Resources::Forget: kept, since objects of the game may still refer
+    // to them, but no longer found by path.
+    std::vector<std::unique_ptr<TreeFile>> retired;
 
 private:
     friend class LoadingScope;
+    // Notes that the file being loaded now (if any) asks for `path`.
+    void NoteRequirement(const std::string& path);
     struct Loading
     {
         std::string path;

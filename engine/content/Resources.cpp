@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -251,10 +252,62 @@ void Resources::UnloadUnusedAssets()
     }
 }
 
+std::vector<std::string> Resources::Requirements(const std::string& path)
+{
+    const auto& requirements = ContentCache::Get().requirements;
+    std::vector<std::string> found{path};
+    for (size_t i = 0; i < found.size(); ++i)
+        if (auto entry = requirements.find(found[i]); entry != requirements.end())
+            for (const std::string& required : entry->second)
+                if (std::find(found.begin(), found.end(), required) == found.end())
+                    found.push_back(required);
+    return found;
+}
+
+std::string Resources::FileOf(const std::string& path)
+{
+    std::string file;
+    const Loader* loader = nullptr;
+    ContentCache::Get().FindFile(path, file, loader);
+    return file;
+}
+
+void Resources::Forget(const std::vector<std::string>& paths)
+{
+    ContentCache& cache = ContentCache::Get();
+    // Everything that asked for a forgotten path is forgotten too, until nothing more is added.
+    std::set<std::string> forgotten(paths.begin(), paths.end());
+    for (bool added = true; added;)
+    {
+        added = false;
+        for (const auto& [file, required] : cache.requirements)
+            if (!forgotten.count(file))
+                for (const std::string& path : required)
+                    if (forgotten.count(path))
+                    {
+                        forgotten.insert(file);
+                        added = true;
+                        break;
+                    }
+    }
+    for (const std::string& path : forgotten)
+    {
+        if (auto tree = cache.trees.find(path); tree != cache.trees.end())
+        {
+            cache.retired.push_back(std::move(tree->second));
+            cache.trees.erase(tree);
+        }
+        cache.assets.erase(path);
+        cache.requirements.erase(path);
+    }
+}
+
 void Resources::Clear()
 {
     ContentCache& cache = ContentCache::Get();
     cache.trees.clear();
     cache.assets.clear();
+    cache.requirements.clear();
+    cache.retired.clear();
 }
 } // namespace Engine

@@ -100,6 +100,21 @@ public:
     // does. False when there is no file; throws ContentError for a bad one.
     static bool LoadAny(const std::string& path);
 
+    // ---- reloading what changed on disk (a designer's edit seen while the game runs)
+    // `path` and every content path it asked for when it was loaded, directly or through
+    // others, `path` first; a path not loaded (or whose file could not be read) gives what it
+    // got to before it failed.
+    static std::vector<std::string> Requirements(const std::string& path);
+    // The file on disk of a content path ("assets/Levels/Level_0.json"), the ".json" one when
+    // there is no file yet.
+    static std::string FileOf(const std::string& path);
+    // Forgets `paths` and every loaded file that asked for them, directly or through others,
+    // so that the next load reads them from their files again. What was made from them stays:
+    // copies in a world keep what they were made of, holders of an asset keep theirs, and the
+    // objects of forgotten templates are kept (no longer found by path) for those that still
+    // refer to them.
+    static void Forget(const std::vector<std::string>& paths);
+
     // ---- the cache
     // Forgets assets that nothing else holds any more (templates stay).
     static void UnloadUnusedAssets();

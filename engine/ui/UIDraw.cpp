@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -22,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SystemFonts.h"
 #include "engine/ui/UIDropdown.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIInteractable.h"
@@ -35,7 +34,6 @@ namespace Engine::UIDraw
 namespace
 {
 using detail::UILayout;
-namespace fs = std::filesystem;
 
 // ---- fonts --------------------------------------------------------------------------------
 
@@ -56,55 +54,13 @@ FontTable& Fonts()
     return table;
 }
 
-// The folders fonts are installed in: the user's own first, then the system's.
-std::vector<fs::path> FontFolders()
-{
-    std::vector<fs::path> folders;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        folders.push_back(fs::path(data) / "fonts");
-    if (const char* home = std::getenv("HOME"); home && *home)
-    {
-        folders.push_back(fs::path(home) / ".local/share/fonts");
-        folders.push_back(fs::path(home) / ".fonts");
-    }
-    folders.emplace_back("/usr/local/share/fonts");
-    folders.emplace_back("/usr/share/fonts");
-    return folders;
-}
-
-std::string FindFontFile(const std::string& fileName)
-{
-    for (const fs::path& folder : FontFolders())
-    {
-        std::error_code error;
-        if (!fs::is_directory(folder, error))
-            continue;
-        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
-        for (; !error && it != end; it.increment(error))
-            if (it->path().filename() == fileName && it->is_regular_file(error))
-                return it->path().string();
-    }
-    return {};
-}
-
-// The bytes of a TrueType file, or empty when it cannot be read or is not one.
-std::vector<char> ReadFontFile(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    static const unsigned char TrueType[4] = {0, 1, 0, 0};
-    if (bytes.size() < 12 || (std::memcmp(bytes.data(), TrueType, 4) != 0 && std::memcmp(bytes.data(), "true", 4) != 0))
-        bytes.clear();
-    return bytes;
-}
-
 // Adds `fileName` at every atlas size into `slots`; false when it is not installed.
 bool LoadFamily(const std::string& fileName, ImFont* (&slots)[AtlasCount])
 {
-    std::string file = FindFontFile(fileName);
+    std::string file = FindSystemFontFile(fileName);
     if (file.empty())
         return false;
-    std::vector<char> bytes = ReadFontFile(file);
+    std::vector<char> bytes = ReadTrueTypeFile(file);
     if (bytes.empty())
     {
         Debug::LogError(file + ": not a TrueType font file that can be read.");

@@ -17,6 +17,15 @@ nlohmann::json First(const std::vector<nlohmann::json>& lines, const std::string
     return nullptr;
 }
 
+// The levels of the content: its configurations Levels/Configs/Level_0, 1, ...
+int CountLevels()
+{
+    int count = 0;
+    while (std::filesystem::exists(fmt::format("assets/Levels/Configs/Level_{}.json", count)))
+        ++count;
+    return count;
+}
+
 std::vector<nlohmann::json> Play(int level, const std::string& extra, const TempFolder& temp)
 {
     std::string trace = temp / fmt::format("trace{}.jsonl", level);
@@ -33,7 +42,7 @@ std::vector<nlohmann::json> Play(int level, const std::string& extra, const Temp
 TEST(Autoplay, EveryLevelIsWonByTheBot)
 {
     TempFolder temp("breakwall-autoplay");
-    for (int level = 0; level < 5; ++level)
+    for (int level = 0; level < CountLevels(); ++level)
     {
         SCOPED_TRACE(level);
         std::vector<nlohmann::json> lines = Play(level, "--autoplay", temp);
@@ -55,7 +64,7 @@ TEST(Autoplay, EveryLevelHasTeethWithoutPlay)
 {
     TempFolder temp("breakwall-idle");
     std::ofstream(temp / "tap.jsonl") << "{\"t\":0.5,\"down\":true,\"x\":0.5,\"y\":0.3}\n{\"t\":0.6,\"down\":false}\n";
-    for (int level = 0; level < 5; ++level)
+    for (int level = 0; level < CountLevels(); ++level)
     {
         SCOPED_TRACE(level);
         std::vector<nlohmann::json> lines = Play(level, "--input " + Quote(temp / "tap.jsonl"), temp);

@@ -999,6 +999,35 @@ TEST_F(Content, UnloadUnusedAssetsReleasesWhatNothingHolds)
     EXPECT_TRUE(prototype == nullptr);
 }
 
+TEST_F(Content, ForgettingAChangedFileReloadsItAndWhatNeededItWhileOldObjectsStay)
+{
+    Write("Weapons/Rifle.json", R"({"type": "WeaponConfig", "fields": {"damage": 2}})");
+    Write("Weapons/Spare.json", R"({"type": "WeaponConfig", "fields": {"damage": 9}})");
+    Write("Templates/Turret.json", R"({"type": "Template", "root": {"name": "Turret",
+        "components": [{"type": "Mover", "fields": {"weapon": "Weapons/Rifle"}}]}})");
+    Write("Templates/Tank.json", R"({"type": "Template", "root": {"name": "Tank",
+        "children": [{"template": "Templates/Turret"}]}})");
+    Write("Templates/Crate.json", R"({"type": "Template", "root": {"name": "Crate",
+        "components": [{"type": "Mover", "fields": {"weapon": "Weapons/Spare"}}]}})");
+
+    const SceneObject* tank = Resources::LoadTemplate("Templates/Tank");
+    const SceneObject* crate = Resources::LoadTemplate("Templates/Crate");
+    EXPECT_EQ(Resources::Requirements("Templates/Tank"),
+              (std::vector<std::string>{"Templates/Tank", "Templates/Turret", "Weapons/Rifle"}));
+    EXPECT_EQ(Resources::FileOf("Templates/Tank"), Named("Templates/Tank.json"));
+    Ref<SceneObject> oldTank = const_cast<SceneObject*>(tank);
+
+    Write("Weapons/Rifle.json", R"({"type": "WeaponConfig", "fields": {"damage": 5}})");
+    Resources::Forget({"Weapons/Rifle"});
+    const SceneObject* newTank = Resources::LoadTemplate("Templates/Tank");
+    EXPECT_NE(newTank, tank);
+    EXPECT_EQ(5, newTank->Child(0)->GetComponent<Mover>()->weapon->damage);
+    // What did not need the file is kept as it was; what referred to the old objects still can.
+    EXPECT_EQ(crate, Resources::LoadTemplate("Templates/Crate"));
+    ASSERT_TRUE(oldTank);
+    EXPECT_EQ(2, oldTank->Child(0)->GetComponent<Mover>()->weapon->damage);
+}
+
 TEST_F(Content, RegisteredLoadersTakeOtherExtensionsAfterJson)
 {
     Resources::RegisterLoader(".txt",

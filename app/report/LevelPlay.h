@@ -1,0 +1,49 @@
+// One headless play of a level, watched frame by frame: with the bot, or with a single tap that
+// starts the level and no play after it. The level report is made of these.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/report/LevelFacts.h"
+
+namespace Breakwall
+{
+struct TrackPoint
+{
+    double time = 0;    // game time
+    float distance = 0; // of the character along the road
+    float offset = 0;   // sideways
+};
+
+struct LevelPlay
+{
+    bool started = false;            // the session and the level were made
+    std::string error;               // why not
+    std::vector<std::string> errors; // errors the game logged while it played
+    std::string result = "-";        // "Win", "Lose", or "-" when the time ran out first
+    double startTime = -1;           // the first press started the run
+    double finishTime = -1;          // the character passed the finish gate
+    double resultTime = -1;
+    std::string clashedWith; // the wall the character ran into, when it did
+    LevelFacts facts;        // measured right after the level was made
+    std::vector<TrackPoint> track;
+    std::vector<double> burstTimes; // per wall of `facts`; -1 for walls that never burst
+
+    double RunningTime() const { return finishTime >= 0 && startTime >= 0 ? finishTime - startTime : -1; }
+    // When the character's front reached wall `index` (-1 when it never did).
+    double ReachTime(size_t index) const;
+    // How far the character's body kept from wall `index` while passing it (negative: it
+    // touched); a large number when it never came alongside.
+    float Clearance(size_t index) const;
+};
+
+// Plays level `index` (a progress index) headless with a fixed seed, for at most `maxSeconds` of
+// game time: with the bot when `bot`, else with one tap that starts the run. `folder` is a
+// scratch folder for the run's progress file and input.
+LevelPlay PlayLevel(int index, bool bot, uint64_t seed, double maxSeconds, const std::filesystem::path& folder);
+
+// The number of level configurations of the content.
+int CountLevels(const std::filesystem::path& folder);
+} // namespace Breakwall

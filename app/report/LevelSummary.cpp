@@ -1,0 +1,104 @@
+#include "app/report/LevelSummary.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace Breakwall
+{
+double LevelSummary::MinMargin() const
+{
+    double least = 1e30;
+    for (const WallRow& row : rows)
+        if (Facts().walls[row.wall].spansRoad)
+            least = std::min(least, row.shotDown ? row.margin : -1.0);
+    return least;
+}
+
+float LevelSummary::MinRoom() const
+{
+    float least = 1e30f;
+    for (const WallRow& row : rows)
+        if (!Facts().walls[row.wall].spansRoad)
+            least = std::min(least, Facts().walls[row.wall].Room());
+    return least;
+}
+
+std::string LevelSummary::IdleOutcome() const
+{
+    if (!idle.started)
+        return "not started";
+    if (idle.result == "Lose" && !idle.clashedWith.empty())
+        return "Lose at " + idle.clashedWith;
+    return idle.result;
+}
+
+namespace
+{
+// The first time the character came within `range` of `distance` along the road.
+double InRangeTime(const LevelPlay& play, float distance, float range)
+{
+    for (const TrackPoint& point : play.track)
+        if (distance - point.distance <= range)
+            return point.time;
+    return -1;
+}
+} // namespace
+
+LevelSummary Summarise(int index, LevelPlay bot, LevelPlay idle)
+{
+    LevelSummary summary;
+    summary.index = index;
+    summary.bot = std::move(bot);
+    summary.idle = std::move(idle);
+    const LevelPlay& play = summary.bot;
+    const LevelFacts& facts = play.facts;
+
+    // Bullets go into the first standing wall ahead, so a wall to shoot is fired at from when the
+    // wall before it burst (or the run started) and it is within the bullets' range.
+    double open = play.startTime;
+    for (size_t i = 0; i < facts.walls.size(); ++i)
+    {
+        const WallFacts& wall = facts.walls[i];
+        WallRow row;
+        row.wall = i;
+        row.reach = play.ReachTime(i);
+        row.burst = i < play.burstTimes.size() ? play.burstTimes[i] : -1;
+        row.shotDown = row.burst >= 0 && (row.reach < 0 || row.burst <= row.reach);
+        if (wall.spansRoad)
+        {
+            double from = std::max(open, InRangeTime(play, wall.distance, facts.bulletRange));
+            double until = row.reach >= 0 ? row.reach : (play.track.empty() ? from : play.track.back().time);
+            // One shot at the window's start and one every delay after it, before the reach.
+            if (facts.shotDelay > 0 && until > from)
+                row.shots = static_cast<int>(std::ceil((until - from) / facts.shotDelay - 1e-6));
+            row.margin = row.shotDown && row.reach >= 0 ? row.reach - row.burst : 0;
+            if (row.burst >= 0)
+                open = row.burst;
+        }
+        else
+            row.clearance = play.Clearance(i);
+        summary.rows.push_back(row);
+    }
+
+    if (!summary.bot.started)
+        summary.problems.push_back("the bot's play did not start: " + summary.bot.error);
+    else if (summary.bot.result != "Win")
+        summary.problems.push_back(
+            summary.bot.result == "Lose"
+                ? fmt::format("cannot be won: the bot ran into {}",
+                              summary.bot.clashedWith.empty() ? "a wall" : summary.bot.clashedWith)
+                : "cannot be won: the bot found no end in time");
+    for (const LevelPlay* play : {&summary.bot, &summary.idle})
+        if (play->started && !play->errors.empty())
+            summary.problems.push_back("the game logged an error: " + play->errors.front());
+    if (!summary.idle.started)
+        summary.problems.push_back("the play without input did not start: " + summary.idle.error);
+    else if (summary.idle.result == "Win")
+        summary.problems.push_back("won without play");
+    else if (summary.idle.result != "Lose")
+        summary.problems.push_back("without play the level never ends");
+    return summary;
+}
+} // namespace Breakwall
