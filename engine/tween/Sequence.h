@@ -32,6 +32,11 @@ public:
     Sequence() = default;
 
     bool IsActive() const;
+    // Two handles to the same sequence compare equal.
+    bool operator==(const Sequence& other) const
+    {
+        return system_ == other.system_ && index_ == other.index_ && generation_ == other.generation_;
+    }
 
     Sequence& Append(const Tween& tween);
     Sequence& Join(const Tween& tween);

@@ -62,9 +62,10 @@ public:
     float LifeTime() const { return lifeTime; }
     float LivedTime() const { return livedTime; }
 
-    // The launch velocity: `direction` without its vertical part times flySpeed × 45 × the
-    // physics step (the direction is not normalised).
-    static Engine::Vector3 LaunchVelocity(Engine::Vector3 direction, float flySpeed, float physicsStep);
+    // The launch velocity that Fly gives the bullet: `direction` without its vertical part times
+    // FlySpeed × the fly speed multiplier (45) × the physics step in seconds (the direction is
+    // not normalised).
+    Engine::Vector3 LaunchVelocity(Engine::Vector3 direction, float physicsStep) const;
 
 private:
     Engine::Routine FlyRoutine(Engine::Vector3 direction);

@@ -55,10 +55,10 @@ void CommonPistol::Shoot(BulletBase& bullet, Engine::Vector3 target)
 
 // ---- bullet --------------------------------------------------------------------------------
 
-Engine::Vector3 CommonBullet::LaunchVelocity(Engine::Vector3 direction, float flySpeed, float physicsStep)
+Engine::Vector3 CommonBullet::LaunchVelocity(Engine::Vector3 direction, float physicsStep) const
 {
     direction.y = 0;
-    return direction * (flySpeed * 45.0f * physicsStep);
+    return direction * (flySpeed * flySpeedMultiplier * physicsStep);
 }
 
 Engine::Rigidbody* CommonBullet::CacheBody()
@@ -91,10 +91,8 @@ void CommonBullet::Fly(Engine::Vector3 direction)
 
 Engine::Routine CommonBullet::FlyRoutine(Engine::Vector3 direction)
 {
-    direction.y = 0;
     // The physics step is read once, at launch.
-    float physicsStep = Engine::Time::FixedDeltaTime;
-    CacheBody()->SetVelocity(direction * (flySpeed * flySpeedMultiplier * physicsStep));
+    CacheBody()->SetVelocity(LaunchVelocity(direction, Engine::Time::FixedDeltaTime));
     CacheBody()->SetFreezeRotation(true);
     for (;;)
     {

@@ -348,16 +348,16 @@ void ConfettiAnimation::PlayAnimation()
             .SetLoops(-1, Engine::LoopType::Restart);
 
         Engine::Sequence flight = Tweens::CreateSequence();
-        size_t index = sequencesRotate.size();
         flight.Append(Tweens::LocalJump(transform, Engine::Vector3(600 * p.x, 600 * p.y, 0), 300, 1, 0.3f))
             .Append(Engine::UITweens::Fade(*piece, 0, 0.25f * r))
             .Join(Tweens::MoveY(transform, 0, r))
             .AppendCallback(
-                [this, index]
+                [this, spin]() mutable
                 {
-                    // The spin stops with the flight: take it out of the list and end it.
-                    if (index < sequencesRotate.size())
-                        sequencesRotate[index].Kill(true);
+                    // This piece's spin stops with its flight: out of the list (a later call may
+                    // have made a new one, which no longer holds it), ended at its end state.
+                    std::erase(sequencesRotate, spin);
+                    spin.Kill(true);
                 });
         sequencesRotate.push_back(spin);
         sequencesConfetti.push_back(flight);

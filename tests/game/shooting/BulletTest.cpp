@@ -10,25 +10,6 @@ using PlayTest::PlayWorld;
 
 namespace
 {
-TEST(LaunchVelocityTest, TheLaunchVelocityDropsTheVerticalPartWithoutNormalising)
-{
-    struct Case
-    {
-        Engine::Vector3 direction;
-        float flySpeed;
-        float step;
-        Engine::Vector3 expected;
-    };
-    const Case cases[] = {
-        {{0, 0, 1}, 10, 0.02f, {0, 0, 9}},    {{0.6f, 0.8f, 0}, 10, 0.02f, {5.4f, 0, 0}},
-        {{0, -1, 0}, 10, 0.02f, {0, 0, 0}},   {{2, 0, 0}, 1, 0.02f, {1.8f, 0, 0}},
-        {{0, 0, 1}, 10, 0.01f, {0, 0, 4.5f}},
-    };
-    for (const Case& c : cases)
-        PlayTest::ExpectNear(Varnello::CommonBullet::LaunchVelocity(c.direction, c.flySpeed, c.step), c.expected,
-                             1e-5f);
-}
-
 struct BulletTest : ::testing::Test
 {
     PlayWorld play{0};
@@ -44,6 +25,34 @@ struct BulletTest : ::testing::Test
         return bullet;
     }
 };
+
+// The rule Fly launches by: the direction without its vertical part, not normalised, times the
+// fly speed, the multiplier 45 and the physics step.
+TEST_F(BulletTest, TheLaunchVelocityDropsTheVerticalPartWithoutNormalising)
+{
+    struct Case
+    {
+        Engine::Vector3 direction;
+        float flySpeed;
+        float step;
+        Engine::Vector3 expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, 10, 0.02f, {0, 0, 9}},    {{0.6f, 0.8f, 0}, 10, 0.02f, {5.4f, 0, 0}},
+        {{0, -1, 0}, 10, 0.02f, {0, 0, 0}},   {{2, 0, 0}, 1, 0.02f, {1.8f, 0, 0}},
+        {{0, 0, 1}, 10, 0.01f, {0, 0, 4.5f}},
+    };
+    for (const Case& c : cases)
+    {
+        Varnello::CommonBullet& bullet = Take(c.flySpeed, 1, 5);
+        PlayTest::ExpectNear(bullet.LaunchVelocity(c.direction, c.step), c.expected, 1e-5f);
+        bullet.Fly(c.direction);
+        PlayTest::ExpectNear(bullet.CacheBody()->Velocity(),
+                             bullet.LaunchVelocity(c.direction, Engine::Time::FixedDeltaTime), 1e-5f);
+        bullet.Init(c.flySpeed, 1, 0); // back to the pool at the next frame
+        play.RunFrames(1);
+    }
+}
 
 TEST_F(BulletTest, FlyLaunchesByTheVelocityRuleWithTheRotationFrozen)
 {

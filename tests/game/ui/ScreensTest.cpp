@@ -1,0 +1,215 @@
+// The screens controller, the game screen and the win and lose screens on the real screen
+// templates: which screen shows when, the level numbers they show, the clicks they send, the
+// start hint's press listener and the confetti.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/platform/PlatformState.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
+#include "game/input/InputController.h"
+#include "game/ui/EndScreens.h"
+#include "game/ui/GameScreen.h"
+#include "game/ui/ScreensController.h"
+#include "tests/game/support/GameWorld.h"
+
+using namespace Varnello;
+using GameTests::GameWorld;
+
+namespace
+{
+constexpr float LoseDelay = 0.5f; // the win delay is left at its initial value, 1 s
+
+struct ScreensWorld
+{
+    GameWorld game;
+    std::vector<ClickType> clicks;
+
+    explicit ScreensWorld(int storedIndex = 0)
+    {
+        for (const char* folder : {"UI"})
+            std::filesystem::copy(GameWorld::RealAssets() / folder, game.assets / folder,
+                                  std::filesystem::copy_options::recursive);
+        for (int i = 0; i < 3; ++i)
+            game.WriteLevel(i);
+        game.WriteStoredProgress(storedIndex);
+        // The test scene, the result handling (it advances the index at a win) and the canvas.
+        game.Write("Scenes/Screens", fmt::format(R"({{"type":"Scene","objects":[
+          {{"name":"Results","components":[{{"type":"LevelResultHandler"}}]}},
+          {{"name":"Canvas","components":[
+            {{"type":"Canvas"}},{{"type":"UIRect","id":"canvas"}},
+            {{"type":"ScreensController","fields":{{"parent":{{"ref":"canvas"}},"screenPrefabs":["UI/Screens/LoadingScreen",
+              "UI/Screens/GameScreen","UI/Screens/WinScreen","UI/Screens/LoseScreen"],"delayBeforeLoseScreenShowing":{}}}}}]}}]}})",
+                                                 LoseDelay));
+        Engine::PlatformState::SetScreenSize(1080, 1920);
+        Engine::PlatformState::ClearPointer();
+        game.Start();
+        game.world->InstantiateRoots(Engine::Resources::LoadSceneRoots("Scenes/Screens"));
+        game.Machine()->ClickedCallback().Subscribe(this, this, [this](ClickType click) { clicks.push_back(click); });
+        game.RunFrames(2); // Initialization, then WaitingStart at the end of the first frame
+    }
+    ~ScreensWorld() { Engine::PlatformState::ClearPointer(); }
+    ScreensWorld(const ScreensWorld&) = delete;
+    ScreensWorld& operator=(const ScreensWorld&) = delete;
+
+    UI::ScreensController& Controller() const { return *game.world->FindFirstObjectOfType<UI::ScreensController>(); }
+    UI::ScreenBase* Shown() const { return Controller().CurrentScreen(); }
+    std::string ShownName() const { return Shown() ? Shown()->Owner().Name() : std::string("none"); }
+    // Every text shown on the current screen, joined by "|".
+    std::string ShownTexts() const
+    {
+        std::vector<Engine::UIText*> texts;
+        Shown()->Owner().GetComponentsInChildren(texts, true);
+        std::string joined;
+        for (Engine::UIText* text : texts)
+            joined += (joined.empty() ? "" : "|") + text->Text();
+        return joined;
+    }
+    // How long the current screen stays before the controller shows another, up to `limit`.
+    float SecondsUntilAnotherScreen(float limit)
+    {
+        Engine::Ref<UI::ScreenBase> before = Shown();
+        int frames = 0;
+        while (Shown() == before.Get() && frames * GameWorld::FrameTime < limit)
+        {
+            game.RunFrames(1);
+            ++frames;
+        }
+        return frames * GameWorld::FrameTime;
+    }
+
+    // Starts the level and runs until its character has run through the finish (the state Win).
+    void WinTheLevel()
+    {
+        game.Machine()->HandleClick(ClickType::Start);
+        size_t seen = game.events.size();
+        for (int frame = 0; frame < 1200; ++frame)
+        {
+            game.RunFrames(1);
+            for (size_t i = seen; i < game.events.size(); ++i)
+                if (game.events[i] == "state Win")
+                    return;
+            seen = game.events.size();
+        }
+        ADD_FAILURE() << "the level was not won";
+    }
+
+    // A press and release of the pointer at `pixel`, one frame each.
+    void Tap(Engine::Vector2 pixel)
+    {
+        Engine::PointerState state;
+        state.primaryHeld = true;
+        state.touchCount = 1;
+        state.primaryPosition = pixel;
+        Engine::PlatformState::SetPointer(state);
+        game.RunFrames(1);
+        state.primaryHeld = false;
+        state.touchCount = 0;
+        Engine::PlatformState::SetPointer(state);
+        game.RunFrames(1);
+    }
+    // Taps the one button of the current screen.
+    void TapTheButton()
+    {
+        auto* button = Shown()->Owner().GetComponentInChildren<Engine::UIButton>();
+        ASSERT_NE(button, nullptr);
+        Tap(button->GetComponent<Engine::UIRect>()->ScreenRect().Center());
+    }
+};
+} // namespace
+
+TEST(Screens, EachStateShowsItsScreenAfterItsDelayWithTheLevelNumbers)
+{
+    ScreensWorld screens(0);
+    EXPECT_EQ(screens.ShownName(), "GameScreen") << "named exactly like its template";
+    EXPECT_EQ(screens.game.CountRoots("LoadingScreen"), 0);
+    EXPECT_EQ(screens.ShownTexts().find("1|"), 0u) << screens.ShownTexts();
+
+    // A win at stored index 0: the win screen after 1 s names level 1; its button moves on, and
+    // the next game screen shows level 2.
+    screens.WinTheLevel();
+    EXPECT_NEAR(screens.SecondsUntilAnotherScreen(5), 1.0f, 2 * GameWorld::FrameTime);
+    EXPECT_EQ(screens.ShownName(), "WinScreen");
+    EXPECT_NE(screens.ShownTexts().find("LEVEL 1 COMPLETE"), std::string::npos) << screens.ShownTexts();
+    screens.clicks.clear();
+    screens.TapTheButton();
+    EXPECT_EQ(screens.clicks, std::vector<ClickType>{ClickType::MoveNext});
+    screens.game.RunFrames(2);
+    EXPECT_EQ(screens.ShownName(), "GameScreen");
+    EXPECT_EQ(screens.ShownTexts().find("2|"), 0u) << screens.ShownTexts();
+
+    // A loss: the game screen stays for the lose delay; the lose screen's button restarts the
+    // same level, whose game screen shows the same number.
+    screens.game.Machine()->HandleClick(ClickType::Start);
+    screens.game.RunFrames(1);
+    screens.game.CurrentCharacter()->LoseCallback.Raise();
+    EXPECT_NEAR(screens.SecondsUntilAnotherScreen(5), LoseDelay, 2 * GameWorld::FrameTime);
+    EXPECT_EQ(screens.ShownName(), "LoseScreen");
+    screens.clicks.clear();
+    screens.TapTheButton();
+    EXPECT_EQ(screens.clicks, std::vector<ClickType>{ClickType::Restart});
+    screens.game.RunFrames(2);
+    EXPECT_EQ(screens.ShownName(), "GameScreen");
+    EXPECT_EQ(screens.ShownTexts().find("2|"), 0u) << screens.ShownTexts();
+    EXPECT_EQ(screens.game.PresentLevelName(), "Level_1(copy)");
+}
+
+TEST(Screens, TheFirstPressSendsStartOnceAndAScreenGoneBeforeAnyPressListensNoMore)
+{
+    ScreensWorld screens(0);
+    Engine::PublicEvent<>& pressed = screens.game.Registry()->InputController()->PressedCallback;
+    size_t listening = pressed.ListenerCount();
+    ASSERT_EQ(screens.ShownName(), "GameScreen");
+
+    // Replaced before any press (the level made again): the new screen listens, the old no more.
+    screens.game.Machine()->HandleClick(ClickType::Restart);
+    screens.game.RunFrames(2);
+    ASSERT_EQ(screens.ShownName(), "GameScreen");
+    EXPECT_EQ(pressed.ListenerCount(), listening);
+
+    auto* hint = screens.Shown()->Owner().GetComponentInChildren<UI::StartInputHandler>();
+    ASSERT_NE(hint, nullptr);
+    Engine::Ref<UI::StartInputHandler> hintAlive = hint;
+    screens.clicks.clear();
+    screens.Tap({540, 900});
+    screens.Tap({540, 900});
+    EXPECT_EQ(screens.clicks, std::vector<ClickType>{ClickType::Start});
+    EXPECT_FALSE(hintAlive) << "the start hint is gone";
+    EXPECT_EQ(pressed.ListenerCount(), listening - 1);
+}
+
+// Each piece's flight stops its own spin, also when the shower is played a second time.
+TEST(Screens, EveryConfettiPieceStopsSpinningAfterItsFlightOverTwoShowers)
+{
+    ScreensWorld screens(0);
+    screens.WinTheLevel();
+    screens.SecondsUntilAnotherScreen(5);
+    ASSERT_EQ(screens.ShownName(), "WinScreen");
+    auto* confetti = screens.Shown()->Owner().GetComponentInChildren<UI::ConfettiAnimation>();
+    ASSERT_NE(confetti, nullptr);
+    screens.game.RunFrames(30); // its own shower has started
+    size_t pieces = confetti->Owner().ChildCount();
+    ASSERT_GT(pieces, 0u);
+    confetti->PlayAnimation();
+    ASSERT_EQ(confetti->Owner().ChildCount(), 2 * pieces);
+
+    Engine::Ref<UI::ConfettiAnimation> alive = confetti;
+    screens.game.RunFrames(240); // longer than any flight (at most 3.3 s)
+    ASSERT_TRUE(alive);
+    std::vector<Engine::Quaternion> before;
+    for (size_t i = 0; i < confetti->Owner().ChildCount(); ++i)
+        before.push_back(confetti->Owner().Child(i)->GetTransform().LocalRotation());
+    screens.game.RunFrames(7);
+    for (size_t i = 0; i < confetti->Owner().ChildCount(); ++i)
+        EXPECT_EQ(confetti->Owner().Child(i)->GetTransform().LocalRotation(), before[i]) << "piece " << i;
+}
+
+// The number shown saturates with the index instead of overflowing.
+TEST(Screens, TheLargestIndexShowsItsOwnNumber)
+{
+    ScreensWorld screens(std::numeric_limits<int32_t>::max());
+    ASSERT_EQ(screens.ShownName(), "GameScreen");
+    EXPECT_EQ(screens.ShownTexts().find("2147483647|"), 0u) << screens.ShownTexts();
+}
