@@ -11,6 +11,7 @@
 #include "game/core/Mediator.h"
 #include "game/core/PlayerSettings.h"
 #include "game/core/StateMachine.h"
+#include "game/diagnostics/DebuggerComponent.h"
 #include "game/input/InputController.h"
 #include "game/input/Player.h"
 #include "game/levels/Level.h"
@@ -97,5 +98,7 @@ void RegisterGameTypes()
     TypeOf<UI::WinScreen>();
     TypeOf<UI::LoseScreen>();
     TypeOf<UI::ConfettiAnimation>();
+    // diagnostics
+    TypeOf<General::DebuggerComponent>();
 }
 } // namespace Varnello
