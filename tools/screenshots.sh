@@ -1,6 +1,6 @@
 #!/bin/sh
 # Regenerates the pictures in docs/screenshots/: a level at its start, mid-run while shooting, a
-# wall bursting, the win, the clash and the lose screen, taken in a window on a private Xvfb display with software
+# wall bursting, the win, the clash, the lose screen and the pause panel, taken in a window on a private Xvfb display with software
 # rendering.
 #
 #   tools/screenshots.sh            (from anywhere; BUILD_DIR=build/pictures by default)
@@ -60,8 +60,11 @@ candidates() { # folder step last
 
 # A burst of the level in game time, as the headless bot plays it: the second one when there are
 # two (the first wall stands close to the start), else the first.
+# The benchmark lists its largest frames (frame, time, allocations, shots, hits, burst); a burst
+# takes two frames, so the bursts are the rows marked "yes" more than half a second apart.
 BURST_TIME=$("$BUILD_DIR/bench/game_bench" --level "$LEVEL" 2>/dev/null |
-    awk '$1 == "bursts" && $2 == "at" { print ($4 != "s" && $4 != "") ? $4 : $3 }')
+    awk '$NF == "yes" && $2 ~ /^[0-9.]+$/ { print $2 }' | sort -n |
+    awk 'NR == 1 || $1 - last > 0.5 { bursts[++n] = $1 } { last = $1 } END { if (n) print (n > 1) ? bursts[2] : bursts[1] }')
 case "$BURST_TIME" in
     "" | s) echo "screenshots: no wall bursts in level $LEVEL" >&2; exit 1 ;;
 esac
@@ -80,9 +83,20 @@ EOF
 "$BUILD_DIR/app/breakwall" --level "$LEVEL" --input "$WORK/tap.jsonl" --seconds 22 --data-dir "$WORK/data-clash" \
     --trace "$WORK/clash.jsonl" $(candidates "$WORK/clash" 2 800) >"$WORK/clash.log" 2>&1
 
+# A start, then the pause button at the top right a moment later: the panel over the held game.
+cat >"$WORK/pause.jsonl" <<'EOF'
+{"t":1.0,"down":true,"x":0.5,"y":0.3}
+{"t":1.1,"down":false}
+{"t":2.0,"down":true,"x":0.9065,"y":0.947}
+{"t":2.1,"down":false}
+EOF
+# shellcheck disable=SC2046
+"$BUILD_DIR/app/breakwall" --level "$LEVEL" --input "$WORK/pause.jsonl" --seconds 4 --data-dir "$WORK/data-pause" \
+    $(candidates "$WORK/pause" 5 500) >"$WORK/pause.log" 2>&1
+
 if [ -n "${CANDIDATES:-}" ]; then
     mkdir -p "$CANDIDATES"
-    cp -rp "$WORK/play" "$WORK/clash" "$WORK/play.jsonl" "$WORK/clash.jsonl" "$CANDIDATES/"
+    cp -rp "$WORK/play" "$WORK/clash" "$WORK/pause" "$WORK/play.jsonl" "$WORK/clash.jsonl" "$CANDIDATES/"
 fi
 
 mkdir -p "$OUT"
@@ -143,4 +157,6 @@ take("clash", max(2, round(tap["frame"] * 0.7)), "start.png")
 clashed = first("clash", clash, event="state", state="Clashed")
 take("clash", frame_at("clash", tap, lose, clashed["time"] + 1.2), "clash.png")
 take("clash", frame_at("clash", tap, lose, lose["time"] + 3.0), "lose.png")
+# The pause holds the game still: the last frame of the run shows the panel.
+take("pause", candidate_frames("pause")[-1], "pause.png")
 EOF
