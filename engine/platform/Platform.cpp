@@ -204,7 +204,7 @@ void Platform::BeginRun(const PlatformRun& run)
 
 bool Platform::RunIsOver() const
 {
-    if (!running_ || PlatformState::QuitRequested() || DeviceClosed())
+    if (!running_ || !run_.world || PlatformState::QuitRequested() || DeviceClosed())
         return true;
     if (options_.maxFrames >= 0 && frame_ >= options_.maxFrames)
         return true;

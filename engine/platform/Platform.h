@@ -103,7 +103,7 @@ public:
     // device and applies the pointer sources), the frame shown, the run's hook. Returns whether
     // the run goes on.
     bool RunOneFrame();
-    // The game asked to quit, the device closed, or a limit was reached.
+    // The game asked to quit, the device closed or a limit was reached (or there is no world).
     bool RunIsOver() const;
     // Ends the run: the application goes to the background (pause hooks run, so that whatever
     // keeps data writes it), the preference store is saved and the world let go of. Returns the
