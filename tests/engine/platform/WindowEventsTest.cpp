@@ -201,6 +201,36 @@ TEST(WindowEvents, QuickTapShowsForOnePoll)
     EXPECT_FALSE(events.Pointer(Dense).primaryHeld);
 }
 
+TEST(WindowEvents, EscapeAndThePhonesBackKeyAreTheBackKey)
+{
+    auto key = [](bool down, SDL_Keycode code)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.sym = code;
+        return event;
+    };
+    Engine::WindowEvents events(Window);
+    for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_AC_BACK})
+    {
+        events.BeginPoll();
+        events.Handle(key(true, code));
+        EXPECT_TRUE(events.Pointer(Dense).backHeld);
+        events.BeginPoll();
+        events.Handle(key(false, code));
+        EXPECT_FALSE(events.Pointer(Dense).backHeld);
+        // Down and up within one poll still shows for that poll.
+        events.BeginPoll();
+        events.Handle(key(true, code));
+        events.Handle(key(false, code));
+        EXPECT_TRUE(events.Pointer(Dense).backHeld);
+        events.BeginPoll();
+        EXPECT_FALSE(events.Pointer(Dense).backHeld);
+    }
+    events.Handle(key(true, SDLK_SPACE));
+    EXPECT_FALSE(events.Pointer(Dense).backHeld) << "other keys are not the back key";
+}
+
 TEST(WindowEvents, LeavingTheForegroundLetsGoOfWhatIsHeld)
 {
     Engine::WindowEvents events(Window);
