@@ -2,19 +2,23 @@
 // while five hundred bullets fly, until the burst walls are removed, with the game's own wall and
 // bullet templates, pool, physics settings and configuration.
 //
-//   build/release/bench/burst_bench [--walls N] [--bullets N] [--seed N] [--list]
+//   build/release/bench/burst_bench [--walls N] [--bullets N] [--rounds N] [--seed N] [--list]
 //
 // The scene: the walls stand one after another across a straight road, 20 units apart (closer
 // than in any level); the pool holds the bullets, which are fired along the road from muzzles at
 // both sides at the rate that keeps the whole pool in flight (they fly past the walls: what costs
-// here is their number, not their hits). Once the pool is
-// out, every wall takes its whole health as damage in one physics step, as a bullet's hit would
-// give it, and bursts; its parts fly until the walls remove themselves with all their parts.
+// here is their number, not their hits). Once the pool is out, every wall takes its whole health
+// as damage in one physics step, as a bullet's hit would give it, and bursts; its parts fly until
+// the walls remove themselves with all their parts. Then new walls are placed for the next round
+// (two by default): the first round of a world grows the physics library's lists to the size
+// such a burst needs, the later ones show the world warm.
 // Every frame is timed with what the bench does in it (firing, the damage), and split into the
-// physics library's own step and the rest. Prints the frames before the burst, the burst frame,
-// the frames while the parts fly, the frame the walls are removed on, and the worst frame; the
-// allocations of the burst (its frame and the two after it) and of the other frames; with --list,
-// every frame from the burst to the removal.
+// physics library's own step and the rest. For each round it prints the frames before the burst,
+// the burst frame, the frames while the parts fly, the frame the walls are removed on, and the
+// worst frame; the allocations of the burst (its frame and the two after it) and of the other
+// frames; with --list, every frame from the burst to the removal. The allocations of the last
+// round's burst call AllocationAfterWarmUp, where a debugger can stop:
+//   gdb -ex 'break AllocationAfterWarmUp' -ex run --args build/release/bench/burst_bench
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -54,44 +58,47 @@ constexpr float FirstWall = 10.0f;
 // The muzzles stand at both sides of the road, firing along it past the walls.
 constexpr int Muzzles = 10;
 constexpr float MuzzleSide = 6.0f;
-// Frames after the pool is out before the walls burst, and after they are removed.
+// Frames after the pool is out (or the last walls went) before the walls burst, and after they
+// are removed.
 constexpr int SteadyFrames = 60;
 
 struct Settings
 {
     int walls = 40;
     int bullets = 500;
+    int rounds = 2;
     uint64_t seed = 7;
     bool list = false; // every frame from the burst to the removal
 };
 
 bool ParseArguments(int argc, char** argv, Settings& settings)
 {
-    for (int i = 1; i < argc; i += 2)
+    for (int i = 1; i < argc; ++i)
     {
         std::string name = argv[i];
         if (name == "--list")
         {
             settings.list = true;
-            --i;
             continue;
         }
         if (i + 1 >= argc)
             return false;
         char* end = nullptr;
-        long long value = std::strtoll(argv[i + 1], &end, 10);
+        long long value = std::strtoll(argv[++i], &end, 10);
         if (!end || *end != '\0' || value < 0)
             return false;
         if (name == "--walls")
             settings.walls = static_cast<int>(value);
         else if (name == "--bullets")
             settings.bullets = static_cast<int>(value);
+        else if (name == "--rounds")
+            settings.rounds = static_cast<int>(value);
         else if (name == "--seed")
             settings.seed = static_cast<uint64_t>(value);
         else
             return false;
     }
-    return settings.walls > 0;
+    return settings.walls > 0 && settings.rounds > 0;
 }
 
 // A content folder that is the game's own with the bench's scene added: the game's folders are
@@ -109,12 +116,6 @@ fs::path MakeContentFolder(const Settings& settings, std::string& error)
         error = fmt::format("cannot make the content folder {}: {}", folder.string(), fsError.message());
         return {};
     }
-
-    std::string walls;
-    for (int i = 0; i < settings.walls; ++i)
-        walls += fmt::format(R"(,
-    {{ "template": "Walls/DestructibleWall", "name": "Wall_{}", "position": [0, 1.5, {}] }})",
-                             i, FirstWall + static_cast<float>(i) * WallSpacing);
     float roadLength = FirstWall * 2 + static_cast<float>(settings.walls) * WallSpacing;
     std::ofstream scene(folder / "Bench" / "BurstScene.json");
     scene << fmt::format(R"({{
@@ -125,11 +126,11 @@ fs::path MakeContentFolder(const Settings& settings, std::string& error)
       {{ "type": "ObjectPooler", "id": "pooler", "fields": {{ "objectsInfo": [
         {{ "type": "CommonBullet", "prefab": "Weapons/CommonBullet", "startCount": {} }} ] }} }} ] }},
     {{ "name": "Ground", "position": [0, -0.5, {}], "components": [
-      {{ "type": "BoxCollider", "fields": {{ "size": [60, 1, {}] }} }} ] }}{}
+      {{ "type": "BoxCollider", "fields": {{ "size": [60, 1, {}] }} }} ] }}
   ]
 }}
 )",
-                         settings.bullets, roadLength / 2, roadLength, walls);
+                         settings.bullets, roadLength / 2, roadLength);
     if (!scene)
     {
         error = "cannot write the bench's scene in " + folder.string();
@@ -143,6 +144,15 @@ struct Frame
     double seconds;
     double librarySeconds;
     uint64_t allocations;
+};
+
+// One round: the frames from the steady flight before the burst to a while after the removal.
+struct Round
+{
+    std::vector<Frame> frames;
+    size_t burstFrame = 0;   // index in frames
+    size_t removalFrame = 0; // index in frames; 0 while the walls stand
+    int wallsBurst = 0;
 };
 
 struct Summary
@@ -173,8 +183,37 @@ Summary Summarise(const std::vector<Frame>& frames, size_t from, size_t to)
 
 void Print(const char* what, const Summary& summary)
 {
-    std::printf("%-30s %5zu frames  median %7.3f ms  worst %7.3f ms  physics library %7.3f ms a frame\n", what,
+    std::printf("  %-30s %5zu frames  median %7.3f ms  worst %7.3f ms  physics library %7.3f ms a frame\n", what,
                 summary.frames, summary.median * 1e3, summary.worst * 1e3, summary.library * 1e3);
+}
+
+void Report(const Settings& settings, int number, const Round& round)
+{
+    const std::vector<Frame>& frames = round.frames;
+    std::printf("round %d: %d of %d walls burst, removed %zu frames later, among %d bullets\n", number,
+                round.wallsBurst, settings.walls, round.removalFrame - round.burstFrame, settings.bullets);
+    // The walls' first frames (their parts get their bodies) are left out.
+    Print("before the burst", Summarise(frames, round.burstFrame / 2, round.burstFrame));
+    Print("the burst frame", Summarise(frames, round.burstFrame, round.burstFrame + 1));
+    Print("while the parts fly", Summarise(frames, round.burstFrame + 1, round.removalFrame));
+    Print("the removal frame", Summarise(frames, round.removalFrame, round.removalFrame + 1));
+    Print("after the removal", Summarise(frames, round.removalFrame + 1, frames.size()));
+    Print("every frame from the burst on", Summarise(frames, round.burstFrame, round.removalFrame + 1));
+    uint64_t burstAllocations = 0, otherAllocations = 0;
+    for (size_t i = 0; i < frames.size(); ++i)
+        (i >= round.burstFrame && i < round.burstFrame + 3 ? burstAllocations : otherAllocations) +=
+            frames[i].allocations;
+    std::printf("  allocations: %llu in the burst (%.1f a wall), %llu in the other %zu frames\n",
+                static_cast<unsigned long long>(burstAllocations),
+                static_cast<double>(burstAllocations) / std::max(1, round.wallsBurst),
+                static_cast<unsigned long long>(otherAllocations), frames.size() - 3);
+    if (settings.list)
+    {
+        std::printf("  frame      ms  library ms  allocations\n");
+        for (size_t i = round.burstFrame; i <= round.removalFrame; ++i)
+            std::printf("  %5zu %7.3f %11.3f %12llu\n", i - round.burstFrame, frames[i].seconds * 1e3,
+                        frames[i].librarySeconds * 1e3, static_cast<unsigned long long>(frames[i].allocations));
+    }
 }
 } // namespace
 
@@ -183,7 +222,7 @@ int main(int argc, char** argv)
     Settings settings;
     if (!ParseArguments(argc, argv, settings))
     {
-        std::fprintf(stderr, "usage: burst_bench [--walls N] [--bullets N] [--seed N] [--list]\n");
+        std::fprintf(stderr, "usage: burst_bench [--walls N] [--bullets N] [--rounds N] [--seed N] [--list]\n");
         return 2;
     }
     std::string error;
@@ -194,9 +233,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<Frame> frames;
-    size_t burstFrame = 0, removalFrame = 0;
-    int wallsBurst = 0;
+    std::vector<Round> rounds;
     {
         Breakwall::RegisterAllTypes();
         Engine::Resources::SetRoot(content.string());
@@ -204,11 +241,13 @@ int main(int argc, char** argv)
         Engine::World world;
         Breakwall::WorldSystems systems{world};
         std::shared_ptr<Varnello::BulletConfig> bulletConfig;
+        const Engine::SceneObject* wallTemplate = nullptr;
         try
         {
             systems.ApplyContentSettings();
             world.InstantiateRoots(Engine::Resources::LoadSceneRoots("Bench/BurstScene"));
             bulletConfig = Engine::Resources::Load<Varnello::BulletConfig>("Configs/BulletConfig");
+            wallTemplate = Engine::Resources::LoadTemplate("Walls/DestructibleWall");
         }
         catch (const Engine::ContentError& contentError)
         {
@@ -218,25 +257,14 @@ int main(int argc, char** argv)
         }
         Engine::PhysicsWorld& physics = systems.physics;
         ObjectPool::ObjectPooler* pooler = Varnello::Mediator::Instance()->ObjectPooler();
-        std::vector<Engine::Ref<Varnello::DestructibleWall>> walls;
-        for (const auto& root : world.Roots())
-            if (auto* wall = root->GetComponent<Varnello::DestructibleWall>())
-                walls.emplace_back(wall);
 
         // The pool stays in flight when as many bullets leave each frame as come back.
         const double flightFrames = bulletConfig->LifeTime() / FrameTime;
         const double firedPerFrame = settings.bullets / flightFrames;
         double owed = 0;
         int muzzle = 0;
-        bool burst = false;
-        size_t framesAfterRemoval = 0;
-        const size_t lastFrame = 60 * 60; // a bound in case the walls never go
-        for (size_t frame = 0; frame < lastFrame; ++frame)
+        auto fire = [&]
         {
-            double libraryBefore = physics.Counters().librarySeconds;
-            uint64_t allocationsBefore = allocationCount.load();
-            Clock::time_point start = Clock::now();
-
             for (owed += firedPerFrame; owed >= 1.0; owed -= 1.0)
             {
                 Engine::SceneObject* object = pooler->GetObject(ObjectPool::PolledObjectType::CommonBullet);
@@ -249,59 +277,68 @@ int main(int argc, char** argv)
                 bullet->CacheTransform().LookAt(from + Engine::Math::Forward);
                 bullet->Fly(Engine::Math::Forward);
             }
-            // The burst, once the whole pool has been out for a while.
-            if (!burst && frame >= static_cast<size_t>(flightFrames) + SteadyFrames)
-            {
-                burst = true;
-                burstFrame = frame;
-                for (const auto& wall : walls)
-                    if (wall)
-                        wall->AcceptDamage(wall->CurrentHealth());
-            }
+        };
+        // The bullets reach their steady number after the first life time.
+        for (int frame = 0; frame < static_cast<int>(flightFrames); ++frame)
+        {
+            fire();
             world.RunFrame(FrameTime);
-
-            frames.push_back({std::chrono::duration<double>(Clock::now() - start).count(),
-                              physics.Counters().librarySeconds - libraryBefore,
-                              allocationCount.load() - allocationsBefore});
-            if (burst && removalFrame == 0 &&
-                std::none_of(walls.begin(), walls.end(), [](const auto& wall) { return static_cast<bool>(wall); }))
-                removalFrame = frame;
-            if (removalFrame && ++framesAfterRemoval > SteadyFrames)
-                break;
         }
-        for (const auto& wall : walls)
-            wallsBurst += !wall || wall->IsDestructed();
+
+        for (int number = 1; number <= settings.rounds; ++number)
+        {
+            std::vector<Engine::Ref<Varnello::DestructibleWall>> walls;
+            for (int i = 0; i < settings.walls; ++i)
+            {
+                Engine::Vector3 at(0, 1.5f, FirstWall + static_cast<float>(i) * WallSpacing);
+                Engine::SceneObject* made = world.Instantiate(*wallTemplate, at, Engine::Quaternion(1, 0, 0, 0));
+                walls.emplace_back(made->GetComponent<Varnello::DestructibleWall>());
+            }
+            Round round;
+            bool last = number == settings.rounds;
+            size_t framesAfterRemoval = 0;
+            const size_t lastFrame = 60 * 60; // a bound in case the walls never go
+            for (size_t frame = 0; frame < lastFrame; ++frame)
+            {
+                double libraryBefore = physics.Counters().librarySeconds;
+                uint64_t allocationsBefore = allocationCount.load();
+                Clock::time_point start = Clock::now();
+                fire();
+                // The burst, once the walls have stood for a while.
+                bool burstNow = frame == SteadyFrames;
+                if (burstNow)
+                {
+                    round.burstFrame = frame;
+                    for (const auto& wall : walls)
+                        if (wall)
+                            wall->AcceptDamage(wall->CurrentHealth());
+                }
+                Bench::afterWarmUp = last && frame >= static_cast<size_t>(SteadyFrames) && frame < SteadyFrames + 3;
+                world.RunFrame(FrameTime);
+                Bench::afterWarmUp = false;
+                round.frames.push_back({std::chrono::duration<double>(Clock::now() - start).count(),
+                                        physics.Counters().librarySeconds - libraryBefore,
+                                        allocationCount.load() - allocationsBefore});
+                if (frame > round.burstFrame && round.removalFrame == 0 &&
+                    std::none_of(walls.begin(), walls.end(), [](const auto& wall) { return static_cast<bool>(wall); }))
+                    round.removalFrame = frame;
+                if (round.removalFrame && ++framesAfterRemoval > SteadyFrames)
+                    break;
+            }
+            round.wallsBurst = static_cast<int>(walls.size());
+            for (const auto& wall : walls)
+                round.wallsBurst -= wall && !wall->IsDestructed();
+            if (!round.removalFrame)
+            {
+                std::fprintf(stderr, "burst_bench: the walls of round %d were not removed\n", number);
+                fs::remove_all(content);
+                return 1;
+            }
+            rounds.push_back(std::move(round));
+        }
     }
     fs::remove_all(content);
-    if (!removalFrame)
-    {
-        std::fprintf(stderr, "burst_bench: the walls were not removed\n");
-        return 1;
-    }
-
-    // The bullets' flight reaches its steady number after the first life time.
-    size_t steadyFrom = burstFrame - SteadyFrames;
-    std::printf("%d walls, %d bullets: %d walls burst on frame %zu, removed on frame %zu\n", settings.walls,
-                settings.bullets, wallsBurst, burstFrame, removalFrame);
-    Print("before the burst", Summarise(frames, steadyFrom, burstFrame));
-    Print("the burst frame", Summarise(frames, burstFrame, burstFrame + 1));
-    Print("while the parts fly", Summarise(frames, burstFrame + 1, removalFrame));
-    Print("the removal frame", Summarise(frames, removalFrame, removalFrame + 1));
-    Print("after the removal", Summarise(frames, removalFrame + 1, frames.size()));
-    Print("every frame from the burst on", Summarise(frames, burstFrame, removalFrame + 1));
-    if (settings.list)
-    {
-        std::printf("frame      ms  library ms  allocations\n");
-        for (size_t i = burstFrame; i <= removalFrame; ++i)
-            std::printf("%5zu %7.3f %11.3f %12llu\n", i, frames[i].seconds * 1e3, frames[i].librarySeconds * 1e3,
-                        static_cast<unsigned long long>(frames[i].allocations));
-    }
-    uint64_t burstAllocations = 0, otherAllocations = 0;
-    for (size_t i = steadyFrom; i < frames.size(); ++i)
-        (i >= burstFrame && i < burstFrame + 3 ? burstAllocations : otherAllocations) += frames[i].allocations;
-    std::printf("allocations: %llu in the burst (%.1f a wall), %llu in the other %zu frames\n",
-                static_cast<unsigned long long>(burstAllocations),
-                static_cast<double>(burstAllocations) / std::max(1, wallsBurst),
-                static_cast<unsigned long long>(otherAllocations), frames.size() - steadyFrom - 3);
+    for (size_t i = 0; i < rounds.size(); ++i)
+        Report(settings, static_cast<int>(i) + 1, rounds[i]);
     return 0;
 }

@@ -2,10 +2,11 @@
 //
 //   build/release/bench/game_bench [--level K] [--warm-up S] [--max-seconds S] [--seed N]
 //
-// Plays every level of the catalogue (or only level K, a progress index) from the first press to
-// its result, each in a session of its own as `breakwall --headless --autoplay` runs it, at the
-// fixed frame time of the target frame rate. For each level, over the frames after the warm-up
-// up to the result:
+// Plays the levels of the catalogue one after another in one session, as a player does (a win
+// moves on to the next level), from level K (a progress index, 0 by default) to the last one, or
+// only level K when it is given; the session is the one `breakwall --headless --autoplay` runs,
+// at the fixed frame time of the target frame rate. For each level, over its frames of play after
+// its warm-up (the state InProgress, up to the finish or the clash):
 //   - game/wall: game time against the wall time of the frames (how much faster than real time);
 //   - the mean frame, the physics library's own step in it, and the rest of the frame (the
 //     engine and the game) against the library's time;
@@ -13,20 +14,24 @@
 //     per burst (the frame a wall bursts and the two after it), per shot and per hit once the
 //     bullet pool is warm (every pooled bullet has flown), bursts left out. A shot or a hit is
 //     charged with every allocation of the frames it happens in, so those two are upper bounds.
-// A summary line gives the slowest level's game/wall and the highest rest/library share. Each
-// level also prints a checksum of every object's local placement in every frame: two builds that
-// play the same seed the same way print the same checksums.
-// The warm-up is the first S seconds of game time (default 3): the level is made and the first
-// bullets, walls and routines come into use there.
+//     The session's first burst is shown apart: the physics library's lists grow to the size
+//     that bursts need there.
+// A summary line gives the slowest level's game/wall, the highest rest/library share and the
+// allocations per burst after the first. Each level also prints a checksum of every object's
+// local placement in every frame: two builds that play the same seed the same way print the
+// same checksums.
+// The warm-up is the first S seconds of game time of each level (default 3): the level is made
+// and its first bullets, walls and routines come into use there.
 //
-// To find where steady-play allocations come from, break on the function that every counted
-// allocation after the warm-up calls:
+// To find where allocations in play come from, break on the function that every counted
+// allocation calls:
 //   gdb -ex 'break AllocationAfterWarmUp' -ex run --args build/release/bench/game_bench --level 1
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -41,11 +46,13 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/null/NullPlatform.h"
 #include "engine/scene/World.h"
+#include "game/character/Character.h"
 #include "game/core/Mediator.h"
-#include "game/levels/ILevelsLoader.h"
+#include "game/core/StateMachine.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelResult.h"
 #include "game/levels/LevelsController.h"
+#include "game/levels/LevelsLoaderFromResources.h"
 #include "game/pool/ObjectPooler.h"
 #include "game/shooting/BulletBase.h"
 #include "game/walls/DestructibleWall.h"
@@ -58,9 +65,9 @@ using Bench::allocationCount;
 
 struct Settings
 {
-    std::optional<int> level; // every level when not given
+    std::optional<int> level; // from level 0 to the last when not given
     double warmUp = 3.0;
-    double maxSeconds = 120.0;
+    double maxSeconds = 120.0;    // of game time for each level
     std::optional<uint64_t> seed; // the game's own seed when not given
 };
 
@@ -147,26 +154,33 @@ private:
     std::unordered_map<const Varnello::CommonBullet*, State> last_;
 };
 
-// Counts the walls of the current level that have burst (a burst wall removes itself later).
-class BurstWatcher
+// Watches one level copy: the walls that have burst (a burst wall removes itself later) and the
+// character reaching the finish.
+class LevelWatcher
 {
 public:
+    explicit LevelWatcher(Varnello::Level& level) : level_(&level)
+    {
+        for (const Engine::Ref<Varnello::WallBase>& wall : level.GetContainedWalls())
+            if (auto* destructible = dynamic_cast<Varnello::DestructibleWall*>(wall.Get()))
+                walls_.push_back(destructible);
+        character_ = level.GetLevelData().currentCharacter;
+        if (character_)
+            character_->FinishReachedCallback.Subscribe(this, this, [this] { finished_ = true; });
+    }
+    ~LevelWatcher()
+    {
+        if (character_)
+            character_->FinishReachedCallback.Unsubscribe(this, this);
+    }
+    LevelWatcher(const LevelWatcher&) = delete;
+    LevelWatcher& operator=(const LevelWatcher&) = delete;
+
+    bool Watches(const Varnello::Level* level) const { return level_.Get() == level; }
+    bool Finished() const { return finished_; }
+    // Walls burst since the last call.
     int Update()
     {
-        Varnello::Mediator* mediator = Varnello::Mediator::Instance();
-        Varnello::LevelsController* levels = mediator ? mediator->LevelsController() : nullptr;
-        Varnello::Level* level = levels ? levels->CurrentLevel() : nullptr;
-        if (!level)
-            return 0;
-        if (level != level_.Get())
-        {
-            level_ = level;
-            walls_.clear();
-            for (const Engine::Ref<Varnello::WallBase>& wall : level->GetContainedWalls())
-                if (auto* destructible = dynamic_cast<Varnello::DestructibleWall*>(wall.Get()))
-                    walls_.push_back(destructible);
-            burst_ = 0;
-        }
         int burst = 0;
         for (const Engine::Ref<Varnello::DestructibleWall>& wall : walls_)
             burst += !wall || wall->IsDestructed();
@@ -177,7 +191,9 @@ public:
 
 private:
     Engine::Ref<Varnello::Level> level_;
+    Engine::Ref<Varnello::Character> character_;
     std::vector<Engine::Ref<Varnello::DestructibleWall>> walls_;
+    bool finished_ = false;
     int burst_ = 0;
 };
 
@@ -193,7 +209,8 @@ struct Frame
     int shots;
     int hits;
     int bursts;
-    bool inBurst; // the frame of a burst or one of the frames right after it
+    bool inBurst;    // the frame of a burst or one of the frames right after it
+    bool firstBurst; // ... of the session's first burst
     double wallSeconds;
     double librarySeconds;
 };
@@ -201,14 +218,21 @@ struct Frame
 struct LevelRun
 {
     int level = 0;
+    std::string name;
     std::string result = "none";
+    double start = 0;          // of game time, unscaled
+    std::vector<Frame> frames; // of play after the warm-up
+    uint64_t checksum = 1469598103934665603ull;
+};
+
+struct SessionRun
+{
     int rate = 0;
-    double frameTime = 0;      // of game time, unscaled
-    std::vector<Frame> frames; // after the warm-up, up to the result
-    std::vector<double> burstTimes;
+    double frameTime = 0;
     double warmPoolTime = -1;
     size_t poolSize = 0;
-    uint64_t checksum = 1469598103934665603ull;
+    uint64_t firstBurstAllocations = 0;
+    std::vector<LevelRun> levels;
 };
 
 // Mixes the bits of every local placement in the world into `hash` (FNV-1a over the floats).
@@ -230,17 +254,15 @@ double Mean(uint64_t total, int64_t count)
     return count ? static_cast<double>(total) / static_cast<double>(count) : 0.0;
 }
 
-// Plays one level; false when the session could not start.
-bool PlayLevel(int level, const Settings& settings, const fs::path& dataFolder, LevelRun& run, int* levelCount)
+// Plays the levels; false when the session could not start.
+bool Play(const Settings& settings, const fs::path& dataFolder, SessionRun& run)
 {
     Breakwall::Options options;
     options.headless = true;
     options.autoplay = true;
-    options.level = level;
+    options.level = settings.level.value_or(0);
     options.seed = settings.seed;
     options.dataDir = dataFolder.string();
-    run.level = level;
-    run.frames.reserve(static_cast<size_t>(settings.maxSeconds * 240));
 
     Breakwall::GameSession session(options, std::make_unique<Engine::NullPlatform>());
     std::string error;
@@ -251,42 +273,48 @@ bool PlayLevel(int level, const Settings& settings, const fs::path& dataFolder, 
     }
     Engine::World& world = session.World();
     Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Of(&world);
-    int64_t resultFrame = -1;
     Varnello::Mediator* mediator = Varnello::Mediator::Instance();
-    if (Varnello::LevelsController* levels = mediator ? mediator->LevelsController() : nullptr)
+    Varnello::LevelsController* levels = mediator ? mediator->LevelsController() : nullptr;
+    Varnello::StateMachine* machine = mediator ? mediator->StateMachine() : nullptr;
+    if (!levels || !machine)
     {
-        levels->LevelEndedCallback.Subscribe(&run, &run,
-                                             [&](Varnello::LevelResult ended)
-                                             {
-                                                 if (resultFrame < 0)
-                                                 {
-                                                     run.result = Varnello::ToString(ended);
-                                                     resultFrame = world.GetClock().frameCount;
-                                                 }
-                                             });
-        if (levelCount)
-            *levelCount = levels->LevelsLoader().GetAvailableLevelsCount();
+        std::fprintf(stderr, "game_bench: the scene has no levels controller or state machine\n");
+        return false;
     }
+    int wanted =
+        settings.level ? 1 : std::max(1, levels->LevelsLoader().GetAvailableLevelsCount() - options.level.value());
+    int results = 0;
+    int64_t lastResultFrame = -1;
+    levels->LevelEndedCallback.Subscribe(&run, &run,
+                                         [&](Varnello::LevelResult ended)
+                                         {
+                                             if (!run.levels.empty() && run.levels.back().result == "none")
+                                                 run.levels.back().result = Varnello::ToString(ended);
+                                             ++results;
+                                             lastResultFrame = world.GetClock().frameCount;
+                                         });
 
     ShotWatcher shots;
-    BurstWatcher bursts;
+    std::unique_ptr<LevelWatcher> level;
     int burstFramesLeft = 0;
+    bool firstBurstSeen = false, inFirstBurst = false;
     run.rate = std::max(1, Engine::Application::TargetFrameRate());
-    run.frameTime = 1.0f / static_cast<float>(run.rate);
+    run.frameTime = 1.0 / run.rate;
     // Frames one at a time through the headless platform, as a run of the game makes them.
     Engine::Platform& platform = session.Platform();
     platform.BeginRun(session.RunSetup());
-    bool steady = false;
     for (;;)
     {
         double now = world.GetClock().unscaledTime;
-        if (now >= settings.maxSeconds || (resultFrame >= 0 && world.GetClock().frameCount > resultFrame + 2))
+        if (results >= wanted && world.GetClock().frameCount > lastResultFrame + 2)
             break;
-        if (!steady && now >= settings.warmUp)
-        {
-            steady = true;
-            Bench::afterWarmUp = true;
-        }
+        if (!run.levels.empty() && now - run.levels.back().start >= settings.maxSeconds)
+            break;
+        // A frame of play after the level's warm-up is counted, and calls AllocationAfterWarmUp
+        // for each allocation.
+        bool counted = level && !run.levels.empty() && now - run.levels.back().start >= settings.warmUp &&
+                       machine->CurrentGameState() == Varnello::GameState::InProgress && !level->Finished();
+        Bench::afterWarmUp = counted;
         uint64_t before = allocationCount.load();
         double libraryBefore = physics ? physics->Counters().librarySeconds : 0.0;
         Clock::time_point frameStart = Clock::now();
@@ -297,23 +325,45 @@ bool PlayLevel(int level, const Settings& settings, const fs::path& dataFolder, 
         uint64_t made = allocationCount.load() - before;
         double librarySeconds = (physics ? physics->Counters().librarySeconds : 0.0) - libraryBefore;
 
+        // A new level copy begins a new run.
+        Varnello::Level* current = levels->CurrentLevel();
+        if (current && (!level || !level->Watches(current)))
+        {
+            level = std::make_unique<LevelWatcher>(*current);
+            LevelRun next;
+            auto* catalogue = dynamic_cast<Varnello::LevelsLoaderFromResources*>(&levels->LevelsLoader());
+            next.level = catalogue ? catalogue->LastParsedIndex() : static_cast<int>(run.levels.size());
+            next.name = current->Owner().Name();
+            next.start = world.GetClock().unscaledTime;
+            run.levels.push_back(std::move(next));
+            burstFramesLeft = 0;
+            counted = false;
+        }
+        if (run.levels.empty())
+            continue;
+        LevelRun& playing = run.levels.back();
         for (const auto& root : world.Roots())
-            HashPlacements(*root, run.checksum);
+            HashPlacements(*root, playing.checksum);
         ShotWatcher::Seen seen = shots.Update();
-        int burst = bursts.Update();
+        int burst = level ? level->Update() : 0;
         if (burst > 0)
         {
             burstFramesLeft = BurstFrames;
-            if (resultFrame < 0)
-                run.burstTimes.push_back(world.GetClock().unscaledTime);
+            inFirstBurst = !firstBurstSeen;
+            firstBurstSeen = true;
         }
         bool inBurst = burstFramesLeft > 0;
         burstFramesLeft = std::max(0, burstFramesLeft - 1);
+        if (inBurst && inFirstBurst)
+            run.firstBurstAllocations += made;
         if (run.warmPoolTime < 0 && shots.PoolWarm())
             run.warmPoolTime = world.GetClock().unscaledTime;
-        if (steady && resultFrame < 0)
-            run.frames.push_back({world.GetClock().frameCount, world.GetClock().unscaledTime, made, seen.fired,
-                                  seen.hits, burst, inBurst, frameSeconds, librarySeconds});
+        // The frame in which play ends (the finish, a clash) belongs to the level's end.
+        counted = counted && machine->CurrentGameState() == Varnello::GameState::InProgress && !level->Finished();
+        if (counted)
+            playing.frames.push_back({world.GetClock().frameCount, world.GetClock().unscaledTime, made, seen.fired,
+                                      seen.hits, burst, inBurst, inBurst && inFirstBurst, frameSeconds,
+                                      librarySeconds});
     }
     Bench::afterWarmUp = false;
     platform.EndRun();
@@ -325,9 +375,11 @@ struct Figures
 {
     double gameOverWall = 0;
     double restOverLibrary = 0;
+    uint64_t burstAllocations = 0; // after the session's first burst
+    int64_t bursts = 0;
 };
 
-Figures Report(const LevelRun& run, double warmUp)
+Figures Report(const SessionRun& session, const LevelRun& run, double warmUp)
 {
     const auto frameCount = static_cast<int64_t>(run.frames.size());
     uint64_t all = 0, burstAllocations = 0, shotAllocations = 0, hitAllocations = 0;
@@ -339,14 +391,17 @@ Figures Report(const LevelRun& run, double warmUp)
         library += frame.librarySeconds;
         all += frame.allocations;
         allocatingFrames += frame.allocations > 0;
-        bursts += frame.bursts;
         if (frame.inBurst)
         {
-            burstAllocations += frame.allocations;
-            ++burstFrames;
+            if (!frame.firstBurst)
+            {
+                bursts += frame.bursts;
+                burstAllocations += frame.allocations;
+                ++burstFrames;
+            }
             continue;
         }
-        if (run.warmPoolTime < 0 || frame.time <= run.warmPoolTime)
+        if (session.warmPoolTime < 0 || frame.time <= session.warmPoolTime)
             continue;
         shots += frame.shots;
         hits += frame.hits;
@@ -355,29 +410,32 @@ Figures Report(const LevelRun& run, double warmUp)
         if (frame.hits > 0)
             hitAllocations += frame.allocations;
     }
-    double gameSeconds = static_cast<double>(frameCount) * run.frameTime;
+    double gameSeconds = static_cast<double>(frameCount) * session.frameTime;
     double frameMicro = frameCount ? wall / static_cast<double>(frameCount) * 1e6 : 0.0;
     double libraryMicro = frameCount ? library / static_cast<double>(frameCount) * 1e6 : 0.0;
     double restMicro = frameMicro - libraryMicro;
     Figures figures;
     figures.gameOverWall = wall > 0 ? gameSeconds / wall : 0.0;
     figures.restOverLibrary = libraryMicro > 0 ? restMicro / libraryMicro : 0.0;
+    figures.burstAllocations = burstAllocations;
+    figures.bursts = bursts;
 
-    std::printf("level %d: %s, %lld frames after a warm-up of %.1f s at %d frames per second, placements %016llx\n",
-                run.level, run.result.c_str(), static_cast<long long>(frameCount), warmUp, run.rate,
-                static_cast<unsigned long long>(run.checksum));
+    std::printf("level %d (%s): %s, %lld frames of play after a warm-up of %.1f s at %d frames per second, "
+                "placements %016llx\n",
+                run.level, run.name.c_str(), run.result.c_str(), static_cast<long long>(frameCount), warmUp,
+                session.rate, static_cast<unsigned long long>(run.checksum));
     std::printf("  game/wall          %9.1f x    (%.2f s of game time in %.4f s)\n", figures.gameOverWall, gameSeconds,
                 wall);
     std::printf("  frame              %9.2f us   physics library %.2f us, the rest %.2f us: rest/library %.3f\n",
                 frameMicro, libraryMicro, restMicro, figures.restOverLibrary);
     std::printf("  allocations/frame  %9.3f      (%llu in all, %lld frames allocated)\n", Mean(all, frameCount),
                 static_cast<unsigned long long>(all), static_cast<long long>(allocatingFrames));
-    std::printf("  allocations/burst  %9.1f      (%lld walls burst, %lld frames)\n", Mean(burstAllocations, bursts),
-                static_cast<long long>(bursts), static_cast<long long>(burstFrames));
-    if (run.warmPoolTime >= 0)
+    std::printf("  allocations/burst  %9.1f      (%lld walls burst, %lld frames; the session's first burst left out)\n",
+                Mean(burstAllocations, bursts), static_cast<long long>(bursts), static_cast<long long>(burstFrames));
+    if (session.warmPoolTime >= 0)
     {
-        std::printf("  allocations/shot   %9.3f      at most (%lld shots from %.2f s, pool of %zu)\n",
-                    Mean(shotAllocations, shots), static_cast<long long>(shots), run.warmPoolTime, run.poolSize);
+        std::printf("  allocations/shot   %9.3f      at most (%lld shots)\n", Mean(shotAllocations, shots),
+                    static_cast<long long>(shots));
         std::printf("  allocations/hit    %9.3f      at most (%lld hits)\n", Mean(hitAllocations, hits),
                     static_cast<long long>(hits));
     }
@@ -396,7 +454,9 @@ Figures Report(const LevelRun& run, double warmUp)
             std::printf("  largest frames     frame   time  allocations  shots  hits  burst\n");
         std::printf("                    %6lld %6.2f %9llu %8d %5d  %s\n", static_cast<long long>(frame.number),
                     frame.time, static_cast<unsigned long long>(frame.allocations), frame.shots, frame.hits,
-                    frame.inBurst ? "yes" : "");
+                    frame.firstBurst ? "first"
+                    : frame.inBurst  ? "yes"
+                                     : "");
     }
     return figures;
 }
@@ -414,27 +474,26 @@ int main(int argc, char** argv)
     std::error_code fsError;
     fs::path dataFolder = fs::temp_directory_path(fsError) / ("game_bench-" + std::to_string(::getpid()));
     fs::create_directories(dataFolder, fsError);
+    SessionRun session;
+    bool played = Play(settings, dataFolder, session);
+    fs::remove_all(dataFolder, fsError);
+    if (!played)
+        return 1;
 
-    int first = settings.level.value_or(0);
-    int levelCount = first + 1;
-    Figures worst{1e300, 0};
-    int played = 0;
-    for (int level = first; level < (settings.level ? first + 1 : levelCount); ++level)
+    Figures worst{1e300, 0, 0, 0};
+    for (const LevelRun& run : session.levels)
     {
-        LevelRun run;
-        if (!PlayLevel(level, settings, dataFolder, run, settings.level ? nullptr : &levelCount))
-        {
-            fs::remove_all(dataFolder, fsError);
-            return 1;
-        }
-        Figures figures = Report(run, settings.warmUp);
+        Figures figures = Report(session, run, settings.warmUp);
         worst.gameOverWall = std::min(worst.gameOverWall, figures.gameOverWall);
         worst.restOverLibrary = std::max(worst.restOverLibrary, figures.restOverLibrary);
-        ++played;
+        worst.burstAllocations += figures.burstAllocations;
+        worst.bursts += figures.bursts;
     }
-    fs::remove_all(dataFolder, fsError);
-    if (played > 1)
-        std::printf("all %d levels: the slowest game/wall %.1f x, the highest rest/library %.3f\n", played,
-                    worst.gameOverWall, worst.restOverLibrary);
+    std::printf("bullet pool of %zu, warm from %.2f s; the session's first burst made %llu allocations\n",
+                session.poolSize, session.warmPoolTime, static_cast<unsigned long long>(session.firstBurstAllocations));
+    std::printf("%zu levels: the slowest game/wall %.1f x, the highest rest/library %.3f, %.2f allocations a burst "
+                "after the first\n",
+                session.levels.size(), worst.gameOverWall, worst.restOverLibrary,
+                Mean(worst.burstAllocations, worst.bursts));
     return 0;
 }
