@@ -64,6 +64,11 @@ const PhysicsWorld::StepCounters& PhysicsWorld::Counters() const
     return state_->Counters();
 }
 
+int PhysicsWorld::SimulatedBodies() const
+{
+    return state_->SimulatedBodies();
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
                            bool hitTriggers)
 {

@@ -80,6 +80,9 @@ public:
         double librarySeconds = 0;
     };
     const StepCounters& Counters() const;
+    // The rigid bodies taking part in the simulation now: enabled ones, less the kinematic bodies
+    // that sit out (see Rigidbody.h).
+    int SimulatedBodies() const;
 
 private:
     friend class Rigidbody;

@@ -4,6 +4,11 @@
 // The body is made of the colliders on its object and on descendants without a rigid body of
 // their own (see Collider.h); its centre of mass is its object's origin. A body with no solid
 // collider still moves but touches nothing. Bodies never fall asleep.
+//
+// A kinematic body that has nothing to do in the simulation (no collider of it takes part, and
+// code has not moved it through MovePosition / MoveRotation) sits out of it and costs nothing per
+// step; it comes in, where its transform is, as soon as a collider of it is enabled or it turns
+// dynamic, with its shape already built. A wall's loose parts wait so until the wall bursts.
 #pragma once
 
 #include "engine/base/Reflection.h"

@@ -32,6 +32,17 @@ bool TakesPart(const Collider& collider)
 }
 } // namespace
 
+ContactTracker::ContactTracker()
+{
+    // Room for the contacts of a wall's parts landing, so that play does not grow the lists.
+    constexpr size_t Room = 512;
+    points_.reserve(Room);
+    touching_.reserve(Room);
+    previous_.reserve(Room);
+    begins_.reserve(Room);
+    beginPoints_.reserve(Room);
+}
+
 void ContactTracker::Clear()
 {
     points_.clear();

@@ -26,6 +26,7 @@ struct ColliderRecord;
 class ContactTracker
 {
 public:
+    ContactTracker();
     // Collects the pairs touching now and remembers those that began. `layerMasks[n]` has bit m
     // set when layers n and m collide.
     void Gather(btDispatcher& dispatcher, const uint32_t* layerMasks);

@@ -14,15 +14,23 @@ struct OverlapFilter final : btOverlapFilterCallback
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
-// The library's dynamics world with two changes for pooled bodies: the list of predictive
-// contacts (made by the continuous sweeps) keeps its storage from step to step instead of being
-// freed each step, and parked bodies (out of the simulation) are not integrated.
+// The library's dynamics world with changes for pooled bodies: the list of predictive contacts
+// (made by the continuous sweeps) keeps its storage from step to step instead of being freed each
+// step, parked bodies (out of the simulation) are neither integrated nor followed, and many
+// objects can leave at once.
 class DynamicsWorld final : public btDiscreteDynamicsWorld
 {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // Removes `objects`, which have no pairs left and whose user index is `tag`, with one pass over
+    // the list of moving bodies (the library's own removal searches all pairs twice and that list
+    // once for each object). The objects are not freed.
+    void RemoveTagged(int tag, btDbvtBroadphase& broadphase, btOverlappingPairCache& noPairs, int count,
+                      btCollisionObject* const* objects);
+
 protected:
+    void saveKinematicState(btScalar timeStep) override;
     void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
 };
@@ -37,5 +45,7 @@ struct PhysicsState::Library
     OverlapFilter filter;
     // The shape of a body without solid colliders; its filter is empty, so it touches nothing.
     btSphereShape placeholder{0.05f};
+    // Stands in for the broadphase's pair cache while retired objects leave (they have no pairs).
+    btNullPairCache noPairs;
 };
 } // namespace Engine::detail

@@ -1,7 +1,8 @@
 // Internal to engine/physics: what the physics world keeps for each rigid body and collider.
 // Records live from a component's first enabling to its destruction; a disabled one is kept out
 // of the simulation ("parked") with its library objects intact, so that pooled objects come back
-// without allocating.
+// without allocating. An enabled kinematic body that has no part to play (no collider of its
+// takes part and code does not move it through the body) is parked too until it has one.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,8 @@ struct BodyRecord;
 // Tags in the library objects' user index, telling which record their user pointer is.
 inline constexpr int BodyTag = 1;
 inline constexpr int ColliderTag = 2;
+// An object whose component is gone, waiting to leave the library's world at the next flush.
+inline constexpr int RetiredTag = 3;
 
 // Where a collider takes part in the simulation.
 enum class ColliderPlacement : uint8_t
@@ -78,8 +81,9 @@ struct BodyRecord
     size_t index = 0;               // place in PhysicsState::bodies_
     bool enabled = false;           // between the component's OnEnable and OnDisable
     bool parked = true;             // out of the simulation
-    bool kinematicInWorld = false;  // the kinematic flag the library object was added with
+    bool movedByCode = false;       // MovePosition / MoveRotation were used: it takes part while enabled
     bool queued = false;            // in PhysicsState::dirtyBodies_
+    size_t simulatedIndex = 0;      // place in PhysicsState::simulated_ while not parked
     bool stale = false;             // its built shape must be made again
     bool massWarned = false;
 

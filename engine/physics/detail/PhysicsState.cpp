@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/detail/LibraryMemory.h"
 #include "engine/physics/detail/PhysicsLibrary.h"
 #include "engine/physics/detail/ShapeFactory.h"
 #include "engine/scene/World.h"
@@ -18,21 +19,10 @@ namespace Engine::detail
 {
 namespace
 {
-// Where parked bodies leave their broadphase bounds: far from any level.
-const btVector3 ParkingLot(1e6f, 1e6f, 1e6f);
 // Dynamic bodies lighter than this are raised to it: the library needs a positive mass.
 constexpr float MinMass = 1e-4f;
-
-// The library allocates through the engine's operator new, so that memory tools and the
-// allocation count of the benchmarks see it like the rest of the engine.
-void* LibraryAllocate(size_t size)
-{
-    return ::operator new(size);
-}
-void LibraryFree(void* memory)
-{
-    ::operator delete(memory);
-}
+// The room each of the state's lists starts with.
+constexpr size_t ListRoom = 256;
 
 struct FilterSide
 {
@@ -68,13 +58,15 @@ template <class T> void EraseValue(std::vector<T*>& list, const T* value)
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
-// Deletes the record at `index` of an owning list in constant time: the last record takes its
+// Takes the record at `index` out of an owning list in constant time: the last record takes its
 // place and learns its new index.
-template <class T> void SwapRemove(std::vector<std::unique_ptr<T>>& list, size_t index)
+template <class T> std::unique_ptr<T> SwapRemove(std::vector<std::unique_ptr<T>>& list, size_t index)
 {
     std::swap(list[index], list.back());
     list[index]->index = index;
+    std::unique_ptr<T> removed = std::move(list.back());
     list.pop_back();
+    return removed;
 }
 
 void CollectEnabled(SceneObject& object, std::vector<Rigidbody*>& bodies, std::vector<Collider*>& colliders)
@@ -92,6 +84,19 @@ void CollectEnabled(SceneObject& object, std::vector<Rigidbody*>& bodies, std::v
         CollectEnabled(*child, bodies, colliders);
 }
 } // namespace
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep)
+{
+    // As the library does it, over the moving bodies only (kinematic bodies are kept among them)
+    // and skipping parked ones.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING &&
+            body->getActivationState() != DISABLE_SIMULATION)
+            body->saveKinematicState(timeStep);
+    }
+}
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep)
 {
@@ -114,6 +119,23 @@ void DynamicsWorld::createPredictiveContacts(btScalar timeStep)
     m_predictiveManifolds.resize(0);
     if (m_nonStaticRigidBodies.size() > 0)
         createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
+}
+
+void DynamicsWorld::RemoveTagged(int tag, btDbvtBroadphase& broadphase, btOverlappingPairCache& noPairs, int count,
+                                 btCollisionObject* const* objects)
+{
+    // The moving bodies that stay, in their order.
+    int kept = 0;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (m_nonStaticRigidBodies[i]->getUserIndex() != tag)
+            m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
+    m_nonStaticRigidBodies.resize(kept);
+    // Without pairs left there is nothing for the broadphase to search when each one leaves.
+    btOverlappingPairCache* pairs = broadphase.m_paircache;
+    broadphase.m_paircache = &noPairs;
+    for (int i = 0; i < count; ++i)
+        btCollisionWorld::removeCollisionObject(objects[i]);
+    broadphase.m_paircache = pairs;
 }
 
 bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const
@@ -157,13 +179,20 @@ PhysicsState::PhysicsState()
     library_->world.setForceUpdateAllAabbs(false);
     library_->world.getPairCache()->setOverlapFilterCallback(&library_->filter);
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), 0xffffffffu);
-    dirtyBodies_.reserve(64);
-    dirtyColliders_.reserve(64);
-    retired_.reserve(16);
+    // Room for the bodies of a few walls bursting or going at once, so that play does not grow them.
+    for (auto* list : {&dirtyBodies_, &simulated_})
+        list->reserve(ListRoom);
+    dirtyColliders_.reserve(ListRoom);
+    retired_.reserve(ListRoom);
+    retiredObjects_.reserve(ListRoom);
+    scratchObjects_.reserve(ListRoom);
+    goneBodies_.reserve(ListRoom);
+    goneColliders_.reserve(ListRoom);
 }
 
 PhysicsState::~PhysicsState()
 {
+    RemoveRetiredObjects();
     btDiscreteDynamicsWorld& world = library_->world;
     for (auto& body : bodies_)
     {
@@ -219,7 +248,10 @@ void PhysicsState::EnableBody(Rigidbody& rigidbody)
         Insert(*body);
     }
     body->enabled = true;
-    Unpark(*body);
+    // A dynamic body takes part at once; whether a kinematic one has a part to play is seen at
+    // the flush, once its colliders have found it.
+    if (!rigidbody.isKinematic)
+        Unpark(*body);
     QueueBody(*body);
     QueueSubtree(rigidbody.Owner());
 }
@@ -257,27 +289,27 @@ void PhysicsState::DestroyBody(Rigidbody& rigidbody)
     for (ColliderRecord* collider : body->shapes)
         if (collider->shapeOf == body)
             collider->shapeOf = nullptr;
-    library_->world.removeRigidBody(body->rigidBody);
-    delete body->rigidBody;
-    delete body->compound;
-    EraseValue(dirtyBodies_, body);
+    LeaveSimulation(*body);
+    RetireObject(body->rigidBody, body->compound);
     rigidbody.record_ = nullptr;
     rigidbody.physics_ = nullptr;
-    SwapRemove(bodies_, body->index);
+    // The record may still be queued: it goes after the next flush, which passes it by.
+    body->rigidbody = nullptr;
+    goneBodies_.push_back(SwapRemove(bodies_, body->index));
 }
 
 void PhysicsState::BodySettingsChanged(BodyRecord& body)
 {
-    if (body.rigidbody->isKinematic != body.kinematicInWorld)
-    {
-        // The library sorts bodies into moving and fixed ones when they are added.
-        Reinsert(body);
-        return;
-    }
+    // Turning kinematic or dynamic happens in place: the body keeps its shape and its place in the
+    // library's world.
     ApplySettings(body);
+    if (body.enabled && body.parked && !body.rigidbody->isKinematic)
+        Unpark(body); // a dynamic body always takes part (so that forces given now count)
     int group = 0, mask = 0;
     BodyFilter(body, group, mask);
     SetFilter(*body.rigidBody, group, mask);
+    // Whether a kinematic body still has a part to play is seen at the flush.
+    QueueBody(body);
 }
 
 // ---- colliders ----------------------------------------------------------------------------
@@ -330,17 +362,15 @@ void PhysicsState::DestroyCollider(Collider& collider)
         QueueBody(*owner);
     }
     if (record->object)
-    {
-        library_->world.removeCollisionObject(record->object);
-        delete record->object;
-    }
+        RetireObject(record->object, nullptr);
     // A body may still use the shape until its own shape is made again in the next flush.
     if (record->shape)
         Retire(record->shape);
-    EraseValue(dirtyColliders_, record);
     collider.record_ = nullptr;
     collider.physics_ = nullptr;
-    SwapRemove(colliders_, record->index);
+    // The record may still be queued: it goes after the next flush, which passes it by.
+    record->collider = nullptr;
+    goneColliders_.push_back(SwapRemove(colliders_, record->index));
 }
 
 void PhysicsState::ColliderChanged(Collider& collider)
@@ -452,6 +482,10 @@ void PhysicsState::CheckColliders()
 
 void PhysicsState::Flush()
 {
+    // Objects that stopped touching anything lose their pairs, then what has gone leaves (it may
+    // hold shapes that are freed at the end).
+    DropQuietPairs();
+    RemoveRetiredObjects();
     forceFilters_ = filtersDirty_;
     filtersDirty_ = false;
     // Colliders first: they decide which bodies must make their shape again.
@@ -473,6 +507,8 @@ void PhysicsState::Flush()
     for (btCollisionShape* shape : retired_)
         delete shape;
     retired_.clear();
+    goneBodies_.clear();
+    goneColliders_.clear();
 }
 
 // ---- colliders: where they take part ------------------------------------------------------
@@ -498,9 +534,10 @@ void PhysicsState::UpdateCollider(ColliderRecord& record)
     }
     ColliderPlacement before = record.placement;
     record.placement = want;
-    // A body whose shape gains or loses this collider makes its shape again.
+    // A body whose shape gains or loses this collider makes its shape again; one whose colliders
+    // start or stop taking part looks again at whether it has a part to play.
     bool inShape = want == ColliderPlacement::BodyShape;
-    if (record.body && (inShape || record.shapeOf))
+    if (record.body && (inShape || record.shapeOf || want != before))
         QueueBody(*record.body);
     if (record.shapeOf && record.shapeOf != record.body)
         QueueBody(*record.shapeOf);
@@ -661,25 +698,37 @@ void PhysicsState::Retire(btCollisionShape* shape)
 
 // ---- bodies: shape, settings, filter ------------------------------------------------------
 
+bool PhysicsState::SitsOut(const BodyRecord& body) const
+{
+    if (!body.rigidbody->isKinematic || body.movedByCode)
+        return false;
+    for (const ColliderRecord* collider : body.attached)
+        if (collider->placement == ColliderPlacement::BodyShape ||
+            collider->placement == ColliderPlacement::BodyTrigger)
+            return false;
+    return true;
+}
+
 void PhysicsState::UpdateBody(BodyRecord& body)
 {
     if (!body.rigidbody)
         return;
+    bool takesPart = body.enabled && !SitsOut(body);
+    if (takesPart && body.parked)
+        Unpark(body);
+    else if (!takesPart && !body.parked)
+        Park(body);
+
     std::vector<ColliderRecord*>& wanted = scratchShapes_;
     wanted.clear();
-    if (body.enabled)
+    for (ColliderRecord* collider : body.attached)
     {
-        for (ColliderRecord* collider : body.attached)
-            if (collider->placement == ColliderPlacement::BodyShape)
-                wanted.push_back(collider);
-    }
-    else
-    {
-        // Parked: keep what it had (so that a pooled object comes back unchanged), minus what
-        // has left it.
-        for (ColliderRecord* collider : body.shapes)
-            if (collider->body == &body && !collider->trigger)
-                wanted.push_back(collider);
+        // In the simulation: the solid colliders that take part. Parked: every solid collider of
+        // the body, enabled or not, so that the shape is ready for whichever come in (a pooled
+        // object comes back, a wall's loose part turns physical) without being made again.
+        bool wantedNow = body.parked ? !collider->trigger : collider->placement == ColliderPlacement::BodyShape;
+        if (wantedNow)
+            wanted.push_back(collider);
     }
     bool same = !body.stale && wanted == body.shapes;
     for (size_t i = 0; same && i < wanted.size(); ++i)
@@ -729,6 +778,8 @@ void PhysicsState::RebuildShape(BodyRecord& body)
     }
     body.stale = false;
 
+    // The body enters the library's world again with its new shape (pairs keep algorithms made
+    // for the old one).
     library_->world.removeRigidBody(body.rigidBody);
     body.rigidBody->setCollisionShape(shape);
     delete body.compound;
@@ -758,6 +809,10 @@ void PhysicsState::ApplySettings(BodyRecord& body)
     if (!kinematic)
         rigidBody.getCollisionShape()->calculateLocalInertia(mass, inertia);
     rigidBody.setMassProps(kinematic ? 0.0f : mass, inertia);
+    // No mass marks a body as fixed for the library, which keeps fixed bodies apart from moving
+    // ones; a kinematic body stays among the moving ones, so that it can turn dynamic in place.
+    if (kinematic)
+        rigidBody.setCollisionFlags(rigidBody.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     rigidBody.updateInertiaTensor();
     rigidBody.setAngularFactor(settings.freezeRotation ? 0.0f : 1.0f);
     if (settings.freezeRotation)
@@ -777,30 +832,38 @@ void PhysicsState::Insert(BodyRecord& body)
     BodyFilter(body, group, mask);
     library_->world.addRigidBody(body.rigidBody, group, mask);
     body.rigidBody->forceActivationState(body.parked ? DISABLE_SIMULATION : DISABLE_DEACTIVATION);
-    body.kinematicInWorld = body.rigidbody->isKinematic;
 }
 
-void PhysicsState::Reinsert(BodyRecord& body)
+void PhysicsState::LeaveSimulation(BodyRecord& body)
 {
-    library_->world.removeRigidBody(body.rigidBody);
-    Insert(body);
+    if (body.parked)
+        return;
+    // Out of the list of simulated bodies, in constant time.
+    BodyRecord* last = simulated_.back();
+    simulated_[body.simulatedIndex] = last;
+    last->simulatedIndex = body.simulatedIndex;
+    simulated_.pop_back();
+    body.parked = true;
 }
 
 void PhysicsState::Park(BodyRecord& body)
 {
-    body.parked = true;
+    LeaveSimulation(body);
     body.pendingForce = Vector3(0.0f);
     body.hasTargetPosition = body.hasTargetRotation = false;
     body.rigidBody->clearForces();
     body.rigidBody->forceActivationState(DISABLE_SIMULATION);
+    // Its bounds stay where they are: with an empty filter it makes no pairs there, and moving
+    // them would cost a search of the broadphase.
     SetFilter(*body.rigidBody, 0, 0);
-    // Out of the way of the broadphase's searches around the bodies still in play.
-    if (btBroadphaseProxy* proxy = body.rigidBody->getBroadphaseHandle())
-        library_->broadphase.setAabb(proxy, ParkingLot, ParkingLot, &library_->dispatcher);
 }
 
 void PhysicsState::Unpark(BodyRecord& body)
 {
+    if (!body.parked)
+        return;
+    body.simulatedIndex = simulated_.size();
+    simulated_.push_back(&body);
     Transform& transform = body.rigidbody->GetTransform();
     body.lastPosition = transform.Position();
     body.lastRotation = transform.Rotation();
@@ -813,15 +876,50 @@ void PhysicsState::Unpark(BodyRecord& body)
     SetFilter(*body.rigidBody, group, mask);
 }
 
+void PhysicsState::RetireObject(btCollisionObject* object, btCompoundShape* compound)
+{
+    // It names no record any more and touches nothing: its pairs stay until the flush, which drops
+    // them with those of every other object that fell quiet.
+    object->setUserPointer(nullptr);
+    object->setUserIndex(RetiredTag);
+    object->forceActivationState(DISABLE_SIMULATION);
+    if (btBroadphaseProxy* proxy = object->getBroadphaseHandle())
+    {
+        quietPairs_ = quietPairs_ || Touches(*proxy);
+        proxy->m_collisionFilterGroup = 0;
+        proxy->m_collisionFilterMask = 0;
+    }
+    retiredObjects_.push_back({object, compound});
+}
+
+void PhysicsState::RemoveRetiredObjects()
+{
+    if (retiredObjects_.empty())
+        return;
+    scratchObjects_.clear();
+    for (const RetiredObject& retired : retiredObjects_)
+        scratchObjects_.push_back(retired.object);
+    library_->world.RemoveTagged(RetiredTag, library_->broadphase, library_->noPairs,
+                                 static_cast<int>(scratchObjects_.size()), scratchObjects_.data());
+    for (const RetiredObject& retired : retiredObjects_)
+    {
+        delete retired.object;
+        delete retired.compound;
+    }
+    retiredObjects_.clear();
+    scratchObjects_.clear();
+}
+
 void PhysicsState::BodyFilter(const BodyRecord& body, int& group, int& mask) const
 {
     uint32_t layers = 0, collides = 0;
     if (!body.parked && body.rigidbody->detectCollisions)
         for (const ColliderRecord* collider : body.shapes)
-        {
-            layers |= 1u << collider->layer;
-            collides |= layerMasks_[collider->layer];
-        }
+            if (collider->placement == ColliderPlacement::BodyShape)
+            {
+                layers |= 1u << collider->layer;
+                collides |= layerMasks_[collider->layer];
+            }
     group = static_cast<int>(layers);
     mask = static_cast<int>(collides);
 }
@@ -843,14 +941,40 @@ void PhysicsState::SetFilter(btCollisionObject& object, int group, int mask, boo
     force = force || forceFilters_;
     if (!force && proxy->m_collisionFilterGroup == group && proxy->m_collisionFilterMask == mask)
         return;
+    // The broadphase filters pairs only when it finds them: the old ones go (an object that
+    // touched nothing has none) and it looks again around the object.
+    bool hadPairs = Touches(*proxy);
     proxy->m_collisionFilterGroup = group;
     proxy->m_collisionFilterMask = mask;
-    // The broadphase filters pairs only when it finds them: drop the old ones and let it look
-    // again around the object.
-    library_->world.getPairCache()->removeOverlappingPairsContainingProxy(proxy, &library_->dispatcher);
-    if (group == 0)
+    if (!Touches(*proxy))
+    {
+        // Its pairs go at the next flush, with those of every other object that fell quiet.
+        quietPairs_ = quietPairs_ || hadPairs;
         return;
+    }
+    if (hadPairs || force)
+        library_->world.getPairCache()->removeOverlappingPairsContainingProxy(proxy, &library_->dispatcher);
     library_->world.updateSingleAabb(&object);
     library_->broadphase.setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &library_->dispatcher);
+}
+
+bool PhysicsState::Touches(const btBroadphaseProxy& proxy)
+{
+    return proxy.m_collisionFilterGroup != 0 && proxy.m_collisionFilterMask != 0;
+}
+
+void PhysicsState::DropQuietPairs()
+{
+    if (!quietPairs_)
+        return;
+    quietPairs_ = false;
+    struct QuietPairs final : btOverlapCallback
+    {
+        bool processOverlap(btBroadphasePair& pair) override
+        {
+            return !Touches(*pair.m_pProxy0) || !Touches(*pair.m_pProxy1);
+        }
+    } quiet;
+    library_->world.getPairCache()->processAllOverlappingPairs(&quiet, &library_->dispatcher);
 }
 } // namespace Engine::detail

@@ -18,8 +18,10 @@
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/PhysicsRecords.h"
 
+class btBroadphaseProxy;
 class btCollisionObject;
 class btCollisionShape;
+class btCompoundShape;
 
 namespace Engine
 {
@@ -72,6 +74,7 @@ public:
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
                  bool hitTriggers);
     const PhysicsWorld::StepCounters& Counters() const { return counters_; }
+    int SimulatedBodies() const { return static_cast<int>(simulated_.size()); }
 
     // The collider that a library object (and, for a body, the index of its shape) stands for.
     static ColliderRecord* ColliderAt(const btCollisionObject* object, int shapeIndex);
@@ -103,15 +106,26 @@ private:
 
     // ---- bodies
     void UpdateBody(BodyRecord& body);
+    // Whether an enabled body has nothing to do in the simulation: kinematic, not moved by code,
+    // and no collider of its takes part.
+    bool SitsOut(const BodyRecord& body) const;
     void RebuildShape(BodyRecord& body);
     void ApplySettings(BodyRecord& body);
     void Insert(BodyRecord& body);
-    void Reinsert(BodyRecord& body);
     void Park(BodyRecord& body);
     void Unpark(BodyRecord& body);
+    void LeaveSimulation(BodyRecord& body);
+    // Takes a library object out of every pair now and out of the library's world at the next
+    // flush, together with the others retired until then; the object (and `compound`) is freed then.
+    void RetireObject(btCollisionObject* object, btCompoundShape* compound);
+    void RemoveRetiredObjects();
     void BodyFilter(const BodyRecord& body, int& group, int& mask) const;
     void ColliderFilter(const ColliderRecord& collider, int& group, int& mask) const;
     void SetFilter(btCollisionObject& object, int group, int mask, bool force = false);
+    // Whether an object's filter lets it touch anything (one that does not has no pairs once the
+    // flush has dropped them).
+    static bool Touches(const btBroadphaseProxy& proxy);
+    void DropQuietPairs();
 
     // ---- the step
     void SyncBodies();
@@ -124,6 +138,18 @@ private:
     std::vector<BodyRecord*> dirtyBodies_;
     std::vector<ColliderRecord*> dirtyColliders_;
     std::vector<btCollisionShape*> retired_; // shapes freed once no body uses them any more
+    struct RetiredObject
+    {
+        btCollisionObject* object;
+        btCompoundShape* compound;
+    };
+    std::vector<RetiredObject> retiredObjects_;
+    std::vector<btCollisionObject*> scratchObjects_;
+    // Records of destroyed components, freed after the next flush (the queues may still hold them).
+    std::vector<std::unique_ptr<BodyRecord>> goneBodies_;
+    std::vector<std::unique_ptr<ColliderRecord>> goneColliders_;
+    bool quietPairs_ = false;            // an object stopped touching anything since the last flush
+    std::vector<BodyRecord*> simulated_; // the bodies that are not parked
     std::vector<Collider*> scratchColliders_;
     std::vector<ColliderRecord*> scratchShapes_;
     ContactTracker contacts_;

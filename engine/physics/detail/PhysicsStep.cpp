@@ -41,18 +41,11 @@ void PhysicsState::DispatchContacts()
 
 void PhysicsState::SyncBodies()
 {
-    for (auto& record : bodies_)
+    // Parked bodies cost nothing here.
+    for (BodyRecord* record : simulated_)
     {
         BodyRecord& body = *record;
         btRigidBody& rigidBody = *body.rigidBody;
-        if (body.parked)
-        {
-            // Keeps a parked body among the broadphase's moving objects, so that bringing it back
-            // does not move it between the broadphase's trees (which allocates).
-            btBroadphaseProxy* proxy = rigidBody.getBroadphaseHandle();
-            library_->broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &library_->dispatcher);
-            continue;
-        }
         Rigidbody& settings = *body.rigidbody;
         Transform& transform = settings.GetTransform();
         Vector3 position = transform.Position();
@@ -148,11 +141,9 @@ void PhysicsState::SyncOwnObjects()
 
 void PhysicsState::WriteBack()
 {
-    for (auto& record : bodies_)
+    for (BodyRecord* record : simulated_)
     {
         BodyRecord& body = *record;
-        if (body.parked)
-            continue;
         Rigidbody& settings = *body.rigidbody;
         btRigidBody& rigidBody = *body.rigidBody;
         Transform& transform = settings.GetTransform();
@@ -160,10 +151,11 @@ void PhysicsState::WriteBack()
         if (!settings.isKinematic)
         {
             const btTransform& pose = rigidBody.getWorldTransform();
-            transform.SetPosition(ToEngine(pose.getOrigin()));
             // A frozen rotation changes only by code, which the transform already holds.
             if (!settings.freezeRotation || body.hasTargetRotation)
-                transform.SetRotation(ToEngine(pose.getRotation()));
+                transform.SetPositionAndRotation(ToEngine(pose.getOrigin()), ToEngine(pose.getRotation()));
+            else
+                transform.SetPosition(ToEngine(pose.getOrigin()));
             moved = true;
         }
         else
@@ -226,22 +218,27 @@ void PhysicsState::AddForce(BodyRecord& body, Vector3 force, ForceMode mode)
 
 void PhysicsState::MovePosition(BodyRecord& body, Vector3 position)
 {
-    if (body.parked)
+    if (body.parked && !body.enabled)
     {
         body.rigidbody->GetTransform().SetPosition(position);
         return;
     }
+    // A body that code moves takes part from now on, so that it moves during the step.
+    body.movedByCode = true;
+    Unpark(body);
     body.hasTargetPosition = true;
     body.targetPosition = position;
 }
 
 void PhysicsState::MoveRotation(BodyRecord& body, Quaternion rotation)
 {
-    if (body.parked)
+    if (body.parked && !body.enabled)
     {
         body.rigidbody->GetTransform().SetRotation(rotation);
         return;
     }
+    body.movedByCode = true;
+    Unpark(body);
     body.hasTargetRotation = true;
     body.targetRotation = glm::normalize(rotation);
 }

@@ -237,6 +237,57 @@ TEST_P(KinematicPush, AKinematicBodyMovedByMovePositionPushesADynamicOne)
 
 INSTANTIATE_TEST_SUITE_P(TransformToo, KinematicPush, ::testing::Bool());
 
+TEST_F(PhysicsFixture, AKinematicBodyWithNothingToDoSitsOutUntilItHasAPartToPlay)
+{
+    Ground();
+    // A loose part of a standing wall: kinematic, its collider off.
+    SceneObject* part = Box("Part", {0, 2, 0}, {1, 1, 1});
+    BoxCollider* collider = part->GetComponent<BoxCollider>();
+    Rigidbody* body = Body(part);
+    body->SetKinematic(true);
+    collider->SetEnabled(false);
+    ContactLog* log = Log(part);
+    // A kinematic body without colliders that code moves, and one that carries a trigger.
+    SceneObject* mover = Object("Mover", {5, 0, 0});
+    Rigidbody* moverBody = Body(mover);
+    moverBody->SetKinematic(true);
+    SceneObject* sensor = Ball("Sensor", {-5, 0, 0});
+    sensor->GetComponent<SphereCollider>()->SetTrigger(true);
+    Body(sensor)->SetKinematic(true);
+    Steps(2);
+    EXPECT_EQ(physics.SimulatedBodies(), 1); // the sensor only
+
+    moverBody->MovePosition({6, 0, 0});
+    EXPECT_EQ(mover->GetTransform().Position(), Vector3(5, 0, 0)); // it moves during the step
+    Steps(1);
+    EXPECT_EQ(mover->GetTransform().Position(), Vector3(6, 0, 0));
+    EXPECT_NEAR(moverBody->Velocity().x, 50.0f, 0.01f);
+    EXPECT_EQ(physics.SimulatedBodies(), 2);
+
+    // Moved while it sits out, then the burst: it comes in where its transform is, and the force
+    // given in the same call counts.
+    part->GetTransform().SetPosition({1, 2, 0});
+    body->SetKinematic(false);
+    collider->SetEnabled(true);
+    body->AddForce({0, 0, 100});
+    Steps(1);
+    EXPECT_EQ(physics.SimulatedBodies(), 3);
+    EXPECT_NEAR(body->Velocity().z, 2.0f, 1e-3f); // 100 × 0.02 s / 1 unit of mass
+    EXPECT_NEAR(part->GetTransform().Position().x, 1.0f, 1e-4f);
+    Seconds(2.0f);
+    EXPECT_NEAR(part->GetTransform().Position().y, 0.5f, 0.03f);
+    EXPECT_EQ(log->collisions, std::vector<std::string>{"Ground"});
+
+    // Kinematic with its collider off again: it stays where it lies and sits out.
+    Vector3 lying = part->GetTransform().Position();
+    body->SetKinematic(true);
+    collider->SetEnabled(false);
+    Seconds(0.5f);
+    EXPECT_EQ(part->GetTransform().Position(), lying);
+    EXPECT_EQ(physics.SimulatedBodies(), 2);
+    EXPECT_EQ(errors, 0);
+}
+
 // ---- frozen rotation ----------------------------------------------------------------------
 
 class GlancingHit : public PhysicsFixture, public ::testing::WithParamInterface<bool>
@@ -345,6 +396,52 @@ TEST_F(PhysicsFixture, APartGivenItsOwnBodyLeavesItsParentsBodyAndBreaksAway)
     EXPECT_TRUE(height > 0.2f && height < 0.55f) << height;
     EXPECT_GT(part->GetTransform().Position().x, 4.0f);
     EXPECT_EQ(wall->GetTransform().Position(), Vector3(0, 1.5f, 0));
+    EXPECT_EQ(errors, 0);
+}
+
+TEST_F(PhysicsFixture, ManyBodiesGoingInOneFrameLeaveTheOthersTouching)
+{
+    Ground();
+    auto BoxX = [](int i) { return -18.0f + 1.5f * static_cast<float>(i); };
+    std::vector<SceneObject*> boxes;
+    std::vector<ContactLog*> logs;
+    for (int i = 0; i < 24; ++i)
+    {
+        boxes.push_back(Box("Box", {BoxX(i), 1.0f, 0}, {1, 1, 1}));
+        Body(boxes.back());
+        logs.push_back(Log(boxes.back()));
+    }
+    Seconds(1.0f);
+    for (ContactLog* log : logs)
+        EXPECT_EQ(log->collisions, std::vector<std::string>{"Ground"});
+
+    // Every other box goes in the same frame (a burst wall's parts go so).
+    for (size_t i = 0; i < boxes.size(); i += 2)
+        world.Destroy(boxes[i]);
+    Steps(1);
+    EXPECT_EQ(physics.SimulatedBodies(), 12);
+
+    // Balls dropped where a box went reach the ground; those dropped on a box stay on it.
+    std::vector<ContactLog*> fallen;
+    std::vector<SceneObject*> balls;
+    for (int i = 0; i < 4; ++i)
+    {
+        balls.push_back(Ball("Ball", {BoxX(i), 3, 0}, 0.25f));
+        Body(balls.back());
+        fallen.push_back(Log(balls.back()));
+    }
+    Seconds(2.0f);
+    for (int i = 0; i < 4; ++i)
+    {
+        bool onBox = i % 2 == 1;
+        EXPECT_NEAR(balls[static_cast<size_t>(i)]->GetTransform().Position().y, onBox ? 1.25f : 0.25f, 0.03f) << i;
+        EXPECT_EQ(fallen[static_cast<size_t>(i)]->collisions, std::vector<std::string>{onBox ? "Box" : "Ground"}) << i;
+    }
+    for (size_t i = 1; i < boxes.size(); i += 2)
+    {
+        EXPECT_NEAR(boxes[i]->GetTransform().Position().y, 0.5f, 0.01f);
+        EXPECT_EQ(logs[i]->collisions.size(), i < 4 ? 2u : 1u); // the ground, then a ball on boxes 1 and 3
+    }
     EXPECT_EQ(errors, 0);
 }
 
