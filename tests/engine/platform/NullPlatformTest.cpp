@@ -210,6 +210,15 @@ TEST_F(NullPlatformTest, AQuitFromTheGameEndsTheRunAfterThatFrame)
     Engine::PlatformState::ResetQuit();
 }
 
+TEST_F(NullPlatformTest, ARunWithoutAWorldIsOverAtOnce)
+{
+    options.maxFrames = -1; // nothing else would end it
+    std::string error;
+    ASSERT_TRUE(platform.Open(options, error)) << error;
+    EXPECT_EQ(platform.Run({}), 0);
+    EXPECT_EQ(platform.FramesRun(), 0);
+}
+
 TEST_F(NullPlatformTest, OpenRefusesWhatItCannotDo)
 {
     struct Case
