@@ -7,12 +7,14 @@
 #include <filesystem>
 
 #include <fmt/format.h>
+#include <stdlib.h>
 
 #include "app/LevelFileWatcher.h"
 #include "app/TypeRegistration.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavFile.h"
 #include "engine/base/Log.h"
+#include "engine/base/Path.h"
 #include "engine/content/Resources.h"
 #include "engine/platform/AnalyticsServices.h"
 #include "engine/platform/Haptics.h"
@@ -135,6 +137,14 @@ struct GameSession::TracedHaptics final : Engine::HapticDevice
     }
 };
 
+GameSession::OwnFolder::~OwnFolder()
+{
+    if (path.empty())
+        return;
+    std::error_code error;
+    fs::remove_all(path, error);
+}
+
 GameSession::LogListener::~LogListener()
 {
     if (key)
@@ -170,14 +180,30 @@ bool GameSession::Start(std::string& error)
         analytics_ = std::make_unique<TracedAnalytics>(trace_);
     }
     ListenToLog();
+    if (options_.replayFile && !PrepareReplay(error))
+        return false;
+    if (options_.recordFile)
+    {
+        if (!recorder_.Open(*options_.recordFile, error))
+            return false;
+        Engine::Debug::Log("Recording the play to " + *options_.recordFile);
+    }
     if (!platform_->Open(platformOptions_, error))
         return false;
     if (options_.inputFile && !input_.Load(*options_.inputFile, error))
         return false;
-    if (options_.seed)
+    if (replayed_)
+        Engine::Random::InitState(replayed_->seed);
+    else if (options_.seed)
         Engine::Random::InitState(*options_.seed);
+    if (replayed_)
+        replayer_ = std::make_unique<PlayReplayer>(*replayed_, options_.headless);
+    if (options_.frameJitter)
+        jitter_ = std::make_unique<FrameJitter>(*options_.frameJitter);
 
     Engine::Resources::SetRoot(FindAssetsFolder(options_));
+    if (replayed_)
+        CompareReplayedContent();
     try
     {
         systems_.ApplyContentSettings();
@@ -189,9 +215,10 @@ bool GameSession::Start(std::string& error)
             return false;
         }
         std::vector<Engine::SceneObject*> made = world_.InstantiateRoots(roots);
-        if (options_.level && !made.empty())
+        std::optional<int32_t> startLevel = replayed_ ? std::optional<int32_t>(replayed_->progress) : options_.level;
+        if (startLevel && !made.empty())
             // Plays from the given progress index once the stored progress is loaded; nothing is stored.
-            made.front()->AddComponent<StartLevelOverride>()->index = *options_.level;
+            made.front()->AddComponent<StartLevelOverride>()->index = *startLevel;
         if (options_.watch && !made.empty())
             made.front()->AddComponent<LevelFileWatcher>();
     }
@@ -222,6 +249,72 @@ void GameSession::ListenToLog()
         });
 }
 
+bool GameSession::PrepareReplay(std::string& error)
+{
+    replayed_ = std::make_unique<PlayRecording>();
+    if (!replayed_->Load(*options_.replayFile, error))
+        return false;
+    if (replayed_->frames.empty())
+    {
+        error = fmt::format("{}: the recording holds no frames", *options_.replayFile);
+        return false;
+    }
+    // The recorded screen (a window's in points: on a screen of another density the replayer
+    // scales the pointer to it), the recorded notch, and no more frames than were recorded.
+    if (!options_.window)
+        std::tie(platformOptions_.width, platformOptions_.height) =
+            std::make_pair(replayed_->screenWidth, replayed_->screenHeight);
+    if (!options_.safeArea)
+        platformOptions_.safeArea = replayed_->safeArea;
+    const int64_t recorded = static_cast<int64_t>(replayed_->frames.size());
+    platformOptions_.maxFrames =
+        platformOptions_.maxFrames < 0 ? recorded : std::min(platformOptions_.maxFrames, recorded);
+    if (!options_.dataDir)
+    {
+        // A replay keeps its progress apart, so that the player's stored progress stays as it was.
+        std::string folder = (fs::temp_directory_path() / "breakwall-replay-XXXXXX").string();
+        if (!mkdtemp(folder.data()))
+        {
+            error = "cannot make a data folder for the replay under " + fs::temp_directory_path().string();
+            return false;
+        }
+        replayData_.path = folder;
+        platformOptions_.dataDir = folder;
+    }
+    Engine::Debug::Log(fmt::format("Replaying {} ({} frames)", *options_.replayFile, recorded));
+    return true;
+}
+
+void GameSession::CompareReplayedContent()
+{
+    std::vector<std::string> differing;
+    for (const auto& [file, hash] : replayed_->content)
+        if (FileHash(Engine::Path::Combine(Engine::Resources::Root(), file)) != hash)
+            differing.push_back(file);
+    if (differing.empty())
+        return;
+    constexpr size_t MaxNamed = 5;
+    std::string names;
+    for (size_t i = 0; i < differing.size() && i < MaxNamed; ++i)
+        names += (i ? ", " : "") + differing[i];
+    if (differing.size() > MaxNamed)
+        names += fmt::format(" and {} more", differing.size() - MaxNamed);
+    Engine::Debug::LogWarning(fmt::format("The content differs from the one {} was recorded with ({}): the replay may "
+                                          "not be the same play.",
+                                          *options_.replayFile, names));
+}
+
+PlayRecording GameSession::StartOfPlay() const
+{
+    PlayRecording start;
+    start.seed = Engine::Random::Seed();
+    Varnello::Mediator* mediator = Varnello::Mediator::Instance();
+    if (Varnello::LevelsController* levels = mediator ? mediator->LevelsController() : nullptr)
+        start.progress = std::max(0, levels->saveLoadData.currentLevelIndex);
+    start.safeArea = platform_->Options().safeArea;
+    return start;
+}
+
 Engine::PlatformRun GameSession::RunSetup()
 {
     Engine::PlatformRun run;
@@ -230,6 +323,19 @@ Engine::PlatformRun GameSession::RunSetup()
         run.pointerSources.push_back(&input_);
     if (options_.autoplay)
         run.pointerSources.push_back(&bot_);
+    if (replayer_)
+    {
+        run.pointerSources.push_back(replayer_.get());
+        run.frameTimes = replayer_.get();
+        run.startsInBackground = replayed_->startsPaused;
+    }
+    else if (jitter_)
+    {
+        run.frameTimes = jitter_.get();
+    }
+    // Last, so that it records the pointer as the game reads it.
+    if (recorder_.IsOpen())
+        run.pointerSources.push_back(&recorder_);
     run.afterFrame = [this](int64_t) { AfterFrame(); };
     return run;
 }
@@ -278,6 +384,9 @@ bool GameSession::WriteSoundFile(std::string& error)
 int GameSession::Run()
 {
     int status = platform_->Run(RunSetup());
+    if (replayer_ && !replayer_->DepartedAfter())
+        Engine::Debug::Log(fmt::format("Replayed {} frames of {}: the world was the recorded one in each of them",
+                                       platform_->FramesRun(), *options_.replayFile));
     std::string error;
     if (!WriteSoundFile(error))
     {
@@ -354,6 +463,12 @@ void GameSession::TraceLevelChange()
 void GameSession::AfterFrame()
 {
     TraceLevelChange();
+    if (recorder_.IsOpen())
+    {
+        if (!recorder_.Begun())
+            recorder_.Begin(StartOfPlay());
+        recorder_.NoteContentRead();
+    }
     trace_.Flush();
 }
 } // namespace Breakwall

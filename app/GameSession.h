@@ -1,12 +1,13 @@
 // One run of the game on a platform backend (headless or window, the same for both): the trace,
 // the platform with its storage, the world with the engine's systems and the loaded scene, and
-// the pointer sources (the scripted input timeline or the bot) that the platform applies to
-// every frame.
+// the pointer sources (the scripted input timeline, the bot or a replay, and a recorder) that
+// the platform applies to every frame.
 //
 // The members are declared in the order they are needed, so that they go in the reverse order:
 // the pointer sources, then the world's audio and systems, then the world (its last hooks may
 // still write the preference store, log, buzz or send analytics), then the platform (which saves
-// the store), then the haptic and analytics recorders, the log listener and last the trace.
+// the store), a replay's own data folder, then the haptic and analytics recorders, the log
+// listener and last the trace.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,9 @@
 #include "app/StartLevelOverride.h"
 #include "app/Trace.h"
 #include "app/WorldSystems.h"
+#include "app/replay/FrameJitter.h"
+#include "app/replay/PlayRecorder.h"
+#include "app/replay/PlayReplayer.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/platform/InputTimeline.h"
@@ -65,8 +69,21 @@ private:
     };
     struct TracedAnalytics;
     struct TracedHaptics;
+    // A folder made for the run, removed with it.
+    struct OwnFolder
+    {
+        std::string path;
+        ~OwnFolder();
+    };
 
     void ListenToLog();
+    // Reads the recording to replay and fits the platform's options to it (screen, safe area,
+    // frames, a data folder of its own); false with a message when it cannot be replayed.
+    bool PrepareReplay(std::string& error);
+    // Warns when the content the recording read differs from the content here.
+    void CompareReplayedContent();
+    // The start of the play as the recorder writes it, once the first frame has run.
+    PlayRecording StartOfPlay() const;
     // The mixer on the sound device in the window (or silent, with a warning, when there is
     // none), on the null backend headless; vibration recorded into the trace where no device
     // is installed.
@@ -86,6 +103,7 @@ private:
     LogListener logListener_;
     std::unique_ptr<TracedAnalytics> analytics_;
     std::unique_ptr<TracedHaptics> haptics_;
+    OwnFolder replayData_;
     std::unique_ptr<Engine::Platform> platform_;
     Engine::World world_;
     WorldSystems systems_{world_};
@@ -93,6 +111,10 @@ private:
     Engine::NullAudioBackend* silentAudio_ = nullptr; // the mixer's backend when it is the null one
     Engine::InputTimeline input_;
     AutoplayBot bot_;
+    std::unique_ptr<PlayRecording> replayed_;
+    std::unique_ptr<PlayReplayer> replayer_;
+    std::unique_ptr<FrameJitter> jitter_;
+    PlayRecorder recorder_;
     Engine::Ref<Engine::Object> tracedLevel_;
 };
 

@@ -21,7 +21,7 @@ template <class T> bool ParseNumber(const std::string& text, T& value)
 const char* UsageText()
 {
     return "usage: breakwall [options]\n"
-           "  --headless             run without a window (needs --frames or --seconds)\n"
+           "  --headless             run without a window (needs --frames, --seconds or --replay)\n"
            "  --frames N             stop after N frames\n"
            "  --seconds S            stop after S seconds of real time\n"
            "  --data-dir DIR         keep progress and preferences in DIR\n"
@@ -29,6 +29,9 @@ const char* UsageText()
            "  --input FILE           a scripted pointer timeline (JSON lines)\n"
            "  --trace FILE           write what happened as JSON lines\n"
            "  --sound-file FILE      render what was heard to a WAV file (headless only)\n"
+           "  --record FILE          record the play (JSON lines) so that --replay plays it again\n"
+           "  --replay FILE          play a recording again, frame for frame (it gives the seed and level)\n"
+           "  --frame-jitter N       vary the frame times as a window's vary, drawn from seed N (headless)\n"
            "  --screenshot F:FILE    save frame F as a PNG (window only; repeatable)\n"
            "  --window WxH           the window's size in points (default 540x960)\n"
            "  --safe-area x,y,w,h    simulate a notch: the safe area in pixels\n"
@@ -75,7 +78,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
         else if (name == "--watch")
             options.watch = true;
         else if (name == "--data-dir" || name == "--input" || name == "--trace" || name == "--assets" ||
-                 name == "--sound-file" || name == "--report" || name == "--overview")
+                 name == "--sound-file" || name == "--report" || name == "--overview" || name == "--record" ||
+                 name == "--replay")
         {
             if (!value(text))
                 return false;
@@ -96,20 +100,24 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
                 options.reportDir = text;
             else if (name == "--overview")
                 options.overviewFile = text;
+            else if (name == "--record")
+                options.recordFile = text;
+            else if (name == "--replay")
+                options.replayFile = text;
             else
                 options.assetsDir = text;
         }
-        else if (name == "--seed")
+        else if (name == "--seed" || name == "--frame-jitter")
         {
             uint64_t seed = 0;
             if (!value(text))
                 return false;
             if (!ParseNumber(text, seed))
             {
-                error = fmt::format("--seed expects a non-negative integer, not '{}'", text);
+                error = fmt::format("{} expects a non-negative integer, not '{}'", name, text);
                 return false;
             }
-            options.seed = seed;
+            (name == "--seed" ? options.seed : options.frameJitter) = seed;
         }
         else if (name == "--frames")
         {
@@ -223,9 +231,30 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
         error = "give --frames or --seconds, not both";
         return false;
     }
-    if (options.headless && !options.frames && !options.seconds)
+    if (options.headless && !options.frames && !options.seconds && !options.replayFile)
     {
-        error = "--headless needs --frames N or --seconds S";
+        error = "--headless needs --frames N, --seconds S or --replay FILE";
+        return false;
+    }
+    if (options.replayFile && (options.inputFile || options.autoplay))
+    {
+        error = "--replay drives the pointer: give it without --input or --autoplay";
+        return false;
+    }
+    if (options.replayFile && (options.seed || options.level))
+    {
+        error = "--replay starts from the recording's seed and level: give it without --seed or --level";
+        return false;
+    }
+    if (options.replayFile && options.recordFile && *options.replayFile == *options.recordFile)
+    {
+        error = "--record would overwrite the recording that --replay reads";
+        return false;
+    }
+    if (options.frameJitter && (!options.headless || options.replayFile))
+    {
+        error =
+            "--frame-jitter varies a headless run's frame times: a window has its own and a replay its recorded ones";
         return false;
     }
     if (options.autoplay && options.inputFile)

@@ -21,6 +21,9 @@ struct Options
     std::optional<std::string> inputFile;
     std::optional<std::string> traceFile;
     std::optional<std::string> soundFile;                     // headless: the mix rendered to this WAV file
+    std::optional<std::string> recordFile;                    // the play recorded to this file
+    std::optional<std::string> replayFile;                    // the play of this recording replayed
+    std::optional<uint64_t> frameJitter;                      // headless: frame times varied from this seed
     std::vector<std::pair<int64_t, std::string>> screenshots; // frame, PNG file
     std::optional<Engine::ScreenRect> safeArea;
     std::optional<std::pair<int, int>> window; // width, height in points

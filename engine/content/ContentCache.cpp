@@ -1,5 +1,6 @@
 #include "engine/content/ContentCache.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -163,6 +164,13 @@ void ContentCache::NoteRequirement(const std::string& path)
         requirements[loading_.back().path].insert(path);
 }
 
+void ContentCache::NoteRead(const std::string& path, const std::string& file)
+{
+    std::string relative = path + std::filesystem::path(file).extension().string();
+    if (std::find(filesRead.begin(), filesRead.end(), relative) == filesRead.end())
+        filesRead.push_back(std::move(relative));
+}
+
 TreeLookup ContentCache::LoadTree(const std::string& path)
 {
     NoteRequirement(path);
@@ -187,6 +195,7 @@ TreeLookup ContentCache::LoadTree(const std::string& path)
     if (IsLoading(path))
         throw ContentError(found.file, "", "the file is needed while it is being loaded: " + LoadingChain(path));
 
+    NoteRead(path, found.file);
     ContentFile file(path, found.file);
     if (!IsTreeType(file.TypeName()))
     {
@@ -235,6 +244,7 @@ AssetLookup ContentCache::LoadAsset(const std::string& path, const TypeInfo* exp
         throw ContentError(found.file, "", "the file is needed while it is being loaded: " + LoadingChain(path));
 
     std::shared_ptr<Asset> asset;
+    NoteRead(path, found.file);
     if (!loader)
     {
         ContentFile file(path, found.file);

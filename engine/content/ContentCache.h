@@ -97,6 +97,11 @@ public:
     // to them, but no longer found by path.
     std::vector<std::unique_ptr<TreeFile>> retired;
 
+    // ---- what was read: each file once, relative to the root, in the order first read
+    std::vector<std::string> filesRead;
+    // Notes that the file `file` of content path `path` is being read.
+    void NoteRead(const std::string& path, const std::string& file);
+
 private:
     friend class LoadingScope;
     // Notes that the file being loaded now (if any) asks for `path`.

@@ -302,6 +302,11 @@ void Resources::Forget(const std::vector<std::string>& paths)
     }
 }
 
+const std::vector<std::string>& Resources::FilesRead()
+{
+    return ContentCache::Get().filesRead;
+}
+
 void Resources::Clear()
 {
     ContentCache& cache = ContentCache::Get();
@@ -309,5 +314,6 @@ void Resources::Clear()
     cache.assets.clear();
     cache.requirements.clear();
     cache.retired.clear();
+    cache.filesRead.clear();
 }
 } // namespace Engine

@@ -115,6 +115,11 @@ public:
     // refer to them.
     static void Forget(const std::vector<std::string>& paths);
 
+    // ---- what was read
+    // Every file loaded since the start (or Clear), each once, relative to the root, in the
+    // order first read ("Scenes/Game.json"): the content a run's play depended on.
+    static const std::vector<std::string>& FilesRead();
+
     // ---- the cache
     // Forgets assets that nothing else holds any more (templates stay).
     static void UnloadUnusedAssets();

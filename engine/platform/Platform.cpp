@@ -196,9 +196,10 @@ void Platform::BeginRun(const PlatformRun& run)
         run_.world->platform = this;
         run_.world->renderer = FrameRenderer();
     }
-    // A run starts from where the device stands, without telling the world (nothing changed
-    // for it); an earlier run ended paused.
-    paused_ = DeviceInBackground();
+    // A run starts from where the device stands (or the run says it stands), without telling
+    // the world (nothing changed for it); an earlier run ended paused.
+    paused_ = run_.startsInBackground.value_or(DeviceInBackground());
+    backgroundChanges_.clear();
     PlatformState::SetPaused(paused_);
 }
 
@@ -215,7 +216,10 @@ bool Platform::RunOneFrame()
 {
     if (!running_ || !run_.world)
         return false;
-    run_.world->RunFrame(NextFrameSeconds());
+    frameSeconds_ = NextFrameSeconds();
+    if (run_.frameTimes)
+        frameSeconds_ = run_.frameTimes->FrameSeconds(frame_ + 1, frameSeconds_);
+    run_.world->RunFrame(frameSeconds_);
     ++frame_;
     TakeScreenshotsDue();
     PresentFrame(frame_);
@@ -232,12 +236,21 @@ void Platform::PollEvents()
         feed.frame = run_.world->GetClock().frameCount + 1;
         feed.time = run_.world->GetClock().unscaledTime;
     }
+    feed.frameSeconds = frameSeconds_;
     PollDevice(feed.pointer);
     std::tie(feed.screenWidth, feed.screenHeight) = ScreenSize();
+    // The pause changes since the last frame go to the sources; those they add are applied
+    // after the last of them. The two lists trade places, so that no frame allocates.
+    feed.backgroundChanges.swap(backgroundChanges_);
+    const size_t reported = feed.backgroundChanges.size();
     for (PointerSource* source : run_.pointerSources)
         source->Feed(feed);
-    for (bool background : feed.backgroundChanges)
-        ChangePaused(background);
+    if (std::make_pair(feed.screenWidth, feed.screenHeight) != ScreenSize())
+        SetScreenSize(feed.screenWidth, feed.screenHeight);
+    for (size_t i = reported; i < feed.backgroundChanges.size(); ++i)
+        ChangePaused(feed.backgroundChanges[i]);
+    backgroundChanges_.swap(feed.backgroundChanges);
+    backgroundChanges_.clear();
     PlatformState::SetPointer(feed.pointer);
 }
 
@@ -246,6 +259,7 @@ void Platform::ChangePaused(bool paused)
     if (paused == paused_)
         return;
     paused_ = paused;
+    backgroundChanges_.push_back(paused);
     PlatformState::SetPaused(paused);
     if (run_.world)
         run_.world->SetPaused(paused);

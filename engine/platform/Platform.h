@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/FrameTimeSource.h"
 #include "engine/platform/PointerSource.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Systems.h"
@@ -74,6 +75,11 @@ struct PlatformRun
     std::vector<PointerSource*> pointerSources;
     // Called after each frame is shown, with its number (the first is 1).
     std::function<void(int64_t frame)> afterFrame;
+    // Decides the time of every frame in place of the backend, or nullptr.
+    FrameTimeSource* frameTimes = nullptr;
+    // Whether the application starts in the background, in place of where the device stands
+    // (a replay starts as its recording did).
+    std::optional<bool> startsInBackground;
 };
 
 class Platform : public PlatformPump
@@ -155,7 +161,8 @@ protected:
     // The screen in pixels; the simulated notch keeps its share of it.
     void SetScreenSize(int pixelWidth, int pixelHeight);
     // The application goes to the background (true) or comes back: the flag first, so that the
-    // hooks can read it; the store is saved after the hooks, which may write to it.
+    // hooks can read it; the store is saved after the hooks, which may write to it. Each change
+    // reaches the pointer sources in the next frame's feed (a recorder keeps it).
     void ChangePaused(bool paused);
     // Something the run was asked for failed: the run's exit status becomes 1.
     void NoteRunFailure() { runFailed_ = true; }
@@ -181,6 +188,10 @@ private:
     PlatformRun run_;
     bool running_ = false;
     bool paused_ = false; // as last told to the world
+    // Changes of paused_ not yet shown to the pointer sources; its storage is kept from frame
+    // to frame.
+    std::vector<bool> backgroundChanges_;
+    float frameSeconds_ = 0; // of the frame being run
     bool runFailed_ = false;
     int64_t frame_ = 0;
     std::chrono::steady_clock::time_point runStart_;

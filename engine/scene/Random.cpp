@@ -6,10 +6,18 @@ namespace Engine
 {
 namespace
 {
+// std::mt19937_64's sequence is fixed by the standard, so a seed draws the same numbers with any
+// standard library; the distributions below are our own for the same reason.
 std::mt19937_64& Generator()
 {
-    static std::mt19937_64 generator(0x5eed);
+    static std::mt19937_64 generator(Random::DefaultSeed);
     return generator;
+}
+
+uint64_t& LastSeed()
+{
+    static uint64_t seed = Random::DefaultSeed;
+    return seed;
 }
 
 // A number in [0, 1], both ends included, with 24 bits of resolution (a float's precision).
@@ -24,6 +32,12 @@ float UnitInclusive()
 void Random::InitState(uint64_t seed)
 {
     Generator().seed(seed);
+    LastSeed() = seed;
+}
+
+uint64_t Random::Seed()
+{
+    return LastSeed();
 }
 
 int Random::Range(int min, int max)

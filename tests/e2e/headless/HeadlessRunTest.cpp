@@ -62,6 +62,12 @@ TEST(HeadlessRun, BadArgumentsAreRefusedWithAMessage)
         {"--headless --frames 10 --input /nonexistent/input.jsonl", "cannot read the input file"},
         {"--headless --frames 10 --autoplay --input x.jsonl", "not both"},
         {"--headless --frames 10 --level -1", "--level expects a non-negative integer"},
+        {"--headless --replay /nonexistent/play.jsonl", "/nonexistent/play.jsonl: cannot read the recording"},
+        {"--headless --replay play.jsonl --autoplay", "--replay drives the pointer"},
+        {"--headless --replay play.jsonl --seed 3", "starts from the recording's seed and level"},
+        {"--headless --replay play.jsonl --record play.jsonl", "would overwrite the recording"},
+        {"--frames 10 --frame-jitter 3", "--frame-jitter varies a headless run's frame times"},
+        {"--headless --frames 10 --record /nonexistent/play.jsonl", "cannot write the recording"},
     };
     for (const Case& c : cases)
     {

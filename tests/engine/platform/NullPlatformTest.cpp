@@ -247,4 +247,115 @@ TEST_F(NullPlatformTest, OpenRefusesWhatItCannotDo)
         EXPECT_EQ(Engine::Screen::SafeArea().height, static_cast<float>(Engine::Screen::Height())) << c.what;
     }
 }
+
+TEST_F(NullPlatformTest, SourcesCanDecideTheFrameTimeTheScreenAndPausesAsADeviceWould)
+{
+    // Stands in for a replay: its own frame times, a screen change before frame 4, the
+    // application to the background before frame 3 and back before frame 5.
+    class Script : public Engine::PointerSource, public Engine::FrameTimeSource
+    {
+    public:
+        float FrameSeconds(int64_t frame, float deviceSeconds) override
+        {
+            EXPECT_FLOAT_EQ(deviceSeconds, 1.0f / 60.0f);
+            return 0.01f * static_cast<float>(frame);
+        }
+        void Feed(Engine::PointerFeed& feed) override
+        {
+            if (feed.frame == 3)
+                feed.backgroundChanges.push_back(true);
+            if (feed.frame == 4)
+                std::tie(feed.screenWidth, feed.screenHeight) = std::make_pair(800, 600);
+            if (feed.frame == 5)
+                feed.backgroundChanges.push_back(false);
+        }
+    };
+    Script script;
+    Shifter watcher; // sees what the script left, as a recorder would
+    options.maxFrames = 6;
+    Engine::World world;
+    Probe* probe = Open(world);
+    Engine::PlatformRun run{&world, {&script, &watcher}};
+    run.frameTimes = &script;
+    run.startsInBackground = false;
+    EXPECT_EQ(platform.Run(run), 0);
+
+    EXPECT_NEAR(world.GetClock().unscaledTime, 0.01 * (1 + 2 + 3 + 4 + 5 + 6), 1e-6);
+    ASSERT_EQ(watcher.feeds.size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(watcher.feeds[i].frameSeconds, 0.01f * static_cast<float>(i + 1));
+    EXPECT_EQ(watcher.feeds[2].backgroundChanges, std::vector<bool>{true});
+    EXPECT_EQ(watcher.feeds[4].backgroundChanges, std::vector<bool>{false});
+    EXPECT_TRUE(watcher.feeds[3].backgroundChanges.empty());
+    EXPECT_EQ(watcher.feeds[3].screenWidth, 800);
+    EXPECT_EQ(Engine::Screen::Width(), 800);
+    EXPECT_EQ(Engine::Screen::Height(), 600);
+    // The pause hooks ran in the first step of frames 3 and 5 (the clock still counts the frame
+    // before), then at the end of the run.
+    const std::vector<std::pair<bool, int64_t>> pauses{{true, 2}, {false, 4}, {true, 6}};
+    EXPECT_EQ(probe->pauses, pauses);
+}
+
+TEST_F(NullPlatformTest, DeviceChangesOfThePauseReachTheNextFramesSources)
+{
+    // A device that goes to the background between frames 2 and 3 and comes back within the
+    // same poll of frame 5; and a run that starts where a recording says it stood.
+    class FlickeringPlatform final : public Engine::Platform
+    {
+    public:
+        ~FlickeringPlatform() override { Close(); }
+        void GoToBackground() { ChangePaused(true); }
+        void ComeBack() { ChangePaused(false); }
+
+    protected:
+        bool OpenDevice(std::string&) override
+        {
+            SetScreenSize(100, 100);
+            return true;
+        }
+        void CloseDevice() override {}
+        std::string DefaultDataFolder(std::string& error) override
+        {
+            error = "none";
+            return {};
+        }
+        std::pair<int, int> DefaultScreenSize() const override { return {100, 100}; }
+        void PollDevice(Engine::PointerState&) override
+        {
+            if (FramesRun() == 4)
+            {
+                ChangePaused(true);
+                ChangePaused(false);
+            }
+        }
+        float NextFrameSeconds() override { return 0.02f; }
+    };
+    FlickeringPlatform device;
+    std::string error;
+    ASSERT_TRUE(device.Open(options, error)) << error;
+    Engine::World world;
+    Probe* probe = world.CreateObject("Probe")->AddComponent<Probe>();
+    Shifter watcher;
+    Engine::PlatformRun run{&world, {&watcher}};
+    run.startsInBackground = true;
+    device.BeginRun(run);
+    EXPECT_TRUE(Engine::Application::IsPaused());
+    EXPECT_TRUE(probe->pauses.empty()); // nothing changed for the world
+    device.ComeBack();
+    device.RunOneFrame();
+    device.RunOneFrame();
+    device.GoToBackground();
+    device.ComeBack();
+    for (int i = 0; i < 3; ++i)
+        device.RunOneFrame();
+    device.EndRun();
+
+    ASSERT_EQ(watcher.feeds.size(), 5u);
+    EXPECT_EQ(watcher.feeds[0].backgroundChanges, std::vector<bool>{false});
+    EXPECT_TRUE(watcher.feeds[1].backgroundChanges.empty());
+    EXPECT_EQ(watcher.feeds[2].backgroundChanges, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(watcher.feeds[3].backgroundChanges.empty());
+    EXPECT_EQ(watcher.feeds[4].backgroundChanges, (std::vector<bool>{true, false}));
+    EXPECT_EQ(probe->pauses.size(), 6u); // and the end of the run
+}
 } // namespace

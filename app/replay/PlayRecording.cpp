@@ -1,0 +1,356 @@
+#include "app/replay/PlayRecording.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace Breakwall
+{
+namespace
+{
+using Json = nlohmann::ordered_json;
+
+// Every field of the pointer is written and read below; a new one must be too, or a replay
+// would lose it.
+struct PointerFieldsRecorded
+{
+    bool primaryHeld;
+    Engine::Vector2 primaryPosition;
+    bool secondaryHeld;
+    bool middleHeld;
+    int touchCount;
+    bool backHeld;
+};
+static_assert(sizeof(Engine::PointerState) == sizeof(PointerFieldsRecorded),
+              "PointerState has a field the recording does not keep: add it to FrameLine and Reader::Frame");
+
+// Numbers are written as doubles: the shortest text that reads back as the same double, so a
+// float comes back bit for bit.
+double Exact(float value)
+{
+    return static_cast<double>(value);
+}
+
+std::string Hex(uint64_t value)
+{
+    return fmt::format("{:016x}", value);
+}
+
+bool ReadHex(const std::string& text, uint64_t& value)
+{
+    if (text.size() != 16 || text.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
+    value = std::stoull(text, nullptr, 16);
+    return true;
+}
+
+// Reads the lines of a recording, naming the file and line of the first thing wrong.
+class Reader
+{
+public:
+    Reader(PlayRecording& recording, const std::string& file, std::string& error)
+        : recording_(recording), file_(file), error_(error)
+    {
+    }
+
+    bool Line(const std::string& text, int number)
+    {
+        number_ = number;
+        Json json = Json::parse(text, nullptr, false);
+        if (json.is_discarded() || !json.is_object())
+            return Fail("expected one JSON object per line");
+        if (!started_)
+            return Start(json);
+        if (json.contains("content"))
+            return Content(json);
+        if (json.contains("frame"))
+            return Frame(json);
+        return Fail("expected a \"frame\" or \"content\" line");
+    }
+
+    bool Finish()
+    {
+        if (!started_)
+        {
+            error_ = fmt::format("{}: not a recording: it is empty", file_);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool Fail(const std::string& what)
+    {
+        error_ = fmt::format("{}:{}: {}", file_, number_, what);
+        return false;
+    }
+
+    bool Unknown(const Json& json, std::initializer_list<const char*> known)
+    {
+        for (const auto& [key, value] : json.items())
+        {
+            bool found = false;
+            for (const char* name : known)
+                found = found || key == name;
+            if (!found)
+            {
+                std::string list;
+                for (const char* name : known)
+                    list += (list.empty() ? "" : ", ") + std::string(name);
+                return !Fail(fmt::format("unknown member \"{}\" (expected {})", key, list));
+            }
+        }
+        return false;
+    }
+
+    bool Start(const Json& json)
+    {
+        if (json.value("recording", "") != "breakwall")
+            return Fail("not a recording of a play: the first line has no \"recording\":\"breakwall\"");
+        if (!json.contains("version") || !json["version"].is_number_integer())
+            return Fail("\"version\" must be a whole number");
+        if (json["version"].get<int>() != PlayRecording::Version)
+            return Fail(fmt::format("the recording is of version {}; this game reads version {}",
+                                    json["version"].dump(), PlayRecording::Version));
+        if (Unknown(json, {"recording", "version", "seed", "progress", "screen", "safeArea", "paused"}))
+            return false;
+        if (!json.contains("seed") || !json["seed"].is_number_unsigned())
+            return Fail("\"seed\" must be a whole number, 0 or more");
+        recording_.seed = json["seed"].get<uint64_t>();
+        if (!json.contains("progress") || !json["progress"].is_number_integer() ||
+            json["progress"].get<int64_t>() < 0 || json["progress"].get<int64_t>() > INT32_MAX)
+            return Fail("\"progress\" must be a whole number, 0 or more");
+        recording_.progress = json["progress"].get<int32_t>();
+        std::pair<int, int> screen;
+        if (!json.contains("screen") || !ReadScreen(json["screen"], screen))
+            return Fail("\"screen\" must be [width, height] in pixels, each from 1 to 16384");
+        std::tie(recording_.screenWidth, recording_.screenHeight) = screen;
+        if (json.contains("safeArea"))
+        {
+            const Json& area = json["safeArea"];
+            bool good = area.is_array() && area.size() == 4;
+            for (size_t i = 0; good && i < 4; ++i)
+                good = area[i].is_number() && area[i].get<double>() >= 0 && area[i].get<double>() <= 16384;
+            if (!good)
+                return Fail("\"safeArea\" must be [x, y, width, height] in pixels");
+            recording_.safeArea = Engine::ScreenRect{area[0].get<float>(), area[1].get<float>(), area[2].get<float>(),
+                                                     area[3].get<float>()};
+        }
+        if (json.contains("paused") && !json["paused"].is_boolean())
+            return Fail("\"paused\" must be true or false");
+        recording_.startsPaused = json.value("paused", false);
+        started_ = true;
+        return true;
+    }
+
+    bool Content(const Json& json)
+    {
+        if (Unknown(json, {"content"}))
+            return false;
+        const Json& files = json["content"];
+        if (!files.is_object())
+            return Fail("\"content\" must map each file to its hash");
+        for (const auto& [file, hash] : files.items())
+        {
+            uint64_t ignored = 0;
+            if (file.empty() || !hash.is_string() || !ReadHex(hash.get<std::string>(), ignored))
+                return Fail(fmt::format("the hash of \"{}\" must be 16 hex digits", file));
+            recording_.content.emplace_back(file, hash.get<std::string>());
+        }
+        return true;
+    }
+
+    bool Frame(const Json& json)
+    {
+        if (Unknown(json, {"frame", "dt", "x", "y", "held", "touches", "right", "middle", "back", "screen", "pause",
+                           "check"}))
+            return false;
+        const int64_t expected = static_cast<int64_t>(recording_.frames.size()) + 1;
+        if (!json["frame"].is_number_integer() || json["frame"].get<int64_t>() != expected)
+            return Fail(fmt::format("expected frame {} here, found {}", expected, json["frame"].dump()));
+        RecordedFrame frame;
+        if (!json.contains("dt") || !json["dt"].is_number() || !(json["dt"].get<double>() > 0) ||
+            json["dt"].get<double>() > 10)
+            return Fail("\"dt\" must be the frame's seconds, above 0 and at most 10");
+        frame.seconds = static_cast<float>(json["dt"].get<double>());
+        for (const char* axis : {"x", "y"})
+            if (!json.contains(axis) || !json[axis].is_number() || !std::isfinite(json[axis].get<double>()))
+                return Fail(fmt::format("\"{}\" must be the pointer's position in pixels", axis));
+        frame.pointer.primaryPosition =
+            Engine::Vector2(static_cast<float>(json["x"].get<double>()), static_cast<float>(json["y"].get<double>()));
+        if (!ReadFlag(json, "held", true, frame.pointer.primaryHeld) ||
+            !ReadFlag(json, "right", false, frame.pointer.secondaryHeld) ||
+            !ReadFlag(json, "middle", false, frame.pointer.middleHeld) ||
+            !ReadFlag(json, "back", false, frame.pointer.backHeld))
+            return false;
+        if (!json.contains("touches") || !json["touches"].is_number_integer() || json["touches"].get<int>() < 0)
+            return Fail("\"touches\" must be a whole number, 0 or more");
+        frame.pointer.touchCount = json["touches"].get<int>();
+        if (json.contains("screen"))
+        {
+            std::pair<int, int> screen;
+            if (!ReadScreen(json["screen"], screen))
+                return Fail("\"screen\" must be [width, height] in pixels, each from 1 to 16384");
+            frame.screen = screen;
+        }
+        if (json.contains("pause"))
+        {
+            const Json& changes = json["pause"];
+            if (!changes.is_array() || changes.empty())
+                return Fail("\"pause\" must be a list of true (to the background) and false (back)");
+            for (const Json& change : changes)
+            {
+                if (!change.is_boolean())
+                    return Fail("\"pause\" must be a list of true (to the background) and false (back)");
+                frame.backgroundChanges.push_back(change.get<bool>());
+            }
+        }
+        if (json.contains("check"))
+        {
+            uint64_t check = 0;
+            if (!json["check"].is_string() || !ReadHex(json["check"].get<std::string>(), check))
+                return Fail("\"check\" must be 16 hex digits");
+            frame.check = check;
+        }
+        recording_.frames.push_back(std::move(frame));
+        return true;
+    }
+
+    bool ReadFlag(const Json& json, const char* name, bool required, bool& flag)
+    {
+        if (!json.contains(name))
+        {
+            if (required)
+                return Fail(fmt::format("missing \"{}\"", name));
+            flag = false;
+            return true;
+        }
+        if (!json[name].is_boolean())
+            return Fail(fmt::format("\"{}\" must be true or false", name));
+        flag = json[name].get<bool>();
+        return true;
+    }
+
+    static bool ReadScreen(const Json& json, std::pair<int, int>& screen)
+    {
+        if (!json.is_array() || json.size() != 2 || !json[0].is_number_integer() || !json[1].is_number_integer())
+            return false;
+        int64_t width = json[0].get<int64_t>(), height = json[1].get<int64_t>();
+        if (width < 1 || height < 1 || width > 16384 || height > 16384)
+            return false;
+        screen = {static_cast<int>(width), static_cast<int>(height)};
+        return true;
+    }
+
+    PlayRecording& recording_;
+    const std::string& file_;
+    std::string& error_;
+    int number_ = 0;
+    bool started_ = false;
+};
+} // namespace
+
+bool PlayRecording::Load(const std::string& file, std::string& error)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+    {
+        error = fmt::format("{}: cannot read the recording", file);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file, error);
+}
+
+bool PlayRecording::Parse(const std::string& text, const std::string& file, std::string& error)
+{
+    *this = PlayRecording{};
+    Reader reader(*this, file, error);
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number)
+    {
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        if (!reader.Line(line, number))
+            return false;
+    }
+    return reader.Finish();
+}
+
+std::string StartLine(const PlayRecording& recording)
+{
+    Json json;
+    json["recording"] = "breakwall";
+    json["version"] = PlayRecording::Version;
+    json["seed"] = recording.seed;
+    json["progress"] = recording.progress;
+    json["screen"] = {recording.screenWidth, recording.screenHeight};
+    if (const auto& area = recording.safeArea)
+        json["safeArea"] = {Exact(area->x), Exact(area->y), Exact(area->width), Exact(area->height)};
+    json["paused"] = recording.startsPaused;
+    return json.dump();
+}
+
+std::string ContentLine(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    Json content = Json::object();
+    for (const auto& [file, hash] : files)
+        content[file] = hash;
+    Json json;
+    json["content"] = content;
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string FrameLine(int64_t frame, const RecordedFrame& recorded)
+{
+    const Engine::PointerState& pointer = recorded.pointer;
+    Json json;
+    json["frame"] = frame;
+    json["dt"] = Exact(recorded.seconds);
+    json["x"] = Exact(pointer.primaryPosition.x);
+    json["y"] = Exact(pointer.primaryPosition.y);
+    json["held"] = pointer.primaryHeld;
+    json["touches"] = pointer.touchCount;
+    if (pointer.secondaryHeld)
+        json["right"] = true;
+    if (pointer.middleHeld)
+        json["middle"] = true;
+    if (pointer.backHeld)
+        json["back"] = true;
+    if (recorded.screen)
+        json["screen"] = {recorded.screen->first, recorded.screen->second};
+    if (!recorded.backgroundChanges.empty())
+    {
+        Json changes = Json::array();
+        for (bool change : recorded.backgroundChanges)
+            changes.push_back(change);
+        json["pause"] = changes;
+    }
+    if (recorded.check)
+        json["check"] = Hex(*recorded.check);
+    return json.dump();
+}
+
+std::string FileHash(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return {};
+    // 64-bit FNV-1a: an identity of the bytes, not a guard against tampering.
+    uint64_t hash = 14695981039346656037ull;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+    {
+        for (std::streamsize i = 0; i < in.gcount(); ++i)
+            hash = (hash ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
+        if (in.eof())
+            break;
+    }
+    return Hex(hash);
+}
+} // namespace Breakwall

@@ -1,0 +1,76 @@
+// A recorded play: everything a run's course depends on, so that a replay is the same play frame
+// for frame. Kept as JSON lines (the README describes them for people who read or write them):
+//
+//   {"recording":"breakwall","version":1,"seed":7,"progress":2,"screen":[1080,1920],"paused":false}
+//   {"content":{"Scenes/Game.json":"8c1f0a6e2b9d4471", ...}}
+//   {"frame":1,"dt":0.01666666753590107,"x":540,"y":480,"held":false,"touches":0,"check":"..."}
+//   {"frame":2,"dt":0.017, ..., "pause":[true]}
+//
+// The first line is the start: the engine's random seed, the progress index the first level was
+// made from, the screen in pixels (and "safeArea" [x,y,w,h] when a notch was simulated) and
+// whether the application started in the background. "content" lines name each file the run
+// read with a hash of its bytes, as it read them. Then one line a frame, from frame 1 without a
+// gap: its real seconds, the pointer the game read (pixels, origin bottom-left; "right",
+// "middle" and the back key "back" only when held), "screen" when the screen changed before it, "pause" the
+// application's moves to the background (true) and back (false) before it, and "check", a checksum of every placement
+// and the clock as the frame found the world, by which a replay sees where it departs.
+//
+// What the record leaves out cannot change the course: the engine's random generator, the
+// frame's time and the pointer decide it (the mixer's own pitch variation and the analytics
+// service's background start play no part in it).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+
+namespace Breakwall
+{
+// One frame as the game read it.
+struct RecordedFrame
+{
+    float seconds = 0; // real seconds of the frame
+    Engine::PointerState pointer;
+    // The screen in pixels when it changed before this frame.
+    std::optional<std::pair<int, int>> screen;
+    std::vector<bool> backgroundChanges;
+    std::optional<uint64_t> check; // of the world as the frame found it
+};
+
+struct PlayRecording
+{
+    static constexpr int Version = 1;
+
+    // ---- the start
+    uint64_t seed = 0;
+    int32_t progress = 0;
+    int screenWidth = 0; // pixels
+    int screenHeight = 0;
+    std::optional<Engine::ScreenRect> safeArea;
+    bool startsPaused = false;
+
+    // ---- what the run read: (file relative to the content folder, FileHash of it)
+    std::vector<std::pair<std::string, std::string>> content;
+
+    // ---- the frames; frames[0] is frame 1
+    std::vector<RecordedFrame> frames;
+
+    // Reads a recording; false with a message naming the file and line of what is wrong.
+    bool Load(const std::string& file, std::string& error);
+    bool Parse(const std::string& text, const std::string& file, std::string& error);
+};
+
+// ---- the lines, as Parse reads them back (each without its line break)
+std::string StartLine(const PlayRecording& recording);
+std::string ContentLine(const std::vector<std::pair<std::string, std::string>>& files);
+std::string FrameLine(int64_t frame, const RecordedFrame& recorded);
+
+// The hash of a file's bytes as content lines hold it (16 hex digits), or empty when the file
+// cannot be read.
+std::string FileHash(const std::string& file);
+} // namespace Breakwall

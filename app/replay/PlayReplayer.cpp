@@ -1,0 +1,61 @@
+#include "app/replay/PlayReplayer.h"
+
+#include <fmt/format.h>
+
+#include "app/replay/WorldChecksum.h"
+#include "engine/base/Log.h"
+#include "engine/scene/World.h"
+
+namespace Breakwall
+{
+PlayReplayer::PlayReplayer(const PlayRecording& recording, bool drivesScreen)
+    : recording_(recording), drivesScreen_(drivesScreen), recordedScreen_(recording.screenWidth, recording.screenHeight)
+{
+}
+
+float PlayReplayer::FrameSeconds(int64_t frame, float deviceSeconds)
+{
+    if (frame < 1 || frame > FrameCount())
+        return deviceSeconds;
+    return recording_.frames[static_cast<size_t>(frame - 1)].seconds;
+}
+
+void PlayReplayer::Feed(Engine::PointerFeed& feed)
+{
+    if (feed.frame < 1 || feed.frame > FrameCount())
+        return;
+    const RecordedFrame& recorded = recording_.frames[static_cast<size_t>(feed.frame - 1)];
+
+    // The world as this frame finds it is what the frame before left.
+    if (recorded.check && !departedAfter_)
+        if (const Engine::World* world = Engine::World::Current())
+        {
+            ++checked_;
+            if (WorldChecksum(*world) != *recorded.check)
+            {
+                departedAfter_ = feed.frame - 1;
+                Engine::Debug::LogWarning(fmt::format(
+                    "The replay departs from the recording after frame {}: the world is not the one recorded.",
+                    feed.frame - 1));
+            }
+        }
+
+    if (recorded.screen)
+        recordedScreen_ = *recorded.screen;
+    feed.pointer = recorded.pointer;
+    if (drivesScreen_)
+    {
+        std::tie(feed.screenWidth, feed.screenHeight) = recordedScreen_;
+    }
+    else if (feed.screenWidth != recordedScreen_.first || feed.screenHeight != recordedScreen_.second)
+    {
+        // The same place on a screen of another size.
+        feed.pointer.primaryPosition.x *=
+            static_cast<float>(feed.screenWidth) / static_cast<float>(recordedScreen_.first);
+        feed.pointer.primaryPosition.y *=
+            static_cast<float>(feed.screenHeight) / static_cast<float>(recordedScreen_.second);
+    }
+    feed.backgroundChanges.insert(feed.backgroundChanges.end(), recorded.backgroundChanges.begin(),
+                                  recorded.backgroundChanges.end());
+}
+} // namespace Breakwall

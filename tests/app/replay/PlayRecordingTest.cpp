@@ -1,0 +1,125 @@
+// The recording's lines: what is written reads back bit for bit, and a damaged recording is
+// refused with its file and line.
+#include "app/replay/PlayRecording.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+using Breakwall::PlayRecording;
+using Breakwall::RecordedFrame;
+
+TEST(PlayRecording, WhatIsWrittenReadsBackExactly)
+{
+    PlayRecording written;
+    written.seed = 18446744073709551615ull; // the largest seed
+    written.progress = 7;
+    written.screenWidth = 540;
+    written.screenHeight = 960;
+    written.safeArea = Engine::ScreenRect{0, 40.5f, 540, 860};
+    written.startsPaused = true;
+    written.content = {{"Scenes/Game.json", "0123456789abcdef"}, {"UI/Fill.png", "fedcba9876543210"}};
+    RecordedFrame first;
+    first.seconds = 1.0f / 60.0f;
+    first.pointer.primaryPosition = Engine::Vector2(0.1f, 959.99994f);
+    first.check = 0x8000000000000001ull;
+    RecordedFrame second;
+    second.seconds = 0.23456789f;
+    second.pointer = {true, Engine::Vector2(271.3333f, 12.0f), true, true, 3, true};
+    second.screen = std::make_pair(960, 540);
+    second.backgroundChanges = {true, false, true};
+    written.frames = {first, second};
+
+    std::string text = Breakwall::StartLine(written) + "\n" + Breakwall::ContentLine(written.content) + "\n" +
+                       Breakwall::FrameLine(1, first) + "\n\n" + Breakwall::FrameLine(2, second) + "\n";
+    PlayRecording read;
+    std::string error;
+    ASSERT_TRUE(read.Parse(text, "play.jsonl", error)) << error << "\n" << text;
+    EXPECT_EQ(read.seed, written.seed);
+    EXPECT_EQ(read.progress, 7);
+    EXPECT_EQ(read.screenWidth, 540);
+    EXPECT_EQ(read.screenHeight, 960);
+    ASSERT_TRUE(read.safeArea);
+    EXPECT_EQ(read.safeArea->y, 40.5f);
+    EXPECT_TRUE(read.startsPaused);
+    EXPECT_EQ(read.content, written.content);
+    ASSERT_EQ(read.frames.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const RecordedFrame& a = written.frames[i];
+        const RecordedFrame& b = read.frames[i];
+        EXPECT_EQ(a.seconds, b.seconds) << i; // bit for bit, not nearly
+        EXPECT_EQ(a.pointer.primaryPosition, b.pointer.primaryPosition) << i;
+        EXPECT_EQ(a.pointer.primaryHeld, b.pointer.primaryHeld) << i;
+        EXPECT_EQ(a.pointer.secondaryHeld, b.pointer.secondaryHeld) << i;
+        EXPECT_EQ(a.pointer.middleHeld, b.pointer.middleHeld) << i;
+        EXPECT_EQ(a.pointer.touchCount, b.pointer.touchCount) << i;
+        EXPECT_EQ(a.pointer.backHeld, b.pointer.backHeld) << i;
+        EXPECT_EQ(a.screen, b.screen) << i;
+        EXPECT_EQ(a.backgroundChanges, b.backgroundChanges) << i;
+        EXPECT_EQ(a.check, b.check) << i;
+    }
+}
+
+TEST(PlayRecording, ADamagedRecordingIsRefusedAtItsLine)
+{
+    const std::string start =
+        R"({"recording":"breakwall","version":1,"seed":3,"progress":0,"screen":[1080,1920],"paused":false})";
+    const std::string frame = R"({"frame":1,"dt":0.0166,"x":1,"y":2,"held":false,"touches":0})";
+    struct Case
+    {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "play.jsonl: not a recording: it is empty"},
+        {R"({"t":1.0,"down":true})", "play.jsonl:1: not a recording of a play"},
+        {R"({"recording":"breakwall","version":2,"seed":3,"progress":0,"screen":[1,1]})",
+         "play.jsonl:1: the recording is of version 2; this game reads version 1"},
+        {R"({"recording":"breakwall","version":1,"seed":-3,"progress":0,"screen":[1,1]})",
+         "play.jsonl:1: \"seed\" must be"},
+        {R"({"recording":"breakwall","version":1,"seed":3,"progress":0,"screen":[0,1]})",
+         "play.jsonl:1: \"screen\" must be"},
+        {start + "\n" + frame + "\n" + R"({"frame":3,"dt":0.0166,"x":1,"y":2,"held":false,"touches":0})",
+         "play.jsonl:3: expected frame 2 here, found 3"},
+        {start + "\n" + R"({"frame":1,"dt":0,"x":1,"y":2,"held":false,"touches":0})", "play.jsonl:2: \"dt\" must be"},
+        {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"held":false,"touches":0})", "play.jsonl:2: \"y\" must be"},
+        {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":2,"touches":0})", "play.jsonl:2: missing \"held\""},
+        {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":2,"held":false,"touches":-1})",
+         "play.jsonl:2: \"touches\" must be"},
+        {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":2,"held":false,"touches":0,"pause":[1]})",
+         "play.jsonl:2: \"pause\" must be"},
+        {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":2,"held":false,"touches":0,"check":"xyz"})",
+         "play.jsonl:2: \"check\" must be 16 hex digits"},
+        {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":2,"held":false,"touches":0,"jump":true})",
+         "play.jsonl:2: unknown member \"jump\""},
+        {start + "\n" + R"({"content":{"a.json":"12"}})", "play.jsonl:2: the hash of \"a.json\" must be"},
+        {start + "\nnot json", "play.jsonl:2: expected one JSON object per line"},
+    };
+    for (const Case& c : cases)
+    {
+        PlayRecording recording;
+        std::string error;
+        EXPECT_FALSE(recording.Parse(c.text, "play.jsonl", error)) << c.text;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    }
+}
+
+TEST(PlayRecording, AFileHashChangesWithAnyByteAndIsEmptyForNoFile)
+{
+    namespace fs = std::filesystem;
+    fs::path file = fs::temp_directory_path() / ("breakwall_hash_" + std::to_string(getpid()));
+    std::ofstream(file) << "{\"type\":\"InputConfig\"}";
+    std::string before = Breakwall::FileHash(file.string());
+    std::ofstream(file) << "{\"type\":\"InputConfig\" }";
+    std::string after = Breakwall::FileHash(file.string());
+    fs::remove(file);
+    EXPECT_EQ(before.size(), 16u);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(Breakwall::FileHash(file.string()), "");
+}
+} // namespace
