@@ -41,7 +41,8 @@ public:
 
     // The mixer installed on `world`, or nullptr.
     static AudioMixer* Of(const World* world);
-    // Becomes `world`'s audio step; Uninstall stops every voice and leaves the world.
+    // Becomes `world`'s audio step; Uninstall stops every voice and leaves the world. The mixer
+    // must go before the world it is installed on (declare it after the world).
     void Install(World& world);
     void Uninstall();
 

@@ -201,17 +201,16 @@ TEST_F(MixerTest, SpatialSourcesArePannedAndFadeWithDistanceFromTheListener)
         {{0, 0, 1}, -1, 1},     // to the left, nearer than the near distance
         {{100, 0, 0}, 0, 0.1f}, // ahead, beyond the far distance
     };
-    float pans[3] = {};
-    for (int i = 0; i < 3; ++i)
+    std::vector<Engine::VoiceSettings> starts;
+    backend->SetStartListener([&starts](const Engine::AudioClip&, const Engine::VoiceSettings& settings)
+                              { starts.push_back(settings); });
+    for (size_t i = 0; i < std::size(cases); ++i)
     {
         AudioSource* source = Source("Source", Tone(1), cases[i].at);
         source->SetSpatial(true, 2, 20);
-        int index = 0;
-        backend->SetStartListener([&](const Engine::AudioClip&, const Engine::VoiceSettings& settings)
-                                  { pans[i] = settings.pan, ++index; });
         source->Play();
-        EXPECT_EQ(index, 1);
-        EXPECT_NEAR(pans[i], cases[i].pan, 1e-4f) << i;
+        ASSERT_EQ(starts.size(), i + 1);
+        EXPECT_NEAR(starts[i].pan, cases[i].pan, 1e-4f) << i;
         EXPECT_NEAR(mixer->CurrentGain(*source), cases[i].gain, 1e-4f) << i;
         source->Stop();
     }
