@@ -1,8 +1,10 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 
+#include "engine/base/AllocationCounter.h"
 #include "engine/base/Log.h"
 
 namespace Engine
@@ -10,6 +12,12 @@ namespace Engine
 namespace
 {
 World* currentWorld = nullptr;
+
+using FigureClock = std::chrono::steady_clock;
+double SecondsSince(FigureClock::time_point start)
+{
+    return std::chrono::duration<double>(FigureClock::now() - start).count();
+}
 // More steps than this in one frame means the game fell behind; the rest of the time is dropped.
 constexpr int MaxPhysicsStepsPerFrame = 8;
 
@@ -537,6 +545,7 @@ void World::RunPhysicsSteps()
         }
         clock_.physicsTime += Time::FixedDeltaTime;
         clock_.inPhysicsStep = true;
+        const FigureClock::time_point stepStart = FigureClock::now();
         for (size_t i = 0, count = components_.size(); i < count; ++i)
             if (Component* component = components_[i])
                 if (component->firstFrameDone_ && component->enabledInWorld_ && !component->destroyRequested_)
@@ -548,6 +557,8 @@ void World::RunPhysicsSteps()
         }
         routines_.ResumeAfterPhysicsStep();
         clock_.inPhysicsStep = false;
+        lastFrame_.physicsStepSeconds = SecondsSince(stepStart);
+        ++lastFrame_.physicsSteps;
     }
 }
 
@@ -563,6 +574,9 @@ void World::RunFrameHooks(bool paused)
 void World::RunFrame(float unscaledDeltaTime)
 {
     MakeCurrent();
+    const FigureClock::time_point frameStart = FigureClock::now();
+    const uint64_t allocationsBefore = AllocationCounter::Total();
+    lastFrame_.physicsSteps = 0;
 
     // 1. Platform events and the pointer of the frame (it sees the clock of the frame before).
     if (platform)
@@ -611,6 +625,30 @@ void World::RunFrame(float unscaledDeltaTime)
 
     // 9. Deferred destruction.
     FlushDestroyed();
+
+    lastFrame_.frameSeconds = SecondsSince(frameStart);
+    lastFrame_.allocations =
+        AllocationCounter::Counting() ? static_cast<int64_t>(AllocationCounter::Total() - allocationsBefore) : -1;
+}
+
+size_t World::ObjectCount() const
+{
+    struct Counter
+    {
+        static size_t Tree(const SceneObject& object)
+        {
+            if (object.IsDestroyRequested())
+                return 0;
+            size_t count = 1;
+            for (const auto& child : object.Children())
+                count += Tree(*child);
+            return count;
+        }
+    };
+    size_t count = 0;
+    for (const auto& root : roots_)
+        count += Counter::Tree(*root);
+    return count;
 }
 
 void World::SetPaused(bool paused)

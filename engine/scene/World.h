@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/FrameStatistics.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Systems.h"
@@ -105,6 +106,12 @@ public:
     // Destroys what is marked now, outside a frame (tests and shutdown).
     void FlushDestroyed();
 
+    // ---- figures
+    // What the last frame took (see FrameStatistics.h).
+    const FrameStatistics& LastFrame() const { return lastFrame_; }
+    // The scene objects in the world now, not counting those on their way out.
+    size_t ObjectCount() const;
+
     Clock& GetClock() { return clock_; }
     const Clock& GetClock() const { return clock_; }
     RoutineScheduler& Routines() { return routines_; }
@@ -137,6 +144,7 @@ private:
     void ReleaseScratch();
 
     Clock clock_;
+    FrameStatistics lastFrame_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_; // every component in the world, in creation order

@@ -90,6 +90,9 @@ void UIInput::Dispatch(World& world)
         if (UIInteractable* pressed = pressed_.Get())
             pressed->pressed_ = pressed->pointerOver_ = false;
         pressed_ = nullptr;
+        // Choosing an entry, or closing the list by a press elsewhere, is a press on the dropdown.
+        if (pressedNow)
+            pressKept = open->keepsPress;
         open->HandleListPointer(pressedNow, held, pixel);
         return;
     }

@@ -34,6 +34,9 @@ public:
     bool IsPressed() const { return pressed_ && pointerOver_; }
     // White, `pressedTint` or `disabledTint`, as the widget is now.
     Color CurrentTint() const;
+    // Whether a press that begins on the widget (or on its open list) is the widget's alone.
+    bool KeepsPress() const { return keepsPress; }
+    void SetKeepsPress(bool value) { keepsPress = value; }
 
     void OnDisable() override;
 
@@ -49,8 +52,9 @@ private:
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
     // Played (as a one-shot, so that it outlives a screen the click closes) on every click.
     Ref<AudioSource> clickSound;
-    // A press that begins on the widget is the widget's alone: the game's own reading of the
-    // pointer passes it by until it is lifted (UIInput::PressKeptByWidget). A pause button
+    // A press that begins on the widget, or on a dropdown's open list, is the widget's alone:
+    // the game's own reading of the pointer passes it by until it is lifted
+    // (UIInput::PressKeptByWidget). A pause button
     // keeps its presses, so that pressing it neither starts the level nor fires.
     bool keepsPress = false;
 

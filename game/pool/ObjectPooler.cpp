@@ -88,4 +88,18 @@ void ObjectPooler::DestroyObject(Engine::SceneObject* obj)
     found->second.Objects().push_back(obj);
     obj->SetActive(false);
 }
+
+int ObjectPooler::LentCount(PolledObjectType type) const
+{
+    auto found = pools.find(type);
+    Engine::SceneObject* container = found == pools.end() ? nullptr : found->second.Container();
+    if (!container)
+        return 0;
+    // The pool's objects stay under its container; the lent ones are the active ones.
+    int lent = 0;
+    for (const auto& child : container->Children())
+        if (child->ActiveSelf() && !child->IsDestroyRequested())
+            ++lent;
+    return lent;
+}
 } // namespace ObjectPool

@@ -30,6 +30,8 @@ public:
     // for an object without an IPooledObject component, std::out_of_range for a kind without a
     // pool; the pool is then unchanged.
     void DestroyObject(Engine::SceneObject* obj);
+    // How many objects of `type` are lent out now (0 for a kind without a pool).
+    int LentCount(PolledObjectType type) const;
 
 private:
     void InitPool();

@@ -189,6 +189,28 @@ TEST_F(DropdownTest, OpenListTakesThePointerAlone)
     EXPECT_EQ(clicks, 1);
 }
 
+// A dropdown that keeps its presses keeps those on its open list too: choosing an entry is not
+// a press for the game.
+TEST_F(DropdownTest, KeepsThePressesOnItsOpenListWhenItKeepsItsOwn)
+{
+    dropdown->AddOptions({"a", "b"});
+    for (bool keeps : {false, true})
+    {
+        SCOPED_TRACE(keeps ? "keeps its presses" : "does not keep them");
+        dropdown->SetKeepsPress(keeps);
+        Frame(true, Middle);
+        EXPECT_EQ(UIInput::PressKeptByWidget(), keeps);
+        Frame(false, Middle);
+        ASSERT_TRUE(dropdown->IsOpen());
+        Frame(true, Entry(1));
+        EXPECT_EQ(UIInput::PressKeptByWidget(), keeps);
+        Frame(false, Entry(1));
+        EXPECT_FALSE(UIInput::PressKeptByWidget());
+        EXPECT_FALSE(dropdown->IsOpen());
+    }
+    EXPECT_EQ(changes, std::vector<int>{1});
+}
+
 TEST_F(DropdownTest, LongListScrollsWhenDragged)
 {
     std::vector<std::string> many;

@@ -47,12 +47,14 @@ TEST(PoolTest, AnEmptyPoolGrowsAndThenReusesInTheOrderOfReturn)
     EXPECT_NE(a, c);
     EXPECT_EQ(container.ChildCount(), 3u);
     EXPECT_EQ(a->Parent(), &container);
+    EXPECT_EQ(play.Pooler().LentCount(Bullet), 3);
 
     for (Engine::SceneObject* returned : {a, b, c})
     {
         play.Pooler().DestroyObject(returned);
         EXPECT_FALSE(returned->ActiveSelf());
     }
+    EXPECT_EQ(play.Pooler().LentCount(Bullet), 0);
     EXPECT_EQ(play.Pooler().GetObject(Bullet), a);
     EXPECT_EQ(play.Pooler().GetObject(Bullet), b);
     EXPECT_EQ(play.Pooler().GetObject(Bullet), c);
