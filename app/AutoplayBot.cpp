@@ -16,17 +16,20 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelsController.h"
 #include "game/ui/PauseMenu.h"
+#include "game/walls/DestructibleWall.h"
 #include "game/walls/WallBase.h"
 
 namespace Breakwall
 {
 namespace
 {
-constexpr float LookAhead = 26.0f;  // how far ahead the bot plans its lane
-constexpr float Margin = 0.75f;     // room kept between the character and a wall's edge
-constexpr float MaxSwipe = 0.3f;    // the largest swipe it makes, in normalised screen units
-constexpr float SteerGain = 0.35f;  // swipe per unit of offset still to go
-constexpr double ButtonDelay = 3.0; // seconds of game time between a level's end and a tap
+constexpr float LookAhead = 26.0f;    // how far ahead the bot plans its lane
+constexpr float Margin = 0.75f;       // room kept between the character and a wall's edge
+constexpr float BodyHalfWidth = 0.5f; // the least: its body's half width and a little more
+constexpr float RowDepth = 3.0f;      // walls this close along the road are passed as one row
+constexpr float MaxSwipe = 0.3f;      // the largest swipe it makes, in normalised screen units
+constexpr float SteerGain = 0.35f;    // swipe per unit of offset still to go
+constexpr double ButtonDelay = 3.0;   // seconds of game time between a level's end and a tap
 } // namespace
 
 void AutoplayBot::StudyLevel(Varnello::Level& level)
@@ -38,10 +41,11 @@ void AutoplayBot::StudyLevel(Varnello::Level& level)
     roadWidth = road.Width();
     Engine::SplinePath* path = road.RoadSpline();
     float length = path->Length();
-    // Walls that kill and cannot be shot down are the ones to steer around.
+    // Walls that kill and leave room beside them are steered around; a wall across the whole
+    // road is shot down.
     for (const Engine::Ref<Varnello::WallBase>& wall : level.GetContainedWalls())
     {
-        if (!wall || !wall->isKilling || !dynamic_cast<Varnello::NonDestructibleWall*>(wall.Get()))
+        if (!wall || !wall->isKilling)
             continue;
         Engine::Vector3 position = wall->GetTransform().Position();
         // The nearest point of the road, by a coarse then a fine search.
@@ -62,31 +66,75 @@ void AutoplayBot::StudyLevel(Varnello::Level& level)
         float half = 1.6f;
         if (auto* box = wall->GetComponent<Engine::BoxCollider>())
             half = box->Size().x * 0.5f * wall->GetTransform().LossyScale().x;
+        bool spansRoad = lateral - half <= -roadWidth * 0.5f + 0.5f && lateral + half >= roadWidth * 0.5f - 0.5f;
+        if (spansRoad && dynamic_cast<Varnello::DestructibleWall*>(wall.Get()))
+            continue;
         obstacles.push_back({static_cast<float>(best) * length, lateral - half, lateral + half, wall.Get()});
     }
+    std::sort(obstacles.begin(), obstacles.end(),
+              [](const Obstacle& a, const Obstacle& b) { return a.distance < b.distance; });
 }
+
+namespace
+{
+// The parts of [from, to] that none of `blocked` covers, in order.
+std::vector<std::pair<float, float>> FreeParts(float from, float to, std::vector<std::pair<float, float>> blocked)
+{
+    std::sort(blocked.begin(), blocked.end());
+    std::vector<std::pair<float, float>> free;
+    float at = from;
+    for (auto [start, end] : blocked)
+    {
+        if (start > at)
+            free.emplace_back(at, std::min(start, to));
+        at = std::max(at, end);
+        if (at >= to)
+            break;
+    }
+    if (at < to)
+        free.emplace_back(at, to);
+    return free;
+}
+} // namespace
 
 float AutoplayBot::TargetOffset(float distance, float offset) const
 {
     float limit = roadWidth * 0.5f - 0.45f;
+    // The nearest wall ahead, with the walls standing level with it: one row to pass.
+    const Obstacle* first = nullptr;
     for (const Obstacle& obstacle : obstacles)
-    {
-        float ahead = obstacle.distance - distance;
-        if (ahead < -1.0f || ahead > LookAhead)
-            continue;
-        float leftRoom = obstacle.left - Margin;   // the best place left of the wall
-        float rightRoom = obstacle.right + Margin; // the best place right of it
-        bool leftFits = leftRoom >= -limit;
-        bool rightFits = rightRoom <= limit;
-        if (offset > obstacle.left - Margin && offset < obstacle.right + Margin)
+        if (float ahead = obstacle.distance - distance; ahead >= -1.0f && ahead <= LookAhead)
         {
-            if (leftFits && (!rightFits || std::abs(offset - leftRoom) < std::abs(offset - rightRoom)))
-                return std::max(leftRoom - 0.3f, -limit);
-            return std::min(rightRoom + 0.3f, limit);
+            first = &obstacle;
+            break;
         }
-        return offset; // already clear of the next wall: hold the lane
+    if (!first)
+        return offset * 0.98f; // nothing ahead: drift back to the middle
+    // Where the character's middle may be: with room to spare when the row leaves it, else
+    // just clear of the walls (a narrow gap).
+    for (float spare : {Margin, BodyHalfWidth})
+    {
+        std::vector<std::pair<float, float>> blocked;
+        for (const Obstacle& obstacle : obstacles)
+            if (std::abs(obstacle.distance - first->distance) < RowDepth)
+                blocked.emplace_back(obstacle.left - spare, obstacle.right + spare);
+        float best = offset;
+        float nearest = 1e30f;
+        for (auto [start, end] : FreeParts(-limit, limit, blocked))
+        {
+            // The nearest place of this part, a little inside it so that drift does not matter.
+            float inset = std::min(0.3f, (end - start) * 0.5f);
+            float place = std::clamp(offset, start + inset, end - inset);
+            if (std::abs(place - offset) < nearest) // already clear: it holds the lane
+            {
+                nearest = std::abs(place - offset);
+                best = place;
+            }
+        }
+        if (nearest < 1e30f)
+            return best;
     }
-    return offset * 0.98f; // nothing ahead: drift back to the middle
+    return offset;
 }
 
 void AutoplayBot::Steer(float target, float offset, int width, Engine::PointerState& pointer)

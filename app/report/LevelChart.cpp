@@ -72,14 +72,16 @@ bool DrawLevelChart(const LevelSummary& level, const std::string& file, std::str
             x0 = middle - 4;
             x1 = middle + 4;
         }
-        picture.FillRect(x0, y(wall.left), x1, y(wall.right), wall.destructible ? Style::Brick : Style::Block);
+        // Beyond the road's edge (a wall may stand out over the grass) only a little is drawn.
+        float top = y(std::max(wall.left, -half - 0.6f)), bottom = y(std::min(wall.right, half + 0.6f));
+        picture.FillRect(x0, top, x1, bottom, wall.destructible ? Style::Brick : Style::Block);
         if (!wall.destructible)
-            picture.FillRect(x0, y(wall.left), x1, y(wall.left) + 3, Style::Warning);
+            picture.FillRect(x0, top, x1, top + 3, Style::Warning);
         if (wall.destructible)
             picture.Text({(x0 + x1) * 0.5f, y(-half) - 28}, fmt::format("{:.0f}", wall.health), 15, Style::Brick,
                          Picture::Align::Centre, true);
         if (!wall.spansRoad)
-            picture.Text({(x0 + x1) * 0.5f, y(half) + 34}, fmt::format("{:.1f}", wall.Room()), 13, Style::Faint,
+            picture.Text({(x0 + x1) * 0.5f, y(half) + 34}, fmt::format("{:.1f}", wall.room), 13, Style::Faint,
                          Picture::Align::Centre);
     }
 
@@ -124,7 +126,7 @@ bool DrawLevelChart(const LevelSummary& level, const std::string& file, std::str
     }
 
     // ---- bends: the road's turn per unit, as 1 / radius
-    picture.Text({Left, BendTop - 8}, "bends (1 / radius)", 15, Style::Ink);
+    picture.Text({Left, BendTop - 8}, "bends (1 / radius; full height: a radius of 33 units or less)", 15, Style::Ink);
     picture.Line({Left, BendBottom}, {Right, BendBottom}, 1, Style::Rule);
     constexpr size_t Arc = 6;
     for (size_t i = 0; i + Arc < facts.centre.size(); i += 2)
@@ -132,7 +134,7 @@ bool DrawLevelChart(const LevelSummary& level, const std::string& file, std::str
         float turn = std::abs(facts.centre[i + Arc].heading - facts.centre[i].heading);
         turn = std::min(turn, 360.0f - turn);
         float curvature = glm::radians(turn) / static_cast<float>(Arc);
-        float top = BendBottom - std::min(1.0f, curvature / 0.08f) * (BendBottom - BendTop - 12);
+        float top = BendBottom - std::min(1.0f, curvature / 0.03f) * (BendBottom - BendTop - 12);
         float x = axis.X(facts.centre[i + Arc / 2].distance);
         picture.FillRect(x - 1.5f, top, x + 1.5f, BendBottom, Style::Bend);
     }

@@ -143,8 +143,6 @@ LevelFacts StudyLevel(Varnello::Level& level)
         w.depth = size.z;
         w.left = offset - size.x * 0.5f;
         w.right = offset + size.x * 0.5f;
-        w.roomLeft = std::max(0.0f, w.left + half);
-        w.roomRight = std::max(0.0f, half - w.right);
         facts.walls.push_back(w);
     }
     std::sort(facts.walls.begin(), facts.walls.end(),
@@ -169,10 +167,36 @@ LevelFacts StudyLevel(Varnello::Level& level)
                 }
             }
     }
-    // A wall spans the road when the character, however it steers, cannot pass beside it (its
-    // middle keeps to the road, so its body may reach a radius past the edge).
+    // The way past each wall: the free stretches of road beside it and the walls level with it.
+    // A wall spans the road when the character, however it steers, cannot pass (its middle
+    // keeps to the road, so beside the road's edge half its width is enough).
     for (WallFacts& w : facts.walls)
-        w.spansRoad = w.Room() <= facts.characterRadius;
+    {
+        std::vector<std::pair<float, float>> blocked;
+        for (const WallFacts& other : facts.walls)
+            if (std::abs(other.distance - w.distance) < (other.depth + w.depth) * 0.5f)
+                blocked.emplace_back(other.left, other.right);
+        std::sort(blocked.begin(), blocked.end());
+        blocked.emplace_back(half, half); // the road's right edge closes the last stretch
+        bool passable = false;
+        float at = -half;
+        for (auto [start, end] : blocked)
+        {
+            float from = at, to = std::min(start, half);
+            if (to > from)
+            {
+                bool atEdge = from <= -half || to >= half;
+                passable = passable || to - from >= (atEdge ? 1.0f : 2.0f) * facts.characterRadius;
+                if (to - from > w.room)
+                {
+                    w.room = to - from;
+                    w.roomAt = (from + to) * 0.5f;
+                }
+            }
+            at = std::max(at, end);
+        }
+        w.spansRoad = !passable;
+    }
     return facts;
 }
 } // namespace Breakwall

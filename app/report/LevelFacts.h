@@ -25,16 +25,17 @@ struct WallFacts
     float depth = 0;           // along the road
     float left = 0, right = 0; // sideways extent on the road's centre line frame (+ right)
     float health = 0;          // what a destructible wall starts with
-    float roomLeft = 0;        // free road beside it, on each side
-    float roomRight = 0;
+    // The widest stretch of road left free beside it by it and the walls level with it, and
+    // where that stretch's middle is (+ right).
+    float room = 0;
+    float roomAt = 0;
     bool spansRoad = false;      // no way past but to shoot it down
     Engine::Vector3 position{0}; // world, for the overview
     Engine::Quaternion rotation{1, 0, 0, 0};
     Engine::Ref<Varnello::WallBase> wall; // the live wall while its run lasts
 
-    // The wider free side ("left" or "right") and how wide it is.
-    float Room() const { return roomLeft > roomRight ? roomLeft : roomRight; }
-    const char* SafeSide() const { return roomLeft > roomRight ? "left" : "right"; }
+    // Where the way past it is: "left", "middle" or "right".
+    const char* SafeSide() const { return roomAt < -1 ? "left" : roomAt > 1 ? "right" : "middle"; }
 };
 
 struct RoadPoint

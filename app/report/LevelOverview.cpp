@@ -21,10 +21,10 @@ namespace
 using Engine::Vector2;
 using Engine::Vector3;
 
-constexpr float Scale = 5.0f;      // pixels per unit
-constexpr float StripLength = 120; // units of road per strip
-constexpr float StripWidth = 36;   // units across a strip
-constexpr float Gutter = 22;       // pixels between strips
+constexpr float Scale = 5.0f;         // pixels per unit
+constexpr float MaxStripLength = 120; // units of road per strip, at most
+constexpr float StripWidth = 36;      // units across a strip
+constexpr float Gutter = 22;          // pixels between strips
 constexpr float Top = 78, Bottom = 34, Side = 24;
 
 // One strip: the piece of the world it shows and where it stands in the picture.
@@ -127,17 +127,19 @@ bool DrawLevelOverview(const LevelFacts& facts, int index, const std::string& fi
         error = "the level has no road to draw";
         return false;
     }
-    int strips = std::max(1, static_cast<int>(std::ceil(facts.roadLength / StripLength)));
+    // Strips of equal length, so that the last is not a stub.
+    int strips = std::max(1, static_cast<int>(std::ceil(facts.roadLength / MaxStripLength)));
+    float stripLength = std::ceil(facts.roadLength / static_cast<float>(strips));
     float stripPixels = StripWidth * Scale;
     auto width =
         static_cast<int>(Side * 2 + static_cast<float>(strips) * stripPixels + static_cast<float>(strips - 1) * Gutter);
-    auto height = static_cast<int>(Top + StripLength * Scale + Bottom);
+    auto height = static_cast<int>(Top + stripLength * Scale + Bottom);
     Picture picture(width, height, Style::Paper);
     picture.Text({Side, 34}, fmt::format("Level {} from above", index), 24, Style::Ink, Picture::Align::Left, true);
     picture.Text({Side, 60},
                  fmt::format("road {:.0f} units in strips of {:.0f}, start at the bottom left; {} walls to shoot "
                              "(red, with health), {} to avoid (dark)",
-                             facts.roadLength, StripLength, facts.WallsToShoot(), facts.WallsToAvoid()),
+                             facts.roadLength, stripLength, facts.WallsToShoot(), facts.WallsToAvoid()),
                  15, Style::Faint);
     for (int i = 0; i < strips; ++i)
     {
@@ -145,10 +147,10 @@ bool DrawLevelOverview(const LevelFacts& facts, int index, const std::string& fi
         strip.x0 = Side + static_cast<float>(i) * (stripPixels + Gutter);
         strip.x1 = strip.x0 + stripPixels;
         strip.y0 = Top;
-        strip.y1 = Top + StripLength * Scale;
+        strip.y1 = Top + stripLength * Scale;
         // The strip follows its piece of the road: centred on it sideways, starting where it starts.
-        size_t from = std::min(facts.centre.size() - 1, static_cast<size_t>(static_cast<float>(i) * StripLength));
-        size_t to = std::min(facts.centre.size() - 1, static_cast<size_t>(static_cast<float>(i + 1) * StripLength));
+        size_t from = std::min(facts.centre.size() - 1, static_cast<size_t>(static_cast<float>(i) * stripLength));
+        size_t to = std::min(facts.centre.size() - 1, static_cast<size_t>(static_cast<float>(i + 1) * stripLength));
         float minX = 1e30f, maxX = -1e30f;
         for (size_t k = from; k <= to; ++k)
         {

@@ -129,6 +129,7 @@ LevelPlay PlayLevel(int index, bool bot, uint64_t seed, double maxSeconds, const
             play.started = true;
             play.facts = StudyLevel(*level);
             play.burstTimes.assign(play.facts.walls.size(), -1);
+            play.firstHitTimes.assign(play.facts.walls.size(), -1);
         }
         if (!play.started)
             continue;
@@ -155,10 +156,13 @@ LevelPlay PlayLevel(int index, bool bot, uint64_t seed, double maxSeconds, const
             }
         }
         for (size_t i = 0; i < play.facts.walls.size(); ++i)
-            if (play.burstTimes[i] < 0)
-                if (auto* wall = dynamic_cast<Varnello::DestructibleWall*>(play.facts.walls[i].wall.Get());
-                    wall && wall->IsDestructed())
+            if (auto* wall = dynamic_cast<Varnello::DestructibleWall*>(play.facts.walls[i].wall.Get()))
+            {
+                if (play.firstHitTimes[i] < 0 && wall->CurrentHealth() < wall->StartHealth())
+                    play.firstHitTimes[i] = now;
+                if (play.burstTimes[i] < 0 && wall->IsDestructed())
                     play.burstTimes[i] = now;
+            }
     }
     platform.EndRun();
     if (!play.started && play.error.empty())

@@ -29,7 +29,8 @@ struct LevelPlay
     std::string clashedWith; // the wall the character ran into, when it did
     LevelFacts facts;        // measured right after the level was made
     std::vector<TrackPoint> track;
-    std::vector<double> burstTimes; // per wall of `facts`; -1 for walls that never burst
+    std::vector<double> burstTimes;    // per wall of `facts`; -1 for walls that never burst
+    std::vector<double> firstHitTimes; // when each wall first lost health; -1 for never
 
     double RunningTime() const { return finishTime >= 0 && startTime >= 0 ? finishTime - startTime : -1; }
     // When the character's front reached wall `index` (-1 when it never did).

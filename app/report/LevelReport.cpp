@@ -38,8 +38,9 @@ std::string Markdown(const std::vector<LevelSummary>& levels)
         "Every level played headless by the bot and with a single tap and no play after it "
         "(`breakwall --report`). *Time*: from the first press to the finish gate. *Margin*: for a "
         "wall to shoot (it spans the road), the seconds between its burst and the moment the "
-        "bot's character would have reached it; *shots*: the shots the player can fire at it "
-        "before reaching it (from when the wall before it burst and it came within range). "
+        "bot's character would have reached it; *shots*: the shots that can hit it before it is "
+        "reached, counted from its first hit (once the wall before it is down, it is in range and the road "
+        "before it straight enough). "
         "*Room*: for a wall to avoid, the free road on its wider side. *Bend*: the tightest "
         "radius of the road.\n\n"
         "| level | time s | to shoot | to avoid | least margin | least room | bend | bot | without play | "
@@ -76,7 +77,7 @@ std::string Markdown(const std::vector<LevelSummary>& levels)
             else
                 out += fmt::format("| {} | {:.0f} | avoid | {} | {} | - | - | {:.1f} {} | {} |\n", wall.name,
                                    wall.distance, across, wall.destructible ? fmt::format("{:.0f}", wall.health) : "-",
-                                   wall.Room(), wall.SafeSide(),
+                                   wall.room, wall.SafeSide(),
                                    row.clearance > 1e29f ? "-" : fmt::format("{:.2f}", row.clearance));
         }
     }

@@ -21,7 +21,7 @@ float LevelSummary::MinRoom() const
     float least = 1e30f;
     for (const WallRow& row : rows)
         if (!Facts().walls[row.wall].spansRoad)
-            least = std::min(least, Facts().walls[row.wall].Room());
+            least = std::min(least, Facts().walls[row.wall].room);
     return least;
 }
 
@@ -34,18 +34,6 @@ std::string LevelSummary::IdleOutcome() const
     return idle.result;
 }
 
-namespace
-{
-// The first time the character came within `range` of `distance` along the road.
-double InRangeTime(const LevelPlay& play, float distance, float range)
-{
-    for (const TrackPoint& point : play.track)
-        if (distance - point.distance <= range)
-            return point.time;
-    return -1;
-}
-} // namespace
-
 LevelSummary Summarise(int index, LevelPlay bot, LevelPlay idle)
 {
     LevelSummary summary;
@@ -55,9 +43,9 @@ LevelSummary Summarise(int index, LevelPlay bot, LevelPlay idle)
     const LevelPlay& play = summary.bot;
     const LevelFacts& facts = play.facts;
 
-    // Bullets go into the first standing wall ahead, so a wall to shoot is fired at from when the
-    // wall before it burst (or the run started) and it is within the bullets' range.
-    double open = play.startTime;
+    // A wall to shoot can be hit once the wall before it is down, it is within the bullets'
+    // range and the road before it is straight enough for them to reach it: in the bot's run,
+    // which fires from the start, that is when it was first hit.
     for (size_t i = 0; i < facts.walls.size(); ++i)
     {
         const WallFacts& wall = facts.walls[i];
@@ -68,14 +56,12 @@ LevelSummary Summarise(int index, LevelPlay bot, LevelPlay idle)
         row.shotDown = row.burst >= 0 && (row.reach < 0 || row.burst <= row.reach);
         if (wall.spansRoad)
         {
-            double from = std::max(open, InRangeTime(play, wall.distance, facts.bulletRange));
+            double from = i < play.firstHitTimes.size() ? play.firstHitTimes[i] : -1;
             double until = row.reach >= 0 ? row.reach : (play.track.empty() ? from : play.track.back().time);
-            // One shot at the window's start and one every delay after it, before the reach.
-            if (facts.shotDelay > 0 && until > from)
+            // One shot at its first hit and one every delay after it, before the reach.
+            if (from >= 0 && facts.shotDelay > 0 && until > from)
                 row.shots = static_cast<int>(std::ceil((until - from) / facts.shotDelay - 1e-6));
             row.margin = row.shotDown && row.reach >= 0 ? row.reach - row.burst : 0;
-            if (row.burst >= 0)
-                open = row.burst;
         }
         else
             row.clearance = play.Clearance(i);

@@ -15,7 +15,7 @@ struct WallRow
     size_t wall = 0;   // in facts.walls
     double reach = -1; // when the bot's character reached it (-1: never)
     double burst = -1; // when it burst (-1: never)
-    int shots = 0;     // shots the player can fire at it before reaching it
+    int shots = 0;     // shots that can hit it before it is reached, from its first hit on
     double margin = 0; // a wall to shoot: seconds between its burst and reaching it (the bot's run)
     bool shotDown = false;
     float clearance = 0; // a wall to avoid: how far the bot's character kept from it

@@ -3,13 +3,13 @@
 # chart of one level and the overviews of three levels. Look at the pictures before committing.
 #
 #   tools/levels/update-docs.sh            (from anywhere; BUILD_DIR=build/release by default)
-#   CHART=5 OVERVIEWS="1 6 12" tools/levels/update-docs.sh
+#   CHART=5 OVERVIEWS="1 4 7" tools/levels/update-docs.sh
 set -eu
 
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build/release}
-CHART=${CHART:-6}
-OVERVIEWS=${OVERVIEWS:-"1 6 12"}
+CHART=${CHART:-12}
+OVERVIEWS=${OVERVIEWS:-"2 6 9"}
 OUT=docs/levels
 BREAKWALL=$BUILD_DIR/app/breakwall
 [ -x "$BREAKWALL" ] || { echo "update-docs: build first (scripts/build.sh)" >&2; exit 1; }

@@ -19,7 +19,6 @@ LevelPlay Played(const std::string& result)
     facts.roadWidth = 6;
     facts.characterRadius = 0.4f;
     facts.shotDelay = 0.1f;
-    facts.bulletRange = 100;
     WallFacts shoot;
     shoot.name = "Shoot";
     shoot.destructible = true;
@@ -35,7 +34,8 @@ LevelPlay Played(const std::string& result)
     avoid.depth = 1.6f;
     avoid.left = 0;
     avoid.right = 3.2f;
-    avoid.roomLeft = 3;
+    avoid.room = 3;
+    avoid.roomAt = -1.5f;
     facts.walls = {shoot, avoid};
     // Ten units a second from the start, keeping to the left half at the second wall.
     for (int i = 0; i <= 150; ++i)
@@ -44,6 +44,7 @@ LevelPlay Played(const std::string& result)
         play.track.push_back({1 + i * 0.1, distance, distance > 80 ? -1.5f : 0.0f});
     }
     play.burstTimes = {4.5, -1};
+    play.firstHitTimes = {2.0, -1};
     return play;
 }
 } // namespace
@@ -57,7 +58,7 @@ TEST(LevelSummary, AWallToShootHasItsMarginAndShotsAndAWallToAvoidItsRoomAndClea
     EXPECT_NEAR(shoot.reach, 6.9, 1e-9);
     EXPECT_TRUE(shoot.shotDown);
     EXPECT_NEAR(shoot.margin, 6.9 - 4.5, 1e-9);
-    EXPECT_EQ(shoot.shots, 59); // 5.9 s at 0.1 s a shot, in range from the start
+    EXPECT_EQ(shoot.shots, 49); // first hit at 2.0, reached at 6.9: 4.9 s at 0.1 s a shot
     const WallRow& avoid = summary.rows[1];
     EXPECT_NEAR(avoid.clearance, 0 - (-1.5f + 0.4f), 1e-5); // its left edge less the body's right side
     EXPECT_NEAR(summary.MinMargin(), 2.4, 1e-9);
