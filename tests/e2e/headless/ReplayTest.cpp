@@ -150,8 +150,9 @@ TEST(Replay, TheBotsPlayOfEveryLevelReplaysToTheSameTrace)
 TEST(Replay, AReplayOnOtherContentWarnsAndTellsWhereItDeparts)
 {
     TempFolder temp("breakwall-replay-content");
+    // Level 3 (progress index 2) has the bot steering round walls within its first seconds.
     auto [recorded, replayed] =
-        RecordAndReplay("--seconds 12 --level 1 --seed 2 --frame-jitter 1 --autoplay", temp, "play");
+        RecordAndReplay("--seconds 12 --level 2 --seed 2 --frame-jitter 1 --autoplay", temp, "play");
     ExpectSamePlay(recorded, replayed);
 
     // The same play on content where swipes steer harder.
