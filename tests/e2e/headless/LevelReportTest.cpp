@@ -1,5 +1,5 @@
-// The designer tools of the real executable on the real content: the level report and the
-// picture of a level from above.
+// The designer tools on the real content: the level report, the picture of a level from above,
+// and the content check's errors in level files.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -87,5 +87,50 @@ TEST(LevelReport, AnOverviewDrawsTheLevelFromAboveAndBadRequestsAreRefused)
         RunResult refused = RunBreakwall(c.arguments);
         EXPECT_EQ(refused.exitCode, c.status) << refused.output;
         EXPECT_NE(refused.output.find(c.message), std::string::npos) << refused.output;
+    }
+}
+
+TEST(LevelFiles, TheContentCheckNamesTheFileAndThePlaceOfEachMistakeInALevel)
+{
+    TempFolder temp("breakwall-level-check");
+    std::filesystem::copy("assets", temp.path / "assets", std::filesystem::copy_options::recursive);
+    struct Mistake
+    {
+        int level;
+        std::string from, to;
+        const char* says;
+    };
+    const Mistake mistakes[] = {
+        {2, R"("kind": "Killing", "distance": 140)", R"("kind": "Kiling", "distance": 140)",
+         "Levels/Level_2.json: /root/overrides/walls/walls/1/kind: unknown value 'Kiling' of WallKind"},
+        {3, R"("distance": 300, "health": 14)", R"("distance": 900, "health": 14)",
+         "Levels/Level_3.json: /root/overrides/walls/walls/4/distance: wall 4 (Destructible): distance 900 lies "
+         "past the road's end"},
+        {4, R"("distance": 148, "offset": 1.55)", R"("distance": 148, "offset": 3.55)",
+         "Levels/Level_4.json: /root/overrides/walls/walls/2/offset: wall 2 (Killing): offset 3.55 lies outside "
+         "the road"},
+    };
+    for (const Mistake& mistake : mistakes)
+    {
+        std::string file = temp / fmt::format("assets/Levels/Level_{}.json", mistake.level);
+        std::string text = ReadText(file);
+        size_t at = text.find(mistake.from);
+        ASSERT_NE(at, std::string::npos) << mistake.from;
+        std::ofstream(file, std::ios::trunc) << text.replace(at, mistake.from.size(), mistake.to);
+    }
+    std::string command = std::string(CHECK_CONTENT_BINARY) + " " + Quote(temp / "assets") + " 2>&1";
+    RunResult run;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        run.output.append(buffer, n);
+    int status = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << run.output;
+    for (const Mistake& mistake : mistakes)
+    {
+        size_t first = run.output.find(mistake.says);
+        EXPECT_NE(first, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(mistake.says, first + 1), std::string::npos) << "printed once";
     }
 }
