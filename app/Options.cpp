@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <fmt/format.h>
+#include <type_traits>
+
+#include "engine/base/NumberText.h"
 
 namespace Breakwall
 {
@@ -11,10 +14,15 @@ template <class T> bool ParseNumber(const std::string& text, T& value)
 {
     if (text.empty())
         return false;
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
-    auto [last, error] = std::from_chars(begin, end, value);
-    return error == std::errc() && last == end;
+    if constexpr (std::is_floating_point_v<T>)
+        return Engine::ParseNumber(text, value);
+    else
+    {
+        const char* begin = text.data();
+        const char* end = text.data() + text.size();
+        auto [last, error] = std::from_chars(begin, end, value);
+        return error == std::errc() && last == end;
+    }
 }
 } // namespace
 

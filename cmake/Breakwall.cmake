@@ -1,7 +1,13 @@
 # Shared settings and helpers of the Breakwall build.
 
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/web/Web.cmake)
+endif()
+
 find_package(PkgConfig REQUIRED)
-find_package(GTest REQUIRED)
+if(NOT EMSCRIPTEN)
+  find_package(GTest REQUIRED)
+endif()
 find_package(fmt REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(glm REQUIRED)

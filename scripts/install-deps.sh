@@ -12,8 +12,13 @@ PACKAGES=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  # The browser build (scripts/build-web.sh) and its test in a real browser.
+  emscripten dpkg-dev chromium
   "$@"
 )
+# Node and npm run the browser test; a machine may have them from elsewhere than Debian.
+command -v node >/dev/null || PACKAGES+=(nodejs)
+command -v npm >/dev/null || PACKAGES+=(npm)
 
 missing=()
 for package in "${PACKAGES[@]}"; do

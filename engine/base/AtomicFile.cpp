@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/DeviceStorageSetup.h"
 #include "engine/base/Path.h"
 
 namespace Engine
@@ -189,13 +190,17 @@ void AtomicFile::Replace(const std::string& path, std::string_view content)
     StepFailure failure{};
     if (!ReplaceSteps(path, content, failure))
         throw std::system_error(failure.error, std::generic_category(), Describe(path, failure));
+    DeviceStorageSetup::FileReplaced(path);
 }
 
 bool AtomicFile::TryReplace(const std::string& path, std::string_view content, std::string* error)
 {
     StepFailure failure{};
     if (ReplaceSteps(path, content, failure))
+    {
+        DeviceStorageSetup::FileReplaced(path);
         return true;
+    }
     if (error)
         *error = Describe(path, failure);
     return false;

@@ -1,4 +1,5 @@
-// Whole-file replacement that never leaves a half-written file behind.
+// Whole-file replacement that never leaves a half-written file behind; DeviceStorageSetup is told of
+// each replacement that succeeded.
 //
 // The new content goes to a temporary file in the same folder, which is written, flushed and
 // synced to the device, then renamed over the target in one step. A failure at any step leaves

@@ -1,5 +1,7 @@
 #include "engine/base/DeviceStorageSetup.h"
 
+#include <utility>
+
 namespace Engine
 {
 namespace
@@ -14,6 +16,12 @@ MemoryPreferenceStore& BuiltinStore()
 {
     static MemoryPreferenceStore store;
     return store;
+}
+
+DeviceStorageSetup::FileListener& CurrentFileListener()
+{
+    static DeviceStorageSetup::FileListener listener;
+    return listener;
 }
 
 PreferenceStore*& CurrentStore()
@@ -41,5 +49,16 @@ PreferenceStore& DeviceStorage::Preferences()
 void DeviceStorageSetup::SetPreferences(PreferenceStore* store)
 {
     CurrentStore() = store;
+}
+
+void DeviceStorageSetup::SetFileListener(FileListener listener)
+{
+    CurrentFileListener() = std::move(listener);
+}
+
+void DeviceStorageSetup::FileReplaced(const std::string& path)
+{
+    if (const FileListener& listener = CurrentFileListener())
+        listener(path);
 }
 } // namespace Engine

@@ -3,6 +3,7 @@
 // DeviceStorage.h and never sets them.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/DeviceStorage.h"
@@ -16,5 +17,13 @@ public:
     // Installs a store; the caller keeps it alive while it is installed. nullptr restores the
     // built-in in-memory store.
     static void SetPreferences(PreferenceStore* store);
+
+    // ---- written files
+    // Told the path of every file replaced as a whole (AtomicFile) once the replacement is in
+    // place: a platform whose storage must be written through (the browser's) does so then.
+    using FileListener = std::function<void(const std::string& path)>;
+    // One listener at a time; an empty one removes it.
+    static void SetFileListener(FileListener listener);
+    static void FileReplaced(const std::string& path);
 };
 } // namespace Engine

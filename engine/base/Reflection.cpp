@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/NumberText.h"
+
 namespace Engine
 {
 // ---- TypeInfo -----------------------------------------------------------------------------
@@ -128,14 +130,7 @@ template <class F> bool ParseFloating(std::string_view text, F& out)
     text = Trim(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
-    if (text.empty())
-        return false;
-    F value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return false;
-    out = value;
-    return true;
+    return ParseNumber(text, out);
 }
 
 template <class I>

@@ -12,7 +12,7 @@
 // not touch the heap.
 #pragma once
 
-#include <coroutine>
+#include "engine/base/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -67,9 +67,9 @@ class Routine
 public:
     struct promise_type
     {
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(CoroutineHandle<promise_type>::from_promise(*this)); }
+        SuspendAlways initial_suspend() noexcept { return {}; }
+        SuspendAlways final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
 
@@ -80,7 +80,7 @@ public:
         {
             float seconds = 0;
             bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<>) const { detail::RegisterWait(Kind, seconds); }
+            void await_suspend(CoroutineHandle<>) const { detail::RegisterWait(Kind, seconds); }
             void await_resume() const noexcept {}
         };
 
@@ -99,7 +99,7 @@ public:
     }
 
     // Gives up the coroutine to the scheduler.
-    std::coroutine_handle<promise_type> Release()
+    CoroutineHandle<promise_type> Release()
     {
         auto handle = handle_;
         handle_ = {};
@@ -107,7 +107,7 @@ public:
     }
 
 private:
-    explicit Routine(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
-    std::coroutine_handle<promise_type> handle_;
+    explicit Routine(CoroutineHandle<promise_type> handle) : handle_(handle) {}
+    CoroutineHandle<promise_type> handle_;
 };
 } // namespace Engine

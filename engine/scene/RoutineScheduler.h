@@ -1,7 +1,7 @@
 // Keeps the running timed routines and resumes them at the points of the frame they wait for.
 #pragma once
 
-#include <coroutine>
+#include "engine/base/Coroutine.h"
 #include <vector>
 
 #include "engine/scene/Routine.h"
@@ -33,7 +33,7 @@ public:
     void RegisterWait(detail::WaitKind kind, float seconds);
 
 private:
-    using Handle = std::coroutine_handle<Routine::promise_type>;
+    using Handle = CoroutineHandle<Routine::promise_type>;
     struct Slot
     {
         Handle handle;

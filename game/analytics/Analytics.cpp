@@ -1,5 +1,7 @@
 #include "game/analytics/Analytics.h"
 
+#include "engine/base/BackgroundWork.h"
+
 namespace Varnello
 {
 void Analytics::LevelEnd(int index, const std::string& id, LevelResult levelResult)
@@ -31,12 +33,12 @@ void AnalyticsInitializer::InitServices()
     auto preparation = std::make_shared<std::future<int>>(Engine::AnalyticsServices::First().PrepareAsync());
     Engine::TextAnalyticsService* service = &Engine::AnalyticsServices::First();
     // The continuation looks at no status: collection is enabled either way.
-    continuation = std::async(std::launch::async,
-                              [preparation, service]
-                              {
-                                  preparation->wait();
-                                  service->EnableCollection(true);
-                              });
+    continuation = Engine::RunInBackground(
+        [preparation, service]
+        {
+            preparation->wait();
+            service->EnableCollection(true);
+        });
 }
 
 void AnalyticsInitializer::OnDestroy()

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/base/AtomicFile.h"
+#include "engine/base/DeviceStorageSetup.h"
 #include "game/levels/LevelSaveLoadData.h"
 #include "game/persistence/SaveLoadSystem.h"
 #include "tests/game/persistence/PersistenceFixture.h"
@@ -43,6 +44,23 @@ TEST_F(AtomicFileTest, CreatesAndReplacesWholeFiles)
     EXPECT_TRUE(AtomicFile::TryReplace(PathOf("file"), binary));
     EXPECT_EQ(ReadFile("file"), binary);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"file"});
+}
+
+// The browser's storage is written through when told of a replacement; a failed one has changed
+// nothing and tells nothing.
+TEST_F(AtomicFileTest, TellsTheDeviceStorageOfEveryReplacementThatSucceeded)
+{
+    std::vector<std::string> told;
+    Engine::DeviceStorageSetup::SetFileListener([&told](const std::string& path) { told.push_back(path); });
+    AtomicFile::Replace(PathOf("a"), "1");
+    EXPECT_TRUE(AtomicFile::TryReplace(PathOf("b"), "2"));
+    FailAt(Step::Rename, EIO);
+    EXPECT_FALSE(AtomicFile::TryReplace(PathOf("a"), "3"));
+    EXPECT_THROW(AtomicFile::Replace(PathOf("b"), "4"), std::system_error);
+    AtomicFile::SetFaultInjector(nullptr);
+    Engine::DeviceStorageSetup::SetFileListener(nullptr);
+    AtomicFile::Replace(PathOf("a"), "5");
+    EXPECT_EQ(told, (std::vector<std::string>{PathOf("a"), PathOf("b")}));
 }
 
 TEST_F(AtomicFileTest, AFailureAtAnyStepLeavesTheOldFileWhole)

@@ -1,0 +1,429 @@
+// The browser backend.
+//
+// One animation frame: nothing while the page is hidden; nothing when the target frame rate
+// wants fewer frames than the display shows; else one frame of the run (whose first step reads
+// the canvas's size, the safe area, the visibility and the pointer here, and whose rendering
+// step draws the scene and the UI). The browser shows what was drawn when the callback returns.
+#include "engine/platform/web/PagePlatform.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/openal/OpenAlBackend.h"
+#include "engine/base/DeviceStorageSetup.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/PlatformState.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/web/PagePointer.h"
+#include "engine/platform/web/PageStorage.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UIDraw.h"
+
+// clang-format off
+// The safe area's insets in CSS pixels (top, right, bottom, left), measured on a hidden element
+// padded by the page's env(safe-area-inset-*) values.
+EM_JS(void, PageSafeAreaInsets, (double* insets), {
+    var probe = document.getElementById("safe-area-probe");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "safe-area-probe";
+        probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top) env(safe-area-inset-right) " +
+            "env(safe-area-inset-bottom) env(safe-area-inset-left)";
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var values = [style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft];
+    for (var i = 0; i < 4; ++i) HEAPF64[(insets >> 3) + i] = parseFloat(values[i]) || 0;
+});
+
+// A buzz of the phone's vibrator, where the browser has one (it takes a length only).
+EM_JS(void, PageVibrate, (int milliseconds), {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+
+// Tells the page that the first frame is on the canvas (its loading cover goes away).
+EM_JS(void, PageFirstFrameShown, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+// clang-format on
+
+namespace Engine
+{
+namespace
+{
+// A frame that took longer than this (a stall, a tab brought back) counts as this long, so that
+// timed game logic does not leap.
+constexpr double MaxFrameMilliseconds = 250.0;
+// An animation frame that comes this much before the next frame is due still runs it: display
+// frames come with some jitter.
+constexpr double EarlyFrameMilliseconds = 4.0;
+
+double FramePeriodMilliseconds()
+{
+    int rate = Application::TargetFrameRate();
+    return 1000.0 / (rate > 0 ? rate : 60);
+}
+
+PagePointer::Button ButtonOf(unsigned short button)
+{
+    switch (button)
+    {
+    case 1: return PagePointer::Button::Middle;
+    case 2: return PagePointer::Button::Right;
+    default: return PagePointer::Button::Left;
+    }
+}
+// The phone's vibrator as the game's haptic device.
+struct PageVibrator final : HapticDevice
+{
+    void Rumble(float strength, float seconds) override
+    {
+        if (strength > 0)
+            PageVibrate(std::max(1, static_cast<int>(std::lround(seconds * 1000.0f))));
+    }
+};
+} // namespace
+
+struct PagePlatform::Impl
+{
+    explicit Impl(PagePlatform& owner) : owner(owner) {}
+
+    PagePlatform& owner;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    bool imguiStarted = false;
+    Renderer renderer;
+    PagePointer pointer;
+    PageVibrator vibrator;
+    bool hidden = false;
+    double cssWidth = 1, cssHeight = 1;
+    int pixelWidth = 0, pixelHeight = 0;
+    // Animation frame times in milliseconds.
+    double nextFrameDue = -1;
+    double previousFrame = -1;
+    double frameSeconds = 0;
+    bool looping = false;
+
+    bool Open(std::string& error);
+    void ListenToPage();
+    void Close();
+    void ReadSurface();
+    void DrawUi(World& drawn);
+    bool AnimationFrame(double time);
+
+    // ---- the page's events
+    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
+    static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
+    static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
+    static EM_BOOL OnContextLost(int type, const void* reserved, void* self);
+};
+
+// ---- opening and closing -------------------------------------------------------------------------
+
+bool PagePlatform::Impl::Open(std::string& error)
+{
+    // Every file replaced in the data folder is written through to the browser's storage.
+    DeviceStorageSetup::SetFileListener([](const std::string&) { PageStorage::Flush(); });
+
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.premultipliedAlpha = EM_FALSE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    context = emscripten_webgl_create_context(Canvas, &attributes);
+    if (context <= 0)
+    {
+        error = "this browser cannot draw WebGL 2 in the page (it offers no WebGL 2 context)";
+        return false;
+    }
+    emscripten_webgl_make_context_current(context);
+    ReadSurface();
+    if (!renderer.Initialize(error))
+        return false;
+
+    // The UI: ImGui gets no input of its own (the UI reads the engine's pointer) and writes no
+    // files.
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    imguiStarted = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouse | ImGuiConfigFlags_NoMouseCursorChange;
+    UIDraw::Initialize();
+    if (!ImGui_ImplOpenGL3_Init("#version 300 es"))
+    {
+        error = "cannot start the UI's drawing in the page";
+        return false;
+    }
+    renderer.SetOverlay([this](World& drawn) { DrawUi(drawn); });
+
+    EmscriptenVisibilityChangeEvent visibility{};
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
+        hidden = visibility.hidden;
+    ListenToPage();
+    return true;
+}
+
+void PagePlatform::Impl::ListenToPage()
+{
+    emscripten_set_touchstart_callback(Canvas, this, EM_FALSE, OnTouch);
+    emscripten_set_touchmove_callback(Canvas, this, EM_FALSE, OnTouch);
+    emscripten_set_touchend_callback(Canvas, this, EM_FALSE, OnTouch);
+    emscripten_set_touchcancel_callback(Canvas, this, EM_FALSE, OnTouch);
+    // The mouse goes down on the canvas, and moves and comes up anywhere on the page, so that a
+    // release outside the canvas still counts.
+    emscripten_set_mousedown_callback(Canvas, this, EM_FALSE, OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnMouse);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+    emscripten_set_webglcontextlost_callback(Canvas, this, EM_FALSE, OnContextLost);
+}
+
+void PagePlatform::Impl::Close()
+{
+    emscripten_html5_remove_all_event_listeners();
+    if (imguiStarted)
+    {
+        UIDraw::Shutdown();
+        if (ImGui::GetIO().BackendRendererUserData)
+            ImGui_ImplOpenGL3_Shutdown();
+        ImGui::DestroyContext();
+        imguiStarted = false;
+    }
+    renderer.SetOverlay({});
+    if (context > 0)
+    {
+        renderer.Shutdown();
+        emscripten_webgl_destroy_context(context);
+        context = 0;
+    }
+    DeviceStorageSetup::SetFileListener(nullptr);
+}
+
+// ---- the page's events -------------------------------------------------------------------------
+
+// Positions are taken from the page's top-left corner (clientX/Y): the canvas fills the page.
+EM_BOOL PagePlatform::Impl::OnTouch(int type, const EmscriptenTouchEvent* event, void* self)
+{
+    PagePointer& pointer = static_cast<Impl*>(self)->pointer;
+    for (int i = 0; i < event->numTouches; ++i)
+    {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged)
+            continue;
+        const float x = static_cast<float>(touch.clientX), y = static_cast<float>(touch.clientY);
+        switch (type)
+        {
+        case EMSCRIPTEN_EVENT_TOUCHSTART: pointer.TouchDown(touch.identifier, x, y); break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE: pointer.TouchMove(touch.identifier, x, y); break;
+        default: pointer.TouchUp(touch.identifier); break;
+        }
+    }
+    // Handled: the page neither scrolls nor zooms, and makes no mouse events of the touches.
+    return EM_TRUE;
+}
+
+EM_BOOL PagePlatform::Impl::OnMouse(int type, const EmscriptenMouseEvent* event, void* self)
+{
+    PagePointer& pointer = static_cast<Impl*>(self)->pointer;
+    const float x = static_cast<float>(event->clientX), y = static_cast<float>(event->clientY);
+    switch (type)
+    {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN: pointer.MouseButton(ButtonOf(event->button), true, x, y); return EM_TRUE;
+    case EMSCRIPTEN_EVENT_MOUSEUP: pointer.MouseButton(ButtonOf(event->button), false, x, y); return EM_FALSE;
+    default: pointer.MouseMove(x, y); return EM_FALSE;
+    }
+}
+
+EM_BOOL PagePlatform::Impl::OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self)
+{
+    Impl& impl = *static_cast<Impl*>(self);
+    impl.hidden = event->hidden;
+    if (impl.hidden)
+    {
+        // A hidden page gets no more animation frames and may be closed without another word:
+        // the pause goes out now, and then everything to the browser's storage.
+        impl.pointer.ReleaseAll();
+        impl.owner.ChangePaused(true);
+        PageStorage::Flush();
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL PagePlatform::Impl::OnContextLost(int, const void*, void*)
+{
+    Debug::LogError("The browser took the page's WebGL context away; reload the page to go on.");
+    return EM_TRUE;
+}
+
+// ---- each frame --------------------------------------------------------------------------------
+
+void PagePlatform::Impl::ReadSurface()
+{
+    if (emscripten_get_element_css_size(Canvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS || cssWidth < 1 ||
+        cssHeight < 1)
+        return; // not laid out: the game keeps the last size
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MaxPixelRatio);
+    const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    if (width != pixelWidth || height != pixelHeight)
+    {
+        emscripten_set_canvas_element_size(Canvas, width, height);
+        pixelWidth = width;
+        pixelHeight = height;
+    }
+    owner.SetScreenSize(pixelWidth, pixelHeight);
+    if (owner.Options().safeArea)
+        return; // a simulated notch
+
+    // The safe area: the screen less the page's insets (notches, rounded corners, home bar).
+    double insets[4] = {}; // top, right, bottom, left, CSS pixels
+    PageSafeAreaInsets(insets);
+    const double scaleX = pixelWidth / cssWidth, scaleY = pixelHeight / cssHeight;
+    ScreenRect area;
+    area.x = static_cast<float>(insets[3] * scaleX);
+    area.y = static_cast<float>(insets[2] * scaleY);
+    area.width = static_cast<float>(std::max(1.0, pixelWidth - (insets[1] + insets[3]) * scaleX));
+    area.height = static_cast<float>(std::max(1.0, pixelHeight - (insets[0] + insets[2]) * scaleY));
+    PlatformState::SetSafeArea(area);
+}
+
+void PagePlatform::Impl::DrawUi(World& drawn)
+{
+    ImGui_ImplOpenGL3_NewFrame();
+    // The UI works in the game's pixels (origin top-left in ImGui's terms).
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    io.DeltaTime = static_cast<float>(std::max(frameSeconds, 1e-4));
+    ImGui::NewFrame();
+    UIDraw::Draw(drawn);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+bool PagePlatform::Impl::AnimationFrame(double time)
+{
+    if (owner.RunIsOver())
+    {
+        looping = false;
+        owner.EndRun();
+        PageStorage::Flush();
+        return EM_FALSE;
+    }
+    if (hidden)
+    {
+        previousFrame = -1; // the time spent hidden is not game time
+        nextFrameDue = -1;
+        return EM_TRUE;
+    }
+    const double period = FramePeriodMilliseconds();
+    if (nextFrameDue >= 0 && time < nextFrameDue - EarlyFrameMilliseconds)
+        return EM_TRUE;
+    nextFrameDue = nextFrameDue < 0 ? time + period : nextFrameDue + period;
+    if (nextFrameDue < time)
+        nextFrameDue = time + period; // fell behind: no burst of frames to catch up
+    frameSeconds = (previousFrame < 0 ? period : std::min(time - previousFrame, MaxFrameMilliseconds)) / 1000.0;
+    previousFrame = time;
+    owner.RunOneFrame();
+    return EM_TRUE;
+}
+
+// ---- the backend's side of the platform ------------------------------------------------------------
+
+PagePlatform::PagePlatform() : impl_(std::make_unique<Impl>(*this)) {}
+
+PagePlatform::~PagePlatform()
+{
+    Close();
+}
+
+void PagePlatform::StartRun(const PlatformRun& run)
+{
+    BeginRun(run);
+    if (impl_->looping)
+        return;
+    impl_->looping = true;
+    emscripten_request_animation_frame_loop(
+        [](double time, void* self) -> EM_BOOL { return static_cast<Impl*>(self)->AnimationFrame(time); }, impl_.get());
+}
+
+std::unique_ptr<AudioBackend> PagePlatform::OpenSound(int voices, std::string& error)
+{
+    // The toolchain's OpenAL plays on the page's Web Audio (which the page resumes at the
+    // player's first touch).
+    return OpenAlBackend::Open(voices, error);
+}
+
+HapticDevice* PagePlatform::Vibration()
+{
+    return &impl_->vibrator;
+}
+
+bool PagePlatform::OpenDevice(std::string& error)
+{
+    return impl_->Open(error);
+}
+
+void PagePlatform::CloseDevice()
+{
+    impl_->Close();
+}
+
+std::string PagePlatform::DefaultDataFolder(std::string&)
+{
+    return DataFolder;
+}
+
+std::pair<int, int> PagePlatform::DefaultScreenSize() const
+{
+    return {std::max(1, impl_->pixelWidth), std::max(1, impl_->pixelHeight)};
+}
+
+RenderSystem* PagePlatform::FrameRenderer()
+{
+    return &impl_->renderer;
+}
+
+void PagePlatform::PollDevice(PointerState& pointer)
+{
+    Impl& impl = *impl_;
+    impl.ReadSurface();
+    ChangePaused(impl.hidden);
+    pointer = impl.pointer.Pointer(static_cast<float>(impl.cssWidth), static_cast<float>(impl.cssHeight),
+                                   impl.pixelWidth, impl.pixelHeight);
+    impl.pointer.BeginFrame();
+}
+
+bool PagePlatform::DeviceInBackground() const
+{
+    return impl_->hidden;
+}
+
+float PagePlatform::NextFrameSeconds()
+{
+    return static_cast<float>(impl_->frameSeconds);
+}
+
+void PagePlatform::PresentFrame(int64_t frame)
+{
+    if (frame == 1)
+        PageFirstFrameShown();
+}
+} // namespace Engine
