@@ -35,11 +35,12 @@ int main(int argc, char** argv)
     {
         Breakwall::ReportOptions report;
         report.folder = *options.reportDir;
-        report.seed = options.seed.value_or(report.seed);
+        report.plays.seed = options.seed.value_or(report.plays.seed);
+        report.plays.assetsDir = options.assetsDir;
         return Breakwall::RunLevelReport(report);
     }
     if (options.overviewFile)
-        return Breakwall::WriteLevelOverview(options.level.value_or(0), *options.overviewFile);
+        return Breakwall::WriteLevelOverview(options.level.value_or(0), *options.overviewFile, options.assetsDir);
 
     // The one place where the backend is chosen.
     std::unique_ptr<Engine::Platform> platform;

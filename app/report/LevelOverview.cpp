@@ -166,16 +166,19 @@ bool DrawLevelOverview(const LevelFacts& facts, int index, const std::string& fi
     return picture.Save(file, error);
 }
 
-int WriteLevelOverview(int index, const std::string& file)
+int WriteLevelOverview(int index, const std::string& file, const std::optional<std::string>& assetsDir)
 {
+    PlaySettings settings;
+    settings.assetsDir = assetsDir;
+    settings.maxSeconds = 0.3; // the level is made in the first frame; nothing more is played
     namespace fs = std::filesystem;
     fs::path scratch = fs::temp_directory_path() / fmt::format("breakwall-overview-{}", ::getpid());
     Engine::Debug::SetConsoleOutput(false);
     // Past the last level the game draws one at random; a picture names the level it shows.
-    int count = CountLevels(scratch);
+    int count = CountLevels(settings, scratch);
     LevelPlay play;
     if (index < count)
-        play = PlayLevel(index, false, 1, 0.3, scratch);
+        play = PlayLevel(index, false, settings, scratch);
     Engine::Debug::SetConsoleOutput(true);
     std::error_code ignored;
     fs::remove_all(scratch, ignored);

@@ -3,6 +3,7 @@
 // the bottom of the first strip), for designers and the report.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/report/LevelFacts.h"
@@ -13,6 +14,7 @@ namespace Breakwall
 // when it cannot be written.
 bool DrawLevelOverview(const LevelFacts& facts, int index, const std::string& file, std::string& error);
 
-// Makes level `index` headless and draws it; the exit status (0 when the picture is written).
-int WriteLevelOverview(int index, const std::string& file);
+// Makes level `index` headless (from `assetsDir` when given) and draws it; the exit status (0
+// when the picture is written).
+int WriteLevelOverview(int index, const std::string& file, const std::optional<std::string>& assetsDir);
 } // namespace Breakwall

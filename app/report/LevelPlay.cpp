@@ -65,14 +65,15 @@ Varnello::GameState State()
 }
 } // namespace
 
-LevelPlay PlayLevel(int index, bool bot, uint64_t seed, double maxSeconds, const fs::path& folder)
+LevelPlay PlayLevel(int index, bool bot, const PlaySettings& settings, const fs::path& folder)
 {
     LevelPlay play;
     fs::create_directories(folder);
     Options options;
     options.headless = true;
     options.level = index;
-    options.seed = seed;
+    options.seed = settings.seed;
+    options.assetsDir = settings.assetsDir;
     options.dataDir = (folder / "data").string();
     fs::remove_all(*options.dataDir);
     if (bot)
@@ -112,7 +113,7 @@ LevelPlay PlayLevel(int index, bool bot, uint64_t seed, double maxSeconds, const
     // Frames one at a time through the headless platform, as a run of the game makes them.
     Engine::Platform& platform = session.Platform();
     platform.BeginRun(session.RunSetup());
-    while (world.GetClock().gameTime < maxSeconds)
+    while (world.GetClock().gameTime < settings.maxSeconds)
     {
         if (play.resultTime >= 0 && world.GetClock().gameTime > play.resultTime + 0.2)
             break;
@@ -170,10 +171,11 @@ LevelPlay PlayLevel(int index, bool bot, uint64_t seed, double maxSeconds, const
     return play;
 }
 
-int CountLevels(const fs::path& folder)
+int CountLevels(const PlaySettings& settings, const fs::path& folder)
 {
     Options options;
     options.headless = true;
+    options.assetsDir = settings.assetsDir;
     options.dataDir = (folder / "count").string();
     GameSession session(options, std::make_unique<Engine::NullPlatform>());
     std::string error;

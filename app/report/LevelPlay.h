@@ -2,7 +2,9 @@
 // starts the level and no play after it. The level report is made of these.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,11 +42,19 @@ struct LevelPlay
     float Clearance(size_t index) const;
 };
 
-// Plays level `index` (a progress index) headless with a fixed seed, for at most `maxSeconds` of
-// game time: with the bot when `bot`, else with one tap that starts the run. `folder` is a
-// scratch folder for the run's progress file and input.
-LevelPlay PlayLevel(int index, bool bot, uint64_t seed, double maxSeconds, const std::filesystem::path& folder);
+// How the plays are made: the content folder (found as the game finds it when not given), the
+// seed, and how much game time a play may take at most.
+struct PlaySettings
+{
+    std::optional<std::string> assetsDir;
+    uint64_t seed = 1;
+    double maxSeconds = 150;
+};
+
+// Plays level `index` (a progress index) headless: with the bot when `bot`, else with one tap
+// that starts the run. `folder` is a scratch folder for the run's progress file and input.
+LevelPlay PlayLevel(int index, bool bot, const PlaySettings& settings, const std::filesystem::path& folder);
 
 // The number of level configurations of the content.
-int CountLevels(const std::filesystem::path& folder);
+int CountLevels(const PlaySettings& settings, const std::filesystem::path& folder);
 } // namespace Breakwall

@@ -100,13 +100,13 @@ int RunLevelReport(const ReportOptions& options)
     // The plays log as a game would; the report prints what it found instead.
     Engine::Debug::SetConsoleOutput(false);
 
-    int count = CountLevels(scratch);
+    int count = CountLevels(options.plays, scratch);
     std::vector<LevelSummary> levels;
     int failing = 0;
     for (int index = 0; index < count; ++index)
     {
-        LevelPlay bot = PlayLevel(index, true, options.seed, options.maxSeconds, scratch / "bot");
-        LevelPlay idle = PlayLevel(index, false, options.seed, options.maxSeconds, scratch / "idle");
+        LevelPlay bot = PlayLevel(index, true, options.plays, scratch / "bot");
+        LevelPlay idle = PlayLevel(index, false, options.plays, scratch / "idle");
         LevelSummary summary = Summarise(index, std::move(bot), std::move(idle));
         std::string chart = (fs::path(options.folder) / fmt::format("Level_{}.png", index)).string();
         std::string error;

@@ -4,16 +4,16 @@
 // the bot or is won without play.
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "app/report/LevelPlay.h"
 
 namespace Breakwall
 {
 struct ReportOptions
 {
     std::string folder;
-    uint64_t seed = 1;
-    double maxSeconds = 150; // of game time per play
+    PlaySettings plays;
 };
 
 // Writes the report; the exit status of the run (0: every level is won by the bot and lost

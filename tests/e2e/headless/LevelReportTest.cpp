@@ -60,6 +60,34 @@ TEST(LevelReport, EveryLevelIsWonByTheBotAndLostWithoutPlayWithATableAndAChartEa
     EXPECT_NE(run.output.find(fmt::format("report: {} levels, 0 failing", levels)), std::string::npos) << run.output;
 }
 
+TEST(LevelReport, ALevelWonWithoutPlayOrThatCannotBeWonFailsTheReport)
+{
+    TempFolder temp("breakwall-report-fails");
+    std::filesystem::copy("assets", temp.path / "assets", std::filesystem::copy_options::recursive);
+    // Level 1 loses its walls; level 2 is closed by two killing walls side by side.
+    auto rewrite = [&](int level, const std::string& walls)
+    {
+        std::string file = temp / fmt::format("assets/Levels/Level_{}.json", level);
+        std::string text = ReadText(file);
+        size_t from = text.find("\"walls\": [");
+        size_t to = text.find("]", from);
+        ASSERT_NE(from, std::string::npos);
+        std::ofstream(file, std::ios::trunc) << text.replace(from, to + 1 - from, "\"walls\": [" + walls + "]");
+    };
+    rewrite(1, "");
+    rewrite(
+        2,
+        R"({"kind": "Killing", "distance": 70, "offset": -1.5}, {"kind": "Killing", "distance": 70, "offset": 1.5})");
+    RunResult run = RunBreakwall("--report " + Quote(temp / "report") + " --assets " + Quote(temp / "assets"));
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("level 1: "), std::string::npos);
+    EXPECT_NE(run.output.find("won without play"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("cannot be won: the bot ran into KillingWall_"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("2 failing"), std::string::npos) << run.output;
+    std::string table = ReadText(temp / "report/levels.md");
+    EXPECT_NE(table.find("| **won without play** |"), std::string::npos) << table;
+}
+
 TEST(LevelReport, AnOverviewDrawsTheLevelFromAboveAndBadRequestsAreRefused)
 {
     TempFolder temp("breakwall-overview");
