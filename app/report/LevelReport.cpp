@@ -41,7 +41,9 @@ std::string Markdown(const std::vector<LevelSummary>& levels)
         "bot's character would have reached it; *shots*: the shots that can hit it before it is "
         "reached, counted from its first hit (once the wall before it is down, it is in range and the road "
         "before it straight enough). "
-        "*Room*: for a wall to avoid, the free road on its wider side. *Bend*: the tightest "
+        "*Room*: for a wall to avoid, the widest stretch of road left free "
+        "beside it and the walls level with it. "
+        "*Bend*: the tightest "
         "radius of the road.\n\n"
         "| level | time s | to shoot | to avoid | least margin | least room | bend | bot | without play | "
         "verdict |\n|---|---|---|---|---|---|---|---|---|---|\n";
