@@ -13,10 +13,12 @@
 #include "app/TypeRegistration.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavFile.h"
+#include "engine/base/DeviceStorage.h"
 #include "engine/base/Log.h"
 #include "engine/base/Path.h"
 #include "engine/content/Resources.h"
 #include "engine/platform/AnalyticsServices.h"
+#include "engine/platform/FilePreferenceStore.h"
 #include "engine/platform/Haptics.h"
 #include "engine/scene/Random.h"
 #include "game/core/Mediator.h"
@@ -193,6 +195,10 @@ bool GameSession::Start(std::string& error)
     if (options_.inputFile && !input_.Load(*options_.inputFile, error))
         return false;
     if (replayed_)
+        RestorePreferences(replayed_->preferences);
+    if (recorder_.IsOpen())
+        preferencesAtStart_ = StoredPreferences();
+    if (replayed_)
         Engine::Random::InitState(replayed_->seed);
     else if (options_.seed)
         Engine::Random::InitState(*options_.seed);
@@ -304,6 +310,23 @@ void GameSession::CompareReplayedContent()
                                           *options_.replayFile, names));
 }
 
+std::vector<std::pair<std::string, std::string>> GameSession::StoredPreferences() const
+{
+    std::vector<std::pair<std::string, std::string>> values;
+    if (auto* store = dynamic_cast<const Engine::FilePreferenceStore*>(&Engine::DeviceStorage::Preferences()))
+        values.assign(store->Values().begin(), store->Values().end());
+    return values;
+}
+
+void GameSession::RestorePreferences(const std::vector<std::pair<std::string, std::string>>& preferences)
+{
+    Engine::PreferenceStore& store = Engine::DeviceStorage::Preferences();
+    for (const auto& [key, value] : StoredPreferences())
+        store.DeleteKey(key);
+    for (const auto& [key, value] : preferences)
+        store.SetString(key, value);
+}
+
 PlayRecording GameSession::StartOfPlay() const
 {
     PlayRecording start;
@@ -312,6 +335,7 @@ PlayRecording GameSession::StartOfPlay() const
     if (Varnello::LevelsController* levels = mediator ? mediator->LevelsController() : nullptr)
         start.progress = std::max(0, levels->saveLoadData.currentLevelIndex);
     start.safeArea = platform_->Options().safeArea;
+    start.preferences = preferencesAtStart_;
     return start;
 }
 

@@ -82,6 +82,10 @@ private:
     bool PrepareReplay(std::string& error);
     // Warns when the content the recording read differs from the content here.
     void CompareReplayedContent();
+    // The preference store as the run finds it (what a recording keeps), or as the recording
+    // found it (what a replay restores).
+    std::vector<std::pair<std::string, std::string>> StoredPreferences() const;
+    void RestorePreferences(const std::vector<std::pair<std::string, std::string>>& preferences);
     // The start of the play as the recorder writes it, once the first frame has run.
     PlayRecording StartOfPlay() const;
     // The mixer on the sound device in the window (or silent, with a warning, when there is
@@ -115,6 +119,7 @@ private:
     std::unique_ptr<PlayReplayer> replayer_;
     std::unique_ptr<FrameJitter> jitter_;
     PlayRecorder recorder_;
+    std::vector<std::pair<std::string, std::string>> preferencesAtStart_;
     Engine::Ref<Engine::Object> tracedLevel_;
 };
 

@@ -115,7 +115,7 @@ private:
         if (json["version"].get<int>() != PlayRecording::Version)
             return Fail(fmt::format("the recording is of version {}; this game reads version {}",
                                     json["version"].dump(), PlayRecording::Version));
-        if (Unknown(json, {"recording", "version", "seed", "progress", "screen", "safeArea", "paused"}))
+        if (Unknown(json, {"recording", "version", "seed", "progress", "screen", "safeArea", "paused", "preferences"}))
             return false;
         if (!json.contains("seed") || !json["seed"].is_number_unsigned())
             return Fail("\"seed\" must be a whole number, 0 or more");
@@ -142,6 +142,17 @@ private:
         if (json.contains("paused") && !json["paused"].is_boolean())
             return Fail("\"paused\" must be true or false");
         recording_.startsPaused = json.value("paused", false);
+        if (json.contains("preferences"))
+        {
+            if (!json["preferences"].is_object())
+                return Fail("\"preferences\" must map each key of the preference store to its value");
+            for (const auto& [key, value] : json["preferences"].items())
+            {
+                if (!value.is_string())
+                    return Fail(fmt::format("the preference \"{}\" must be a text", key));
+                recording_.preferences.emplace_back(key, value.get<std::string>());
+            }
+        }
         started_ = true;
         return true;
     }
@@ -293,7 +304,14 @@ std::string StartLine(const PlayRecording& recording)
     if (const auto& area = recording.safeArea)
         json["safeArea"] = {Exact(area->x), Exact(area->y), Exact(area->width), Exact(area->height)};
     json["paused"] = recording.startsPaused;
-    return json.dump();
+    if (!recording.preferences.empty())
+    {
+        Json preferences = Json::object();
+        for (const auto& [key, value] : recording.preferences)
+            preferences[key] = value;
+        json["preferences"] = preferences;
+    }
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string ContentLine(const std::vector<std::pair<std::string, std::string>>& files)

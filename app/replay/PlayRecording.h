@@ -1,14 +1,16 @@
 // A recorded play: everything a run's course depends on, so that a replay is the same play frame
 // for frame. Kept as JSON lines (the README describes them for people who read or write them):
 //
-//   {"recording":"breakwall","version":1,"seed":7,"progress":2,"screen":[1080,1920],"paused":false}
+//   {"recording":"breakwall","version":1,"seed":7,"progress":2,"screen":[1080,1920],"paused":false,
+//    "preferences":{"Settings.Sound":"0"}}
 //   {"content":{"Scenes/Game.json":"8c1f0a6e2b9d4471", ...}}
 //   {"frame":1,"dt":0.01666666753590107,"x":540,"y":480,"held":false,"touches":0,"check":"..."}
 //   {"frame":2,"dt":0.017, ..., "pause":[true]}
 //
 // The first line is the start: the engine's random seed, the progress index the first level was
-// made from, the screen in pixels (and "safeArea" [x,y,w,h] when a notch was simulated) and
-// whether the application started in the background. "content" lines name each file the run
+// made from, the screen in pixels (and "safeArea" [x,y,w,h] when a notch was simulated),
+// whether the application started in the background and the preference store as the run found
+// it (the player's switches). "content" lines name each file the run
 // read with a hash of its bytes, as it read them. Then one line a frame, from frame 1 without a
 // gap: its real seconds, the pointer the game read (pixels, origin bottom-left; "right",
 // "middle" and the back key "back" only when held), "screen" when the screen changed before it, "pause" the
@@ -53,6 +55,7 @@ struct PlayRecording
     int screenHeight = 0;
     std::optional<Engine::ScreenRect> safeArea;
     bool startsPaused = false;
+    std::vector<std::pair<std::string, std::string>> preferences; // key, value
 
     // ---- what the run read: (file relative to the content folder, FileHash of it)
     std::vector<std::pair<std::string, std::string>> content;

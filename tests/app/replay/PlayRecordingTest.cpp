@@ -22,6 +22,7 @@ TEST(PlayRecording, WhatIsWrittenReadsBackExactly)
     written.screenHeight = 960;
     written.safeArea = Engine::ScreenRect{0, 40.5f, 540, 860};
     written.startsPaused = true;
+    written.preferences = {{"Settings.Music", "0"}, {"Settings.Sound", "1"}};
     written.content = {{"Scenes/Game.json", "0123456789abcdef"}, {"UI/Fill.png", "fedcba9876543210"}};
     RecordedFrame first;
     first.seconds = 1.0f / 60.0f;
@@ -46,6 +47,7 @@ TEST(PlayRecording, WhatIsWrittenReadsBackExactly)
     ASSERT_TRUE(read.safeArea);
     EXPECT_EQ(read.safeArea->y, 40.5f);
     EXPECT_TRUE(read.startsPaused);
+    EXPECT_EQ(read.preferences, written.preferences);
     EXPECT_EQ(read.content, written.content);
     ASSERT_EQ(read.frames.size(), 2u);
     for (size_t i = 0; i < 2; ++i)
@@ -99,6 +101,8 @@ TEST(PlayRecording, ADamagedRecordingIsRefusedAtItsLine)
          "play.jsonl:2: unknown member \"jump\""},
         {start + "\n" + R"({"content":{"a.json":"12"}})", "play.jsonl:2: the hash of \"a.json\" must be"},
         {start + "\nnot json", "play.jsonl:2: expected one JSON object per line"},
+        {R"({"recording":"breakwall","version":1,"seed":3,"progress":0,"screen":[1,1],"preferences":{"a":1}})",
+         "play.jsonl:1: the preference \"a\" must be a text"},
     };
     for (const Case& c : cases)
     {

@@ -83,10 +83,18 @@ void ExpectSamePlay(const Play& recorded, const Play& replayed)
     EXPECT_GT(times.size(), 100u);
 }
 
-TEST(Replay, ALossAndAWinWithTheNextLevelReplayToTheSameTrace)
+TEST(Replay, ALossAPauseAndAWinWithTheNextLevelReplayToTheSameTrace)
 {
     TempFolder temp("breakwall-replay");
-    std::ofstream(temp / "tap.jsonl") << "{\"t\":0.5,\"down\":true,\"x\":0.5,\"y\":0.3}\n{\"t\":0.6,\"down\":false}\n";
+    const std::string tap = "{\"t\":0.5,\"down\":true,\"x\":0.5,\"y\":0.3}\n{\"t\":0.6,\"down\":false}\n";
+    std::ofstream(temp / "tap.jsonl") << tap;
+    // To the background at 2 s and back at 3 s; the pause menu holds the game until its Resume
+    // button is tapped at 3.5 s. The player had switched the sound off in an earlier run.
+    std::ofstream(temp / "pause.jsonl")
+        << tap << "{\"t\":2.0,\"pause\":true}\n{\"t\":3.0,\"pause\":false}\n"
+        << "{\"t\":3.5,\"down\":true,\"x\":0.5,\"y\":0.307}\n{\"t\":3.6,\"down\":false}\n";
+    std::filesystem::create_directories(temp / "pause-recorded");
+    std::ofstream(temp / "pause-recorded/preferences.json") << R"({"settings.sound":"off"})";
     struct Case
     {
         const char* name;
@@ -97,6 +105,9 @@ TEST(Replay, ALossAndAWinWithTheNextLevelReplayToTheSameTrace)
     const Case cases[] = {
         // A tap starts the run and nobody steers: the first killing wall ends it.
         {"loss", fmt::format("--seconds 30 --level 2 --seed 4 --frame-jitter 5 --input {}", Quote(temp / "tap.jsonl")),
+         "Lose", 1},
+        {"pause",
+         fmt::format("--seconds 30 --level 0 --seed 6 --frame-jitter 6 --input {}", Quote(temp / "pause.jsonl")),
          "Lose", 1},
         // The bot wins, taps the win screen's button and plays on in the next level.
         {"win", "--seconds 62 --level 0 --seed 9 --frame-jitter 9 --autoplay", "Win", 2},
@@ -110,11 +121,21 @@ TEST(Replay, ALossAndAWinWithTheNextLevelReplayToTheSameTrace)
         ASSERT_FALSE(results.empty());
         EXPECT_EQ(results.front()["result"], c.result);
         EXPECT_EQ(Events(recorded.trace, "level").size(), c.levels);
-        // The start names what the play began from.
-        const nlohmann::json& start = recorded.recording.front();
-        EXPECT_EQ(start["seed"], c.name == std::string("loss") ? 4 : 9);
-        EXPECT_EQ(start["progress"], c.name == std::string("loss") ? 2 : 0);
     }
+    // The start names what each play began from, and the pause is in the frames.
+    std::string bad;
+    std::vector<nlohmann::json> loss = ReadJsonLines(temp / "loss.play.jsonl", bad);
+    ASSERT_FALSE(loss.empty());
+    EXPECT_EQ(loss.front()["seed"], 4);
+    EXPECT_EQ(loss.front()["progress"], 2);
+    std::vector<nlohmann::json> pause = ReadJsonLines(temp / "pause.play.jsonl", bad);
+    ASSERT_FALSE(pause.empty());
+    EXPECT_EQ(pause.front()["preferences"], nlohmann::json::parse(R"({"settings.sound":"off"})"));
+    std::vector<nlohmann::json> changes;
+    for (const nlohmann::json& line : pause)
+        if (line.contains("pause"))
+            changes.push_back(line["pause"]);
+    EXPECT_EQ(changes, (std::vector<nlohmann::json>{{true}, {false}}));
 }
 
 TEST(Replay, TheBotsPlayOfEveryLevelReplaysToTheSameTrace)
