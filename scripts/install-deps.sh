@@ -11,7 +11,7 @@ PACKAGES=(
   libopenal-dev sox
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool
   # The browser build (scripts/build-web.sh) and its test in a real browser.
   emscripten dpkg-dev chromium
   "$@"
