@@ -189,6 +189,10 @@ bool GameSession::Start(std::string& error)
         if (!recorder_.Open(*options_.recordFile, error))
             return false;
         Engine::Debug::Log("Recording the play to " + *options_.recordFile);
+        if (options_.watch)
+            Engine::Debug::LogWarning(
+                "The play is recorded while its level is watched: a replay does not see the edits "
+                "picked up during it.");
     }
     if (!platform_->Open(platformOptions_, error))
         return false;

@@ -32,7 +32,10 @@ void AnalyticsInitializer::InitServices()
 {
     auto preparation = std::make_shared<std::future<int>>(Engine::AnalyticsServices::First().PrepareAsync());
     Engine::TextAnalyticsService* service = &Engine::AnalyticsServices::First();
-    // The continuation looks at no status: collection is enabled either way.
+    // The continuation looks at no status: collection is enabled either way. It is the game's
+    // only work off the main thread, and it takes no part in the game's course: it switches the
+    // service's collection on and the game reads nothing back, so a play goes the same way
+    // whenever it finishes.
     continuation = Engine::RunInBackground(
         [preparation, service]
         {
