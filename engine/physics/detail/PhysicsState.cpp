@@ -192,6 +192,9 @@ PhysicsState::PhysicsState()
 
 PhysicsState::~PhysicsState()
 {
+    // As at a flush: the pairs of objects that fell quiet (those retired among them) go first,
+    // with the algorithms they hold, before the objects leave.
+    DropQuietPairs();
     RemoveRetiredObjects();
     btDiscreteDynamicsWorld& world = library_->world;
     for (auto& body : bodies_)

@@ -174,9 +174,10 @@ TEST_F(SplinePlacementTest, ARowCopiesItsTemplatesInTurnAtEachStepOnEveryOffset)
         float z = 5.0f + 12.0f * static_cast<float>(i / 2);
         ExpectNear(tree->GetTransform().Position(), {i % 2 ? 4.0f : -4.0f, oak ? 0.5f : 0.0f, z}, 1e-3f);
     }
+    Ref<SceneObject> firstTree = copied->Copies().front();
     world.Destroy(copy);
     world.FlushDestroyed();
-    EXPECT_FALSE(copied->Copies().front());
+    EXPECT_FALSE(firstTree) << "the copies went with the row";
 }
 
 // ---- content checks --------------------------------------------------------------------------

@@ -109,7 +109,8 @@ TEST_F(Results, AWinAdvancesAndStoresTheIndexAndReportsIt)
     EXPECT_EQ(game.ReadStoredProgress(), "{\"currentLevelIndex\":1}");
     EXPECT_EQ(services.seen, (std::vector<std::string>{"second level-complete index=1 id=\"Level_0(copy)\"",
                                                        "first level-complete index=\"1\" id=\"Level_0(copy)\""}));
-    game.world.reset(); // the initializer waits for its continuation when it goes
+    game.systems.reset(); // the systems go before the world they drive
+    game.world.reset();   // the initializer waits for its continuation when it goes
     EXPECT_TRUE(services.collecting) << "collection is on although the dependency check failed";
 }
 
