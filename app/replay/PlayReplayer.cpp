@@ -49,6 +49,12 @@ void PlayReplayer::Feed(Engine::PointerFeed& feed)
     }
     else if (feed.screenWidth != recordedScreen_.first || feed.screenHeight != recordedScreen_.second)
     {
+        if (!warnedOfScreen_)
+            Engine::Debug::LogWarning(fmt::format("The screen is {}x{} pixels, the recording's was {}x{}: the pointer "
+                                                  "is scaled to it and the replay may not be the same play.",
+                                                  feed.screenWidth, feed.screenHeight, recordedScreen_.first,
+                                                  recordedScreen_.second));
+        warnedOfScreen_ = true;
         // The same place on a screen of another size.
         feed.pointer.primaryPosition.x *=
             static_cast<float>(feed.screenWidth) / static_cast<float>(recordedScreen_.first);

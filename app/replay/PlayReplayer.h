@@ -34,5 +34,6 @@ private:
     std::pair<int, int> recordedScreen_;
     std::optional<int64_t> departedAfter_;
     int64_t checked_ = 0;
+    bool warnedOfScreen_ = false;
 };
 } // namespace Breakwall

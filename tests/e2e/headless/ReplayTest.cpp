@@ -153,7 +153,7 @@ TEST(Replay, TheBotsPlayOfEveryLevelReplaysToTheSameTrace)
                                    [&temp, level]
                                    {
                                        return RecordAndReplay(
-                                           fmt::format("--seconds 50 --level {} --seed {} --frame-jitter {} --autoplay",
+                                           fmt::format("--seconds 60 --level {} --seed {} --frame-jitter {} --autoplay",
                                                        level, 100 + level, level),
                                            temp, fmt::format("level{}", level));
                                    }));
