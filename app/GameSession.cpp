@@ -199,15 +199,18 @@ bool GameSession::Start(std::string& error)
     if (options_.inputFile && !input_.Load(*options_.inputFile, error))
         return false;
     if (replayed_)
+    {
+        // A replay starts where its recording did: the same preference store and seed.
         RestorePreferences(replayed_->preferences);
+        Engine::Random::InitState(replayed_->seed);
+        replayer_ = std::make_unique<PlayReplayer>(*replayed_, options_.headless);
+    }
+    else if (options_.seed)
+    {
+        Engine::Random::InitState(*options_.seed);
+    }
     if (recorder_.IsOpen())
         preferencesAtStart_ = StoredPreferences();
-    if (replayed_)
-        Engine::Random::InitState(replayed_->seed);
-    else if (options_.seed)
-        Engine::Random::InitState(*options_.seed);
-    if (replayed_)
-        replayer_ = std::make_unique<PlayReplayer>(*replayed_, options_.headless);
     if (options_.frameJitter)
         jitter_ = std::make_unique<FrameJitter>(*options_.frameJitter);
 
