@@ -18,7 +18,7 @@ constexpr int Width = 1400;
 constexpr int Height = 640;
 constexpr float Left = 70, Right = Width - 30;
 // Rows, from the top.
-constexpr float RoadTop = 90, RoadMiddle = 170;
+constexpr float RoadMiddle = 170;
 constexpr float Across = 18; // pixels per unit of sideways offset
 constexpr float MarginTop = 340, MarginBottom = 470, MarginSeconds = 3;
 constexpr float BendTop = 510, BendBottom = 580;
