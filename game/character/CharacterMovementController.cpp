@@ -1,6 +1,10 @@
 #include "game/character/CharacterMovementController.h"
 
+#include <algorithm>
+
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Time.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/tween/Tweens.h"
 
@@ -115,10 +119,18 @@ void CharacterMovementController::SetOffset(float xOffset)
     if (!isMove || isOffsetBlocked)
         return;
     Engine::Vector2 offset = roadFollower->MotionOffset();
-    lastCalculatedOffset = offset.x + characterConfig->OffsetSpeed() * xOffset;
+    lastCalculatedOffset = offset.x + characterConfig->OffsetSpeed() * xOffset * FrameStepScale();
     lastCalculatedOffset = Engine::Math::Clamp(lastCalculatedOffset, minOffsetLimit, maxOffsetLimit);
     roadFollower->SetMotionOffset(Engine::Vector2(lastCalculatedOffset, offset.y));
     SetRotation(xOffset);
+}
+
+float CharacterMovementController::FrameStepScale()
+{
+    // The drift is tuned per frame at the target frame rate; a longer frame drifts further, so
+    // the character steers as fast in game time however many frames the device manages.
+    float targetFrameTime = 1.0f / static_cast<float>(std::max(1, Engine::Application::TargetFrameRate()));
+    return Engine::Time::DeltaTime() / targetFrameTime;
 }
 
 void CharacterMovementController::SetRotation(float offset)

@@ -47,6 +47,8 @@ public:
     void PhysicsMoveTo(Engine::Vector3 position, float duration, std::function<void()> onCompleteAction);
     void BlockOffset();
     void BlockMovement();
+    // Drifts the character sideways by offsetSpeed × the swipe per frame of the target frame
+    // rate (scaled by the frame's game time against it), within the road, and leans it.
     void SetOffset(float xOffset);
     void SetRotation(float offset);
     void ResetRotation();
@@ -67,6 +69,8 @@ private:
     void HandleMoved();
     Engine::Routine AccelerateRoutine();
     void SetMoveSpeedScale(float value);
+    // This frame's game time in frames of the target frame rate (1 at the target rate).
+    static float FrameStepScale();
 
     Engine::Ref<Engine::SplineFollower> roadFollower;
     float lastCalculatedOffset = 0;

@@ -2,6 +2,9 @@
 // holds it still, the sideways offset inside the road's width and the clamped lean.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include "engine/platform/Application.h"
 #include "tests/game/support/PlayFixture.h"
 
 using PlayTest::CharacterTuning;
@@ -139,6 +142,7 @@ TEST(MovementCasesTest, TheOffsetStopsExactlyAtTheRoadsEdgeWhileTheLeanFollowsTh
         PlayWorld world;
         Varnello::LevelData roadLevel = world.MakeLevel(c.width);
         Varnello::Character& character = world.MakeCharacter(roadLevel);
+        world.RunFrames(1); // one frame at the target frame rate: the step of one frame
         character.Run();
         character.MovementController()->SetOffset(c.swipe);
         Engine::SplineFollower& follower = PlayWorld::Follower(character);
@@ -209,5 +213,31 @@ TEST_F(MovementTest, AHeldSwipeDriftsToTheEdgeAndAReleaseStraightensTheCharacter
     EXPECT_EQ(follower.MotionOffset().x, 3.0f);
     // The character stands where the follower puts it: the offset is along the road's right.
     EXPECT_NEAR(character.CacheTransform().Position().x, 3.0f, 1e-3f);
+}
+
+// A device that runs below or above the target frame rate steers as far in the same game time:
+// the drift of a frame is scaled by its time against the target frame time (60 per second).
+TEST(MovementCasesTest, TheDriftFollowsGameTimeWhateverTheFrameRate)
+{
+    Engine::Application::SetTargetFrameRate(60);
+    for (float frameTime : {1.0f / 30, 1.0f / 40, 1.0f / 60, 1.0f / 120})
+    {
+        SCOPED_TRACE(fmt::format("frame time {}", frameTime));
+        PlayWorld world;
+        Varnello::LevelData level = world.MakeLevel();
+        CharacterTuning tuning;
+        tuning.offsetSpeed = 0.05f; // swipe 0.4: 0.02 a frame of the target rate, 1.2 a second
+        Varnello::Character& character = world.MakeCharacter(level, tuning);
+        world.RunFrames(1, frameTime);
+        character.Run();
+        PlayWorld::HoldPointer(0.0f);
+        world.RunFrames(1, frameTime); // the press: a swipe of 0
+        PlayWorld::HoldPointer(0.4f);
+        world.RunSeconds(0.5f, frameTime);
+        EXPECT_NEAR(PlayWorld::Follower(character).MotionOffset().x, 0.6f, 1e-4f);
+        // The lean follows the swipe itself, so the frame rate never entered it.
+        EXPECT_NEAR(PlayWorld::Follower(character).MotionRotationOffset().y, 8.0f, 1e-4f);
+        PlayWorld::ReleasePointer();
+    }
 }
 } // namespace
