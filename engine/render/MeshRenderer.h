@@ -33,6 +33,7 @@ public:
             .Field("mesh", &MeshRenderer::mesh)
             .Field("color", &MeshRenderer::color)
             .Field("size", &MeshRenderer::size)
+            .Field("emission", &MeshRenderer::emission)
             .Field("castShadows", &MeshRenderer::castShadows);
     }
 
@@ -43,6 +44,10 @@ public:
     // Scales the unit shape along its local axes before the object's own placement (ignored by
     // the road, whose strip has its real size).
     Vector3 size{1, 1, 1};
+    // A colour the surface gives off whatever the light: its rgb is mixed over the lit colour by
+    // its alpha (0: lit as usual; 1: exactly that colour, unlit, as a flash, a spark or a glow
+    // shows). Fog still fades it with distance; the see-through alpha stays `color`'s.
+    Color emission{1, 1, 1, 0};
     bool castShadows = true;
 
     // Local-to-world matrix of the drawn mesh: the object's placement times `size`, or the

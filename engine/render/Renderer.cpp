@@ -72,7 +72,8 @@ void main()
 )";
 
 // Lambert light with a faint highlight, a two-tone ambient (darker from below), shadows by 3x3
-// filtered depth comparisons that fade out at the edge of the shadowed region, then linear fog.
+// filtered depth comparisons that fade out at the edge of the shadowed region, the emission mixed
+// over that by its alpha, then linear fog.
 const char* const SceneFragmentSource = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
@@ -81,6 +82,7 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec4 vLightPosition;
 uniform vec4 uColor;
+uniform vec4 uEmission;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -123,6 +125,7 @@ void main()
     vec3 toEye = normalize(uCameraPosition - vWorldPosition);
     float highlight = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 48.0) * 0.12 * lit * step(0.0001, facing);
     vec3 color = albedo.rgb * (ambient + uLightColor * facing * lit) + uLightColor * highlight;
+    color = mix(color, uEmission.rgb, clamp(uEmission.a, 0.0, 1.0));
     float fog = clamp((distance(vWorldPosition, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), albedo.a);
 }
@@ -275,6 +278,7 @@ struct DrawItem
     const GpuMesh* mesh;
     Matrix4 model;
     Color color;
+    Color emission;
     bool castShadows;
     float viewDistance; // for ordering see-through meshes
 };
@@ -348,8 +352,8 @@ struct Renderer::Impl
 
     struct
     {
-        GLint model, normalMatrix, viewProjection, lightViewProjection, color, lightDirection, lightColor, ambient,
-            cameraPosition, fogColor, fogRange, shadowMap, shadowStrength, shadowFade, shadowTexel;
+        GLint model, normalMatrix, viewProjection, lightViewProjection, color, emission, lightDirection, lightColor,
+            ambient, cameraPosition, fogColor, fogRange, shadowMap, shadowStrength, shadowFade, shadowTexel;
     } scene{};
     GLint shadowMvp = -1;
     GLint skyInverse = -1, skySky = -1, skyHorizon = -1;
@@ -384,10 +388,10 @@ bool Renderer::Impl::Initialize(std::string& error)
         return false;
     }
     auto at = [this](const char* name) { return glGetUniformLocation(sceneProgram, name); };
-    scene = {at("uModel"),          at("uNormalMatrix"),   at("uViewProjection"), at("uLightViewProjection"),
-             at("uColor"),          at("uLightDirection"), at("uLightColor"),     at("uAmbient"),
-             at("uCameraPosition"), at("uFogColor"),       at("uFogRange"),       at("uShadowMap"),
-             at("uShadowStrength"), at("uShadowFade"),     at("uShadowTexel")};
+    scene = {at("uModel"),     at("uNormalMatrix"),   at("uViewProjection"), at("uLightViewProjection"),
+             at("uColor"),     at("uEmission"),       at("uLightDirection"), at("uLightColor"),
+             at("uAmbient"),   at("uCameraPosition"), at("uFogColor"),       at("uFogRange"),
+             at("uShadowMap"), at("uShadowStrength"), at("uShadowFade"),     at("uShadowTexel")};
     shadowMvp = glGetUniformLocation(shadowProgram, "uLightModelViewProjection");
     skyInverse = glGetUniformLocation(skyProgram, "uInverseViewProjection");
     skySky = glGetUniformLocation(skyProgram, "uSkyColor");
@@ -499,7 +503,7 @@ void Renderer::Impl::Gather(SceneObject& object, Vector3 cameraPosition)
             continue;
         Matrix4 model = renderer->ModelMatrix();
         float distance = glm::distance(Vector3(model[3]), cameraPosition);
-        items.push_back(DrawItem{mesh, model, renderer->color, renderer->castShadows, distance});
+        items.push_back(DrawItem{mesh, model, renderer->color, renderer->emission, renderer->castShadows, distance});
     }
     for (const auto& child : object.Children())
         Gather(*child, cameraPosition);
@@ -589,6 +593,7 @@ void Renderer::Impl::DrawScene(const Camera& camera, const Matrix4& viewProjecti
         glUniformMatrix4fv(scene.model, 1, GL_FALSE, glm::value_ptr(item.model));
         glUniformMatrix3fv(scene.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4fv(scene.color, 1, glm::value_ptr(item.color));
+        glUniform4fv(scene.emission, 1, glm::value_ptr(item.emission));
         item.mesh->Draw();
         ++stats.drawCalls;
     };

@@ -66,6 +66,17 @@ TEST_P(WindowDemoTest, ScreenshotShowsTheRoadAndTheCanvasWhereTheScenePutsThem)
     // Grass, not road, at the lower corners.
     EXPECT_FALSE(IsShadeOf(picture.MeanAround(0.03f, 0.55f), road));
 
+    // The lamp glows in exactly its emission colour, unlit, on every face it shows.
+    const Engine::Vector3 lamp(Engine::DemoScene::LampColor);
+    size_t lampPixels = 0;
+    for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+    {
+        Engine::Vector3 seen(picture.rgb[i] / 255.0f, picture.rgb[i + 1] / 255.0f, picture.rgb[i + 2] / 255.0f);
+        if (glm::all(glm::lessThan(glm::abs(seen - lamp), Engine::Vector3(0.01f))))
+            ++lampPixels;
+    }
+    EXPECT_GT(lampPixels, static_cast<size_t>(width * height) / 1000) << "pixels of the lamp's colour";
+
     // The banner image spans the canvas at its anchors whatever the screen's shape, in its
     // exact colour (the UI is not lit).
     const Engine::Vector3 banner(Engine::DemoScene::BannerColor);

@@ -245,6 +245,11 @@ void DemoScene::Build(World& world)
     AddShape(world, "Ball", MeshKind::Sphere, Vector3(-4.2f, 0.7f, 12), Vector3(1.4f), Color(0.95f, 0.95f, 0.97f, 1));
     AddShape(world, "Post", MeshKind::Cylinder, Vector3(4.6f, 1.5f, 20), Vector3(0.6f, 1.5f, 0.6f),
              Color(0.30f, 0.30f, 0.32f, 1));
+    // The lamp: black under the light, so whatever shows is its emission.
+    auto* lamp = AddShape(world, "Lamp", MeshKind::Box, Vector3(-3.6f, 1.4f, 7), Vector3(1.2f), Color(0, 0, 0, 1))
+                     ->GetComponent<MeshRenderer>();
+    lamp->emission = DemoScene::LampColor;
+    lamp->castShadows = false;
     AddShape(world, "Gate", MeshKind::Box, path->Evaluate(path->PercentAt(40)).position + Vector3(0, 1.5f, 0),
              Vector3(6, 3, 0.2f), Color(0.45f, 0.85f, 1.0f, 0.35f))
         ->GetComponent<MeshRenderer>()
