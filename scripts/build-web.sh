@@ -83,7 +83,8 @@ LIBRARY_FLAGS=(-O2 -fexceptions)
 PREFIX=$DEPS/prefix
 
 # Compiles the sources given after the library's name into $PREFIX/lib/lib<name>.a, in
-# parallel, unless the library is newer than its sources and this script.
+# parallel, unless the library was made from the same sources with the same flags since the
+# sources last changed.
 build_library() {
   local name=$1 flags=() sources=()
   shift
@@ -93,11 +94,11 @@ build_library() {
   done
   shift
   sources=("$@")
-  local archive=$PREFIX/lib/lib$name.a
-  if [ -f "$archive" ] && [ "$archive" -nt "$0" ]; then
-    local newer
-    newer=$(find "${sources[@]}" -newer "$archive" | head -n 1)
-    [ -z "$newer" ] && return 0
+  local archive=$PREFIX/lib/lib$name.a stamp=$PREFIX/lib/lib$name.made
+  local made="${LIBRARY_FLAGS[*]} ${flags[*]} -- ${sources[*]}"
+  if [ -f "$archive" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$made" ] &&
+    [ -z "$(find "${sources[@]}" -newer "$archive" | head -n 1)" ]; then
+    return 0
   fi
   say "compiling $name"
   local objects=$DEPS/obj/$name
@@ -108,6 +109,7 @@ build_library() {
       "${LIBRARY_FLAGS[@]}" "${flags[@]}"
   rm -f "$archive"
   emar rcs "$archive" "$objects"/*.o
+  echo "$made" >"$stamp"
 }
 
 build_libraries() {

@@ -51,6 +51,16 @@ EM_JS(void, PageVibrate, (int milliseconds), {
     if (navigator.vibrate) navigator.vibrate(milliseconds);
 });
 
+// What the page's tests and benchmarks read: the pointer the device gave the last frame
+// (normalised, from the bottom-left) and, while the page keeps a list in Module.frameRecord,
+// each frame's work and interval in milliseconds.
+EM_JS(void, PagePublishPointer, (int held, double x, double y, int touches), {
+    Module.pointer = { held: !!held, x: x, y: y, touches: touches };
+});
+EM_JS(void, PageFrameDone, (double workMilliseconds, double intervalMilliseconds), {
+    if (Module.frameRecord) Module.frameRecord.push([workMilliseconds, intervalMilliseconds]);
+});
+
 // Tells the page that the first frame is on the canvas (its loading cover goes away).
 EM_JS(void, PageFirstFrameShown, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
@@ -341,7 +351,9 @@ bool PagePlatform::Impl::AnimationFrame(double time)
         nextFrameDue = time + period; // fell behind: no burst of frames to catch up
     frameSeconds = (previousFrame < 0 ? period : std::min(time - previousFrame, MaxFrameMilliseconds)) / 1000.0;
     previousFrame = time;
+    const double start = emscripten_get_now();
     owner.RunOneFrame();
+    PageFrameDone(emscripten_get_now() - start, frameSeconds * 1000.0);
     return EM_TRUE;
 }
 
@@ -409,6 +421,8 @@ void PagePlatform::PollDevice(PointerState& pointer)
     pointer = impl.pointer.Pointer(static_cast<float>(impl.cssWidth), static_cast<float>(impl.cssHeight),
                                    impl.pixelWidth, impl.pixelHeight);
     impl.pointer.BeginFrame();
+    PagePublishPointer(pointer.primaryHeld, pointer.primaryPosition.x / std::max(1, impl.pixelWidth),
+                       pointer.primaryPosition.y / std::max(1, impl.pixelHeight), pointer.touchCount);
 }
 
 bool PagePlatform::DeviceInBackground() const

@@ -1,0 +1,113 @@
+// The machine's Chromium, driven through puppeteer-core (which downloads no browser of its own),
+// opening the browser build served on the loopback address. Shared by the end-to-end test and
+// the benchmarks.
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import puppeteer from "puppeteer-core";
+import { defaultDir, startServer } from "../../../scripts/serve-web.mjs";
+
+// A phone's screen: 390 x 844 CSS pixels, touch, two pixels a CSS pixel.
+export const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+// The browser to drive: $BREAKWALL_CHROMIUM, else chromium (or chromium-browser) on the PATH.
+export function findChromium() {
+  const setting = process.env.BREAKWALL_CHROMIUM;
+  if (setting) {
+    if (!existsSync(setting)) throw new Error(`BREAKWALL_CHROMIUM names ${setting}, which does not exist`);
+    return setting;
+  }
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error("no Chromium on the PATH (scripts/install-deps.sh installs it; BREAKWALL_CHROMIUM may name one)");
+}
+
+// Headless Chromium with software WebGL 2, quiet (no network of its own) and a fresh profile,
+// which goes when the browser is closed.
+export async function launchBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), "breakwall-chromium-"));
+  const args = [
+    "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
+    `--user-data-dir=${profile}`,
+  ];
+  // Chromium's sandbox cannot start as root; users' own runs keep it.
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, protocolTimeout: 120000 });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// Serves build/web on a free loopback port.
+export async function servePage() {
+  if (!existsSync(join(defaultDir, "index.html"))) {
+    throw new Error(`${defaultDir}/index.html is missing: build it with scripts/build-web.sh`);
+  }
+  return startServer({ dir: defaultDir, port: 0 });
+}
+
+// Opens the game at `url` in a new phone-sized page. The returned trace fills with the game's
+// trace lines (JSON on the console) as they come; `console` keeps every console line.
+export async function openGame(browser, url, { viewport = phone } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const trace = [];
+  const lines = [];
+  const errors = [];
+  page.on("console", (message) => {
+    const text = message.text();
+    lines.push(`${message.type()}: ${text}`);
+    if (text.startsWith("{")) {
+      try {
+        trace.push(JSON.parse(text));
+      } catch {
+        // not a trace line
+      }
+    }
+  });
+  page.on("pageerror", (error) => errors.push(error.message));
+  const opened = performance.now();
+  await page.goto(url);
+  return { page, trace, lines, errors, opened };
+}
+
+// Waits until `predicate` holds for a trace line; the line. Fails after `seconds` with the
+// trace so far.
+export async function waitForTrace(game, predicate, seconds, what) {
+  const deadline = performance.now() + seconds * 1000;
+  for (;;) {
+    const found = game.trace.find(predicate);
+    if (found) return found;
+    if (game.errors.length) throw new Error(`the page failed: ${game.errors.join("; ")}`);
+    if (performance.now() > deadline) {
+      throw new Error(`no ${what} within ${seconds} s; the trace so far:\n` +
+        game.trace.map((line) => JSON.stringify(line)).join("\n"));
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// Milliseconds from opening the page to its first frame on the canvas.
+export async function waitForFirstFrame(game, seconds) {
+  await game.page.waitForFunction("window.breakwallFirstFrameAt !== undefined", { timeout: seconds * 1000 });
+  return game.page.evaluate(() => window.breakwallFirstFrameAt);
+}
+
+// Waits until the browser's storage holds every file the game wrote (no write under way).
+export async function waitForStorage(game, seconds) {
+  await game.page.waitForFunction(
+    () => { const s = window.Module && window.Module.pageStorage; return s && s.flushes > 0 && !s.syncing && !s.pending; },
+    { timeout: seconds * 1000 });
+}
+
+export { defaultDir };
