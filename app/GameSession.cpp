@@ -23,6 +23,7 @@
 #include "engine/scene/Random.h"
 #include "game/core/Mediator.h"
 #include "game/core/StateMachine.h"
+#include "game/diagnostics/DebugOverlayToggle.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelsController.h"
 #include "game/levels/LevelsLoaderFromResources.h"
@@ -234,6 +235,8 @@ bool GameSession::Start(std::string& error)
             made.front()->AddComponent<StartLevelOverride>()->index = *startLevel;
         if (options_.watch && !made.empty())
             made.front()->AddComponent<LevelFileWatcher>();
+        if (options_.dev && !StartDeveloperTools(error))
+            return false;
     }
     catch (const Engine::ContentError& contentError)
     {
@@ -491,9 +494,39 @@ void GameSession::TraceLevelChange()
     trace_.Write(event);
 }
 
+bool GameSession::StartDeveloperTools(std::string& error)
+{
+    // The debug panel and the overlay exist in a developer run only: a player's run has neither.
+    std::vector<const Engine::SceneObject*> roots = Engine::Resources::LoadSceneRoots("Scenes/Developer");
+    if (roots.empty())
+    {
+        error = fmt::format("{}/Scenes/Developer.json: the scene is missing or empty", Engine::Resources::Root());
+        return false;
+    }
+    world_.InstantiateRoots(roots);
+    if (auto* toggle = world_.FindFirstObjectOfType<Varnello::DebugOverlayToggle>())
+        tracedOverlay_ = toggle->OverlayObject();
+    return true;
+}
+
+void GameSession::TraceOverlay()
+{
+    Engine::SceneObject* overlay = tracedOverlay_.Get();
+    bool shown = overlay && overlay->ActiveInHierarchy();
+    if (shown == overlayShown_)
+        return;
+    overlayShown_ = shown;
+    nlohmann::ordered_json event;
+    event["event"] = "overlay";
+    event["shown"] = shown;
+    trace_.Write(event);
+}
+
 void GameSession::AfterFrame()
 {
     TraceLevelChange();
+    if (trace_.IsOpen())
+        TraceOverlay();
     if (recorder_.IsOpen())
     {
         if (!recorder_.Begun())

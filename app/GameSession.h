@@ -97,6 +97,10 @@ private:
     bool WriteSoundFile(std::string& error);
     void HookTrace();
     void TraceLevelChange();
+    // Loads the developer's panel and overlay (--dev); false with a message on bad content.
+    bool StartDeveloperTools(std::string& error);
+    // An "overlay" event whenever the developer overlay is shown or hidden.
+    void TraceOverlay();
     // Called after every frame.
     void AfterFrame();
 
@@ -121,6 +125,8 @@ private:
     PlayRecorder recorder_;
     std::vector<std::pair<std::string, std::string>> preferencesAtStart_;
     Engine::Ref<Engine::Object> tracedLevel_;
+    Engine::Ref<Engine::SceneObject> tracedOverlay_; // the developer overlay (--dev)
+    bool overlayShown_ = false;
 };
 
 // Finds the content folder: the option, $BREAKWALL_ASSETS, ./assets, or next to the program.

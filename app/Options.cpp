@@ -51,7 +51,9 @@ const char* UsageText()
            "                         level cannot be won or is won without play\n"
            "  --overview FILE        draw the level of --level K (default 0) from above as a PNG\n"
            "  --watch                reload the current level when one of its files changes\n"
-           "  --dev                  developer tools\n"
+           "  --dev                  developer tools: the debug panel (the DEV button) and the\n"
+           "                         overlay of figures (four fingers or the right mouse button\n"
+           "                         show it, five fingers or the middle button hide it)\n"
            "  --strict               end with status 3 when an error was logged during the run\n"
            "exit status: 0 normal end, 1 the run could not start or failed, 2 bad arguments,\n"
            "3 errors logged (--strict)\n";

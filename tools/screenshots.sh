@@ -1,7 +1,7 @@
 #!/bin/sh
 # Regenerates the pictures in docs/screenshots/: a level at its start, mid-run while shooting, a
-# wall bursting, the win, the clash, the lose screen and the pause panel, taken in a window on a private Xvfb display with software
-# rendering.
+# wall bursting, the win, the clash, the lose screen, the pause panel, and the developer's panel
+# and overlay (--dev), taken in a window on a private Xvfb display with software rendering.
 #
 #   tools/screenshots.sh            (from anywhere; BUILD_DIR=build/pictures by default)
 #   CANDIDATES=DIR tools/screenshots.sh   also keeps every candidate and both traces in DIR
@@ -94,9 +94,34 @@ EOF
 "$BUILD_DIR/app/breakwall" --level "$LEVEL" --input "$WORK/pause.jsonl" --seconds 4 --data-dir "$WORK/data-pause" \
     $(candidates "$WORK/pause" 5 500) >"$WORK/pause.log" 2>&1
 
+# A developer run: a start, four fingers for the overlay, then the DEV button: the panel open over
+# the running level with the overlay's figures below it.
+cat >"$WORK/developer.jsonl" <<'EOF'
+{"t":1.0,"down":true,"x":0.5,"y":0.3}
+{"t":1.1,"down":false}
+{"t":1.5,"touches":4}
+{"t":1.6,"touches":0}
+{"t":2.0,"down":true,"x":0.1,"y":0.83}
+{"t":2.1,"down":false}
+EOF
+# shellcheck disable=SC2046
+"$BUILD_DIR/app/breakwall" --dev --level "$LEVEL" --input "$WORK/developer.jsonl" --seconds 3.5 \
+    --data-dir "$WORK/data-developer" $(candidates "$WORK/developer" 5 500) >"$WORK/developer.log" 2>&1
+
+# The overlay alone while the finger is held: the level runs and shoots, bullets in flight.
+cat >"$WORK/overlay.jsonl" <<'EOF'
+{"t":1.0,"down":true,"x":0.5,"y":0.3}
+{"t":1.3,"touches":4}
+{"t":1.4,"touches":1}
+EOF
+# shellcheck disable=SC2046
+"$BUILD_DIR/app/breakwall" --dev --level "$LEVEL" --input "$WORK/overlay.jsonl" --seconds 3.5 \
+    --data-dir "$WORK/data-overlay" $(candidates "$WORK/overlay" 5 500) >"$WORK/overlay.log" 2>&1
+
 if [ -n "${CANDIDATES:-}" ]; then
     mkdir -p "$CANDIDATES"
-    cp -rp "$WORK/play" "$WORK/clash" "$WORK/pause" "$WORK/play.jsonl" "$WORK/clash.jsonl" "$CANDIDATES/"
+    cp -rp "$WORK/play" "$WORK/clash" "$WORK/pause" "$WORK/developer" "$WORK/overlay" "$WORK/play.jsonl" \
+        "$WORK/clash.jsonl" "$CANDIDATES/"
 fi
 
 mkdir -p "$OUT"
@@ -159,4 +184,7 @@ take("clash", frame_at("clash", tap, lose, clashed["time"] + 1.2), "clash.png")
 take("clash", frame_at("clash", tap, lose, lose["time"] + 3.0), "lose.png")
 # The pause holds the game still: the last frame of the run shows the panel.
 take("pause", candidate_frames("pause")[-1], "pause.png")
+# The developer's panel and overlay, and the overlay alone, at the end of their runs.
+take("developer", candidate_frames("developer")[-1], "developer.png")
+take("overlay", candidate_frames("overlay")[-1], "overlay.png")
 EOF

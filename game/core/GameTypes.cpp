@@ -11,6 +11,10 @@
 #include "game/core/Mediator.h"
 #include "game/core/PlayerSettings.h"
 #include "game/core/StateMachine.h"
+#include "game/diagnostics/DebugOverlay.h"
+#include "game/diagnostics/DebugOverlayToggle.h"
+#include "game/diagnostics/DebugScreenController.h"
+#include "game/diagnostics/DebugScreenView.h"
 #include "game/diagnostics/DebuggerComponent.h"
 #include "game/input/InputController.h"
 #include "game/input/Player.h"
@@ -100,5 +104,9 @@ void RegisterGameTypes()
     TypeOf<UI::ConfettiAnimation>();
     // diagnostics
     TypeOf<General::DebuggerComponent>();
+    TypeOf<DebugScreenView>();
+    TypeOf<DebugScreenController>();
+    TypeOf<DebugOverlayToggle>();
+    TypeOf<DebugOverlay>();
 }
 } // namespace Varnello
