@@ -30,12 +30,12 @@ export function findChromium() {
 
 // Headless Chromium with software WebGL 2, quiet (no network of its own) and a fresh profile,
 // which goes when the browser is closed.
-export async function launchBrowser() {
+export async function launchBrowser(extraArgs = []) {
   const profile = mkdtempSync(join(tmpdir(), "breakwall-chromium-"));
   const args = [
     "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
     "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
-    `--user-data-dir=${profile}`,
+    `--user-data-dir=${profile}`, ...extraArgs,
   ];
   // Chromium's sandbox cannot start as root; users' own runs keep it.
   if (process.getuid?.() === 0) args.push("--no-sandbox");

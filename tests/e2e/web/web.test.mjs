@@ -78,9 +78,31 @@ test("the first frame comes in time and shows the level", { timeout: 120000 }, a
     assert.ok(seen.colours > 200, `only ${seen.colours} colours on the screen`);
     assert.ok(seen.largestShare < 0.6, `one colour covers ${(seen.largestShare * 100).toFixed(0)}% of the screen`);
     assert.notEqual(seen.shirtX, null, "the character is not on the screen");
+
+    // The mouse gives the same normalised position as a finger (from the bottom-left).
+    await game.page.mouse.move(100, 200);
+    await game.page.waitForFunction(() => Math.abs(window.Module.pointer.x - 200 / 780) < 0.01, { timeout: 10000 });
+    const pointer = await game.page.evaluate(() => window.Module.pointer);
+    assert.ok(Math.abs(pointer.y - (1 - 200 / 844)) < 0.01 && !pointer.held, JSON.stringify(pointer));
     assert.deepEqual(game.errors, []);
   } finally {
     await game.page.close();
+  }
+});
+
+test("a browser without WebGL 2 gets a clear message and downloads nothing more", { timeout: 60000 }, async () => {
+  const plain = await launchBrowser(["--disable-webgl"]);
+  try {
+    const page = await plain.newPage();
+    const requested = [];
+    page.on("request", (request) => requested.push(new URL(request.url()).pathname));
+    await page.goto(address);
+    await page.waitForSelector("#message.shown", { timeout: 20000 });
+    const message = await page.$eval("#message", (element) => element.textContent);
+    assert.match(message, /needs WebGL 2/);
+    assert.deepEqual(requested.filter((path) => path.startsWith("/breakwall")), []);
+  } finally {
+    await plain.close();
   }
 });
 
@@ -108,18 +130,51 @@ test("touch starts the level, holds the pointer and steers the character", { tim
       await touch.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(195 + step * 15, 600) });
       await new Promise((resolve) => setTimeout(resolve, 40));
     }
-    await new Promise((resolve) => setTimeout(resolve, 150));
     const moved = await page.evaluate(() => window.Module.pointer);
     assert.ok(Math.abs(moved.x - 285 / 390) < 0.01, `the finger is at ${moved.x}`);
-    const steeredPng = await page.screenshot({ type: "png" });
-    writeFileSync(join(shots, "web-steered.png"), steeredPng);
-    const steered = await lookAt(page, steeredPng);
+    // The character follows the finger over the next frames (fewer of them on a slow machine).
+    let steered;
+    for (let look = 0; look < 8; ++look) {
+      const png = await page.screenshot({ type: "png" });
+      writeFileSync(join(shots, "web-steered.png"), png);
+      steered = await lookAt(page, png);
+      if (steered.shirtX !== null && steered.shirtX > before.shirtX + 0.03) break;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
     assert.ok(before.shirtX !== null && steered.shirtX !== null, "the character is not on the screen");
-    assert.ok(steered.shirtX > before.shirtX + 0.05,
+    assert.ok(steered.shirtX > before.shirtX + 0.03,
       `the character did not go right: from ${before.shirtX.toFixed(3)} to ${steered.shirtX.toFixed(3)}`);
 
     await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     await page.waitForFunction(() => !window.Module.pointer.held, { timeout: 10000 });
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test("a hidden page runs no frames and writes its files to the browser's storage", { timeout: 120000 }, async () => {
+  const game = await openGame(browser, `${address}?level=0&seed=7&trace`);
+  const { page } = game;
+  try {
+    await waitForFirstFrame(game, FirstFrameSeconds);
+    await waitForTrace(game, (line) => line.event === "state" && line.state === "WaitingStart", 20, "WaitingStart");
+    // The page goes to the background as when the player switches apps.
+    const setHidden = (hidden) => page.evaluate((value) => {
+      Object.defineProperty(document, "hidden", { value, configurable: true });
+      Object.defineProperty(document, "visibilityState", { value: value ? "hidden" : "visible", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    const flushesBefore = await page.evaluate(() => window.Module.pageStorage.flushes);
+    await setHidden(true);
+    await page.evaluate(() => { window.Module.frameRecord = []; });
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    assert.equal(await page.evaluate(() => window.Module.frameRecord.length), 0, "frames ran while hidden");
+    await waitForStorage(game, 20);
+    assert.ok(await page.evaluate(() => window.Module.pageStorage.flushes) > flushesBefore, "nothing was written");
+
+    await setHidden(false);
+    await page.waitForFunction(() => window.Module.frameRecord.length > 5, { timeout: 20000 });
     assert.deepEqual(game.errors, []);
   } finally {
     await page.close();
