@@ -37,6 +37,12 @@ struct SlowPhysics final : PhysicsSystem
     void Simulate(float) override { std::this_thread::sleep_for(step); }
     void DispatchContacts() override {}
 };
+
+// Allocations the test makes outside any frame are kept here, where they outlive the test body:
+// an allocation whose pointer never escapes may be left out by the compiler altogether.
+std::unique_ptr<std::vector<int>> between;
+std::unique_ptr<double> counted;
+std::unique_ptr<double> uncounted;
 } // namespace
 
 TEST(FrameStatistics, CountTheFramesAllocationsAndNothingElse)
@@ -52,7 +58,7 @@ TEST(FrameStatistics, CountTheFramesAllocationsAndNothingElse)
     EXPECT_EQ(world.LastFrame().allocations - quiet, 7);
     allocating->allocations = 0;
     // Allocations between frames are not the frame's.
-    auto between = std::make_unique<std::vector<int>>(100);
+    between = std::make_unique<std::vector<int>>(100);
     world.RunFrame(1.0f / 60.0f);
     EXPECT_EQ(world.LastFrame().allocations, quiet);
 
@@ -61,9 +67,9 @@ TEST(FrameStatistics, CountTheFramesAllocationsAndNothingElse)
     heard.reserve(16); // before the observer: its own growth would be heard
     AllocationCounter::SetObserver([](size_t size) { heard.push_back(size); });
     uint64_t before = AllocationCounter::Total();
-    auto counted = std::make_unique<double>(1.0);
+    counted = std::make_unique<double>(1.0);
     AllocationCounter::SetEnabled(false);
-    auto uncounted = std::make_unique<double>(2.0);
+    uncounted = std::make_unique<double>(2.0);
     AllocationCounter::SetEnabled(true);
     AllocationCounter::SetObserver(nullptr);
     EXPECT_EQ(AllocationCounter::Total() - before, 1u);
