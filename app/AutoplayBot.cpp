@@ -9,12 +9,14 @@
 #include "engine/spline/SplinePath.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterMovementController.h"
 #include "game/core/Mediator.h"
 #include "game/core/StateMachine.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelsController.h"
+#include "game/tutorial/TutorialController.h"
 #include "game/ui/PauseMenu.h"
 #include "game/walls/DestructibleWall.h"
 #include "game/walls/WallBase.h"
@@ -30,11 +32,14 @@ constexpr float RowDepth = 3.0f;      // walls this close along the road are pas
 constexpr float MaxSwipe = 0.3f;      // the largest swipe it makes, in normalised screen units
 constexpr float SteerGain = 0.35f;    // swipe per unit of offset still to go
 constexpr double ButtonDelay = 3.0;   // seconds of game time between a level's end and a tap
+constexpr double ReactionTime = 0.3;  // real seconds between a hint showing and the bot's answer
 } // namespace
 
 void AutoplayBot::StudyLevel(Varnello::Level& level)
 {
     studied = &level;
+    tutorial = level.Owner().GetComponentInChildren<Varnello::TutorialController>();
+    hintSeen = -1;
     obstacles.clear();
     Varnello::LevelData data = level.GetLevelData();
     Varnello::RoadData road = data.MainRoad()->Data();
@@ -192,6 +197,26 @@ bool AutoplayBot::TapButton(int width, int height, Engine::PointerState& pointer
     return true;
 }
 
+bool AutoplayBot::FollowTutorial(Engine::PointerState& pointer)
+{
+    Varnello::TutorialController* lesson = tutorial.Get();
+    if (!lesson || lesson->IsLeaving() || lesson->IsPartInPlay())
+        return true; // no lesson going on: play on as usual
+    Engine::UIText* hint = lesson->HoldShootText();
+    if (!hint || !hint->Owner().ActiveInHierarchy())
+    {
+        // Told nothing yet: the finger stays off the screen.
+        hintSeen = -1;
+        if (holding)
+            Release(pointer);
+        return false;
+    }
+    // Asked to hold: read it, then put the finger down.
+    if (hintSeen < 0)
+        hintSeen = Engine::Time::UnscaledTime();
+    return Engine::Time::UnscaledTime() - hintSeen >= ReactionTime;
+}
+
 void AutoplayBot::Feed(Engine::PointerFeed& feed)
 {
     Think(feed.screenWidth, feed.screenHeight, pointer_);
@@ -237,6 +262,8 @@ void AutoplayBot::Think(int width, int height, Engine::PointerState& pointer)
         StudyLevel(*level);
     Varnello::Character* character = level->GetLevelData().currentCharacter.Get();
     if (!character)
+        return;
+    if (state == Varnello::GameState::InProgress && !FollowTutorial(pointer))
         return;
     if (!holding)
     {

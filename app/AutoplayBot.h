@@ -1,7 +1,8 @@
 // A bot that plays through the pointer only, as a person would: it watches the road ahead, holds
 // the finger down to shoot, swipes to steer around walls it cannot shoot down, and taps the
-// buttons of the win and lose screens. It is a pointer source: the platform asks it for the
-// pointer of every frame, in either backend.
+// buttons of the win and lose screens. In a tutorial it waits to be told: it taps to start, keeps
+// the finger off until the hold hint shows, then holds while the part lasts. It is a pointer source: the platform asks
+// it for the pointer of every frame, in either backend.
 #pragma once
 
 #include <vector>
@@ -17,7 +18,8 @@ class UIButton;
 namespace Varnello
 {
 class Level;
-}
+class TutorialController;
+} // namespace Varnello
 
 namespace Breakwall
 {
@@ -37,6 +39,8 @@ private:
 
     void Think(int width, int height, Engine::PointerState& pointer);
     void StudyLevel(Varnello::Level& level);
+    // While the level's tutorial teaches a part: false when the finger must stay off this frame.
+    bool FollowTutorial(Engine::PointerState& pointer);
     float TargetOffset(float distance, float offset) const;
     void Steer(float target, float offset, int width, Engine::PointerState& pointer);
     // Taps `button`, or the first button of the world when none is given.
@@ -44,6 +48,8 @@ private:
     void Release(Engine::PointerState& pointer);
 
     Engine::Ref<Varnello::Level> studied;
+    Engine::Ref<Varnello::TutorialController> tutorial;
+    double hintSeen = -1; // real time at which the hold hint was seen
     std::vector<Obstacle> obstacles;
     float roadWidth = 0;
     // The finger, in normalised x (-1 left edge .. +1 right edge), and the game's swipe anchor

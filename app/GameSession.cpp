@@ -27,6 +27,7 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelsController.h"
 #include "game/levels/LevelsLoaderFromResources.h"
+#include "game/tutorial/TutorialController.h"
 
 namespace Breakwall
 {
@@ -492,6 +493,36 @@ void GameSession::TraceLevelChange()
     if (auto* catalogue = dynamic_cast<Varnello::LevelsLoaderFromResources*>(&levels->LevelsLoader()))
         event["index"] = catalogue->LastParsedIndex();
     trace_.Write(event);
+    if (auto* tutorial = level->Owner().GetComponentInChildren<Varnello::TutorialController>();
+        tutorial && trace_.IsOpen())
+        TraceTutorial(*tutorial);
+}
+
+void GameSession::TraceTutorial(Varnello::TutorialController& tutorial)
+{
+    // Its listeners go with the tutorial.
+    tutorial.TimeScaleSettledCallback.Subscribe(
+        this, &trace_,
+        [this](float value)
+        {
+            nlohmann::ordered_json event;
+            event["event"] = "timescale";
+            // 0.1, not the single-precision 0.10000000149...
+            event["value"] = std::round(value * 1000.0) / 1000.0;
+            trace_.Write(event);
+        },
+        &tutorial);
+    tutorial.HintChangedCallback.Subscribe(
+        this, &trace_,
+        [this](Varnello::TutorialHintKind hint, bool shown)
+        {
+            nlohmann::ordered_json event;
+            event["event"] = "hint";
+            event["hint"] = hint == Varnello::TutorialHintKind::Shoot ? "shoot" : "hold";
+            event["shown"] = shown;
+            trace_.Write(event);
+        },
+        &tutorial);
 }
 
 bool GameSession::StartDeveloperTools(std::string& error)

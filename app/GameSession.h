@@ -27,6 +27,11 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 
+namespace Varnello
+{
+class TutorialController;
+}
+
 namespace Breakwall
 {
 class GameSession
@@ -101,6 +106,8 @@ private:
     bool StartDeveloperTools(std::string& error);
     // An "overlay" event whenever the developer overlay is shown or hidden.
     void TraceOverlay();
+    // The tutorial's settled time scales and hints, for the level's tutorial.
+    void TraceTutorial(Varnello::TutorialController& tutorial);
     // Called after every frame.
     void AfterFrame();
 

@@ -25,6 +25,9 @@
 #include "game/pool/ObjectPooler.h"
 #include "game/shooting/BulletBase.h"
 #include "game/shooting/CharacterShootingController.h"
+#include "game/tutorial/TutorialController.h"
+#include "game/tutorial/TutorialHint.h"
+#include "game/tutorial/TutorialShootingTrigger.h"
 #include "game/ui/EndScreens.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/PauseMenu.h"
@@ -102,6 +105,10 @@ void RegisterGameTypes()
     TypeOf<UI::WinScreen>();
     TypeOf<UI::LoseScreen>();
     TypeOf<UI::ConfettiAnimation>();
+    // tutorial
+    TypeOf<TutorialController>();
+    TypeOf<TutorialShootingTrigger>();
+    TypeOf<TutorialHint>();
     // diagnostics
     TypeOf<General::DebuggerComponent>();
     TypeOf<DebugScreenView>();

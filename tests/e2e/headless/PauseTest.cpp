@@ -49,7 +49,7 @@ Played Play(const TempFolder& temp, const std::string& name, const std::string& 
     std::ofstream(temp / (name + ".jsonl")) << input;
     std::string trace = temp / (name + "-trace.jsonl");
     RunResult result =
-        RunBreakwall(fmt::format("--headless --seconds {} --level 0 --trace {} --data-dir {} --input {}", seconds,
+        RunBreakwall(fmt::format("--headless --seconds {} --level 1 --trace {} --data-dir {} --input {}", seconds,
                                  Quote(trace), Quote(temp / data), Quote(temp / (name + ".jsonl"))));
     EXPECT_EQ(result.exitCode, 0) << result.output;
     std::string bad;
@@ -73,7 +73,7 @@ TEST(Pause, ThePauseButtonIsNotTheGamesFirstPress)
 TEST(Pause, APauseHoldsTheGameAsLongAsItLastsAndItGoesOnWithoutAJump)
 {
     TempFolder temp("breakwall-pause-hold");
-    // Without play the character runs into the first killing wall; a pause of three seconds
+    // Without play the character runs into the first wall; a pause of three seconds
     // (by the button, and by the back key) moves the clash three seconds later, no more.
     double clash = Play(temp, "plain", Tap(0.5, Middle), 20).TimeOf("state", "state", "Clashed");
     ASSERT_GT(clash, 2.0);

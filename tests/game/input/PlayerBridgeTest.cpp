@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/base/DeviceStorageSetup.h"
 #include "engine/platform/PlatformState.h"
@@ -26,6 +27,9 @@ protected:
     {
         dataFolder = fs::temp_directory_path() / fs::path("breakwall-player-bridge-" + std::to_string(::getpid()));
         fs::create_directories(dataFolder);
+        // Stored progress at the first level after the tutorial, which blocks shooting until its
+        // first zone.
+        std::ofstream(dataFolder / "lrd.slsy") << R"({"currentLevelIndex":1})";
         Engine::DeviceStorageSetup::SetPersistentDataPath(dataFolder.string());
         Breakwall::RegisterAllTypes();
         Engine::Resources::SetRoot("assets");

@@ -1,0 +1,370 @@
+#include "game/tutorial/TutorialController.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
+#include "game/character/Character.h"
+#include "game/core/Mediator.h"
+#include "game/input/InputController.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelsController.h"
+#include "game/shooting/CharacterShootingController.h"
+#include "game/tutorial/TutorialShootingTrigger.h"
+#include "game/ui/ScreensController.h"
+#include "game/walls/DestructibleWall.h"
+
+namespace Varnello
+{
+namespace
+{
+constexpr float SlowTimeScale = 0.1f;
+constexpr float NormalTimeScale = 1.0f;
+constexpr float RampStep = 0.1f;
+constexpr float RampWait = 0.005f; // seconds of game time; each wait lasts at least one frame
+constexpr float HintScaleDuration = 0.2f;
+} // namespace
+
+void TutorialController::Reflect(Engine::TypeBuilder<TutorialController>& b)
+{
+    b.Name("Varnello.TutorialController")
+        .Base<Engine::Component>()
+        .Field("shootingTriggers", &TutorialController::shootingTriggers, Engine::Required)
+        .Field("shootTextPrefab", &TutorialController::shootTextPrefab, Engine::Required)
+        .Field("holdShootTextPrefab", &TutorialController::holdShootTextPrefab, Engine::Required);
+}
+
+Varnello::InputController* TutorialController::InputController() const
+{
+    return Mediator::Instance()->InputController();
+}
+
+// ---- start-up and parts --------------------------------------------------------------------
+
+void TutorialController::OnFirstFrame()
+{
+    Mediator* mediator = Mediator::Instance();
+    UI::ScreensController* screens = mediator->ScreensController();
+    canvasParent = screens ? screens->CanvasParent() : nullptr;
+    Level* level = mediator->LevelsController() ? mediator->LevelsController()->CurrentLevel() : nullptr;
+    if (!level || !level->GetLevelData().currentCharacter)
+    {
+        Engine::Debug::LogError(
+            fmt::format("The tutorial on {} finds no level with a character; it ends at once.", Owner().Name()));
+        ended = true;
+        GetWorld()->Destroy(this);
+        return;
+    }
+    levelData = level->GetLevelData();
+    levelName = level->Owner().Name();
+    settledTimeScale = Engine::Time::TimeScale();
+    levelData.currentCharacter->ClashedWithWallCallback.Subscribe(this, &TutorialController::ForcedEndTutorial);
+    walls = level->GetContainedWalls();
+    if (shootingTriggers.empty())
+    {
+        // Nothing to teach: blocking the shooting now would block it for the whole level.
+        Engine::Debug::LogError(fmt::format(
+            "The tutorial of {} has no trigger zones; it ends at once and leaves shooting free.", levelName));
+        EndTutorial(0);
+        return;
+    }
+    SetupCurrentTutorialPart();
+    SwitchBlockShooting(true);
+    SpawnTutorialElement();
+}
+
+std::string TutorialController::PartName(int32_t index) const
+{
+    return fmt::format("part {} of {} of the tutorial of {}", index + 1, shootingTriggers.size(), levelName);
+}
+
+void TutorialController::SetupCurrentTutorialPart()
+{
+    const size_t index = static_cast<size_t>(currentIndex);
+    WallBase* wall = index < walls.size() ? walls[index].Get() : nullptr;
+    if (auto* destructible = dynamic_cast<DestructibleWall*>(wall))
+        destructible->DestructedCallback.Subscribe(this, &TutorialController::EndShootingTutorial);
+    else if (wall)
+        Engine::Debug::LogError("Indestructible wall on tutorial");
+    else
+        Engine::Debug::LogError(fmt::format("There is no wall for {} (the level has {} wall{}): the part can end only "
+                                            "with the tutorial.",
+                                            PartName(currentIndex), walls.size(), walls.size() == 1 ? "" : "s"));
+    if (TutorialShootingTrigger* trigger = shootingTriggers[index].Get())
+        trigger->TriggerEnterCallback.Subscribe(this, &TutorialController::ShootingTutorial);
+    else
+        Engine::Debug::LogError(fmt::format("The trigger zone of {} is gone.", PartName(currentIndex)));
+}
+
+void TutorialController::ShootingTutorial()
+{
+    if (ended)
+        return;
+    if (shootText)
+        ShowingTextAnimation(shootText->GetTransform(), 0, 1);
+    if (InputController()->IsPressed())
+    {
+        StartShooting();
+        return;
+    }
+    StartSlowDown();
+    // Once, however often the zone is entered.
+    InputController()->PressedCallback.Unsubscribe(this, &TutorialController::StartShooting);
+    InputController()->PressedCallback.Subscribe(this, &TutorialController::StartShooting);
+    waitingForPress = true;
+}
+
+void TutorialController::StartShooting()
+{
+    if (ended)
+        return;
+    StartSpeedUp();
+    Varnello::InputController* input = InputController();
+    input->PressedCallback.Unsubscribe(this, &TutorialController::StartShooting);
+    waitingForPress = false;
+    SwitchBlockShooting(false);
+    // At the first part the player's own press was refused while shooting was blocked; at later
+    // parts this restarts the shooting that the press began.
+    levelData.currentCharacter->ChangeShootingState(ShootingState::Shooting);
+    input->UnPressedCallback.Unsubscribe(this, &TutorialController::EnableSlowMoEffect);
+    input->PressedCallback.Unsubscribe(this, &TutorialController::DisableSlowMoEffect);
+    input->UnPressedCallback.Subscribe(this, &TutorialController::EnableSlowMoEffect);
+    input->PressedCallback.Subscribe(this, &TutorialController::DisableSlowMoEffect);
+    partInPlay = true;
+}
+
+void TutorialController::EndShootingTutorial()
+{
+    if (ended)
+        return;
+    if (CheckOtherShootingTutorial() && shootText)
+        ShowingTextAnimation(shootText->GetTransform(), 1, 0);
+    if (ended)
+        SettleTimeScale(NormalTimeScale); // no ramp on a controller that goes at the end of this frame
+    else
+        StartSpeedUp();
+    // Between parts presses and releases no longer change the speed; shooting stays free.
+    Varnello::InputController* input = InputController();
+    input->UnPressedCallback.Unsubscribe(this, &TutorialController::EnableSlowMoEffect);
+    input->PressedCallback.Unsubscribe(this, &TutorialController::DisableSlowMoEffect);
+    input->PressedCallback.Unsubscribe(this, &TutorialController::StartShooting);
+    waitingForPress = false;
+    partInPlay = false;
+}
+
+bool TutorialController::CheckOtherShootingTutorial()
+{
+    currentIndex += 1;
+    if (static_cast<size_t>(currentIndex) < shootingTriggers.size())
+    {
+        SetupCurrentTutorialPart();
+        return true;
+    }
+    EndTutorial(currentIndex - 1);
+    return false;
+}
+
+void TutorialController::EndTutorial(int tutorialIndex)
+{
+    if (ended)
+        return;
+    ended = true;
+    RemoveTutorialElement();
+    if (tutorialIndex >= 0 && static_cast<size_t>(tutorialIndex) < shootingTriggers.size() &&
+        shootingTriggers[static_cast<size_t>(tutorialIndex)])
+        shootingTriggers[static_cast<size_t>(tutorialIndex)]->TriggerEnterCallback.Unsubscribe(
+            this, &TutorialController::ShootingTutorial);
+    // Nothing it listens to may reach it from now on, not even later in this frame (a press in
+    // the frame of a clash must not free the clashed character's shooting).
+    Unhook();
+    StopRamps(slowDownRamps);
+    StopRamps(speedUpRamps);
+    GetWorld()->Destroy(this);
+}
+
+void TutorialController::ForcedEndTutorial()
+{
+    if (ended)
+        return;
+    SettleTimeScale(NormalTimeScale);
+    EndTutorial(currentIndex);
+}
+
+void TutorialController::SwitchBlockShooting(bool isBlock)
+{
+    levelData.currentCharacter->ShootingController()->SwitchBlockShooting(isBlock);
+}
+
+void TutorialController::Unhook()
+{
+    for (const Engine::Ref<TutorialShootingTrigger>& trigger : shootingTriggers)
+        if (trigger)
+            trigger->TriggerEnterCallback.Unsubscribe(this, &TutorialController::ShootingTutorial);
+    for (const Engine::Ref<WallBase>& wall : walls)
+        if (auto* destructible = dynamic_cast<DestructibleWall*>(wall.Get()))
+            destructible->DestructedCallback.Unsubscribe(this, &TutorialController::EndShootingTutorial);
+    if (levelData.currentCharacter)
+        levelData.currentCharacter->ClashedWithWallCallback.Unsubscribe(this, &TutorialController::ForcedEndTutorial);
+    Mediator* mediator = Mediator::Instance();
+    if (Varnello::InputController* input = mediator ? mediator->InputController() : nullptr)
+    {
+        input->PressedCallback.Unsubscribe(this, &TutorialController::StartShooting);
+        input->PressedCallback.Unsubscribe(this, &TutorialController::DisableSlowMoEffect);
+        input->UnPressedCallback.Unsubscribe(this, &TutorialController::EnableSlowMoEffect);
+    }
+    waitingForPress = false;
+    partInPlay = false;
+}
+
+void TutorialController::OnDestroy()
+{
+    Unhook();
+    StopRamps(slowDownRamps);
+    StopRamps(speedUpRamps);
+    // The hints live on the canvas, not in the level: a level removed mid-part takes them along.
+    RemoveTutorialElement();
+    SettleTimeScale(NormalTimeScale);
+}
+
+// ---- hints ---------------------------------------------------------------------------------
+
+void TutorialController::SpawnTutorialElement()
+{
+    if (!canvasParent)
+    {
+        Engine::Debug::LogError(fmt::format("The tutorial of {} has no canvas for its hints (the screens controller's "
+                                            "canvas); it teaches without them.",
+                                            levelName));
+        return;
+    }
+    Engine::Transform* parent = &canvasParent->GetTransform();
+    shootText = GetWorld()->Instantiate(*shootTextPrefab, parent, false);
+    shootText->Owner().SetActive(false);
+    holdShootText = GetWorld()->Instantiate(*holdShootTextPrefab, parent, false);
+    holdShootText->Owner().SetActive(false);
+}
+
+void TutorialController::RemoveTutorialElement()
+{
+    shootTextSequence.Kill();
+    SetShootHintShown(false);
+    SetHoldHintShown(false);
+    if (shootText)
+        GetWorld()->Destroy(&shootText->Owner());
+    if (holdShootText)
+        GetWorld()->Destroy(&holdShootText->Owner());
+    shootText = nullptr;
+    holdShootText = nullptr;
+}
+
+void TutorialController::ShowingTextAnimation(Engine::Transform& textTransform, float targetStartScale,
+                                              float targetEndScale)
+{
+    using Engine::Tweens;
+    // A new pop or shrink replaces one still playing, so that the two never fight over the scale.
+    shootTextSequence.Kill();
+    shootTextSequence = Tweens::CreateSequence();
+    shootTextSequence.Append(Tweens::ScaleUniform(textTransform, targetStartScale, 0))
+        .AppendCallback(
+            [this]
+            {
+                if (shootText)
+                    shootText->Owner().SetActive(true);
+            })
+        .Append(Tweens::ScaleUniform(textTransform, targetEndScale, HintScaleDuration));
+    SetShootHintShown(targetEndScale > 0);
+}
+
+void TutorialController::SetShootHintShown(bool shown)
+{
+    if (shown == shootHintShown)
+        return;
+    shootHintShown = shown;
+    HintChangedCallback.Raise(TutorialHintKind::Shoot, shown);
+}
+
+void TutorialController::SetHoldHintShown(bool shown)
+{
+    if (holdShootText)
+        holdShootText->Owner().SetActive(shown);
+    if (shown == holdHintShown)
+        return;
+    holdHintShown = shown;
+    HintChangedCallback.Raise(TutorialHintKind::Hold, shown);
+}
+
+// ---- slow motion ---------------------------------------------------------------------------
+
+void TutorialController::EnableSlowMoEffect()
+{
+    StartSlowDown();
+}
+
+void TutorialController::DisableSlowMoEffect()
+{
+    StartSpeedUp();
+}
+
+void TutorialController::StopRamps(std::vector<Engine::RoutineHandle>& ramps)
+{
+    for (Engine::RoutineHandle ramp : ramps)
+        StopRoutine(ramp);
+    ramps.clear();
+}
+
+void TutorialController::StartSlowDown()
+{
+    // The latest press or release decides.
+    StopRamps(speedUpRamps);
+    std::erase_if(slowDownRamps,
+                  [this](Engine::RoutineHandle ramp) { return !GetWorld()->Routines().IsRunning(ramp); });
+    if (Engine::RoutineHandle ramp = StartRoutine(SlowDownRoutine()); GetWorld()->Routines().IsRunning(ramp))
+        slowDownRamps.push_back(ramp);
+}
+
+void TutorialController::StartSpeedUp()
+{
+    StopRamps(slowDownRamps);
+    std::erase_if(speedUpRamps, [this](Engine::RoutineHandle ramp) { return !GetWorld()->Routines().IsRunning(ramp); });
+    if (Engine::RoutineHandle ramp = StartRoutine(SpeedUpRoutine()); GetWorld()->Routines().IsRunning(ramp))
+        speedUpRamps.push_back(ramp);
+}
+
+Engine::Routine TutorialController::SlowDownRoutine()
+{
+    // Single-precision steps: nine of them from 1.0, and the last assignment removes the rounding.
+    while (Engine::Time::TimeScale() > SlowTimeScale)
+    {
+        co_await Engine::WaitForSeconds{RampWait};
+        Engine::Time::SetTimeScale(Engine::Time::TimeScale() - RampStep);
+    }
+    SettleTimeScale(SlowTimeScale);
+    SetHoldHintShown(true);
+}
+
+Engine::Routine TutorialController::SpeedUpRoutine()
+{
+    SetHoldHintShown(false);
+    while (Engine::Time::TimeScale() < NormalTimeScale)
+    {
+        co_await Engine::WaitForSeconds{RampWait};
+        Engine::Time::SetTimeScale(Engine::Time::TimeScale() + RampStep);
+    }
+    SettleTimeScale(NormalTimeScale);
+}
+
+void TutorialController::SettleTimeScale(float value)
+{
+    Engine::Time::SetTimeScale(value);
+    if (value == settledTimeScale)
+        return;
+    settledTimeScale = value;
+    TimeScaleSettledCallback.Raise(value);
+}
+} // namespace Varnello

@@ -1,0 +1,130 @@
+// The shooting tutorial of a tutorial level, taught in parts. Part i pairs the trigger zone i with
+// the wall i of the level (in the level's order of walls). Shooting is blocked from the level's
+// start. When the character runs into the current part's zone the shoot hint pops in; with the
+// finger up the game slows down to a tenth of its speed and the hold hint shows until the player
+// presses. The press frees and starts the shooting; while the part lasts, a release slows the
+// game down again and a press brings it back to full speed. The part ends when its wall bursts:
+// full speed again, and the next part is armed or, after the last part, the hints and the
+// controller go. A clash with a wall ends the tutorial at once.
+//
+// The controller is the only writer of the global time scale, and leaves it at exactly 1 however
+// it ends: after its last part, at a clash, or with its level (a Restart in slow motion).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/tween/Sequence.h"
+#include "game/levels/LevelData.h"
+
+namespace Engine
+{
+class UIRect;
+class UIText;
+} // namespace Engine
+
+namespace Varnello
+{
+class InputController;
+class TutorialShootingTrigger;
+class WallBase;
+
+enum class TutorialHintKind
+{
+    Shoot, // the word that pops in at a zone
+    Hold,  // "HOLD TO SHOOT" with the pressing hand, while the game waits in slow motion
+};
+
+class TutorialController : public Engine::Component
+{
+public:
+    static void Reflect(Engine::TypeBuilder<TutorialController>& b);
+
+    // ---- what the tutorial tells (the trace records it)
+    // The time scale each time it settles at a new value: at the end of a ramp, at a clash and
+    // when the controller goes.
+    Engine::Event<float> TimeScaleSettledCallback;
+    // A hint shown (true) or hidden (false).
+    Engine::Event<TutorialHintKind, bool> HintChangedCallback;
+
+    // ---- state
+    int32_t CurrentIndex() const { return currentIndex; }
+    // The character is in the current part's zone and the tutorial waits for the finger.
+    bool IsWaitingForPress() const { return waitingForPress; }
+    // The part's press came: releases and presses now change the speed.
+    bool IsPartInPlay() const { return partInPlay; }
+    bool IsShootHintShown() const { return shootHintShown; }
+    bool IsHoldHintShown() const { return holdHintShown; }
+    Engine::UIText* ShootText() const { return shootText.Get(); }
+    Engine::UIText* HoldShootText() const { return holdShootText.Get(); }
+
+    // ---- hooks
+    void OnFirstFrame() override;
+    // Whoever removes it (its last part, a clash, its level going): its listeners, ramps and
+    // hints go with it and the time scale is 1.
+    void OnDestroy() override;
+
+private:
+    Varnello::InputController* InputController() const;
+
+    // ---- parts
+    void SetupCurrentTutorialPart();
+    void ShootingTutorial();
+    void StartShooting();
+    void EndShootingTutorial();
+    bool CheckOtherShootingTutorial();
+    void EndTutorial(int tutorialIndex);
+    void ForcedEndTutorial();
+    void SwitchBlockShooting(bool isBlock);
+    // Every listener it added, on the zones, the walls, the input and the character.
+    void Unhook();
+    // The level's name and the part's number, for messages.
+    std::string PartName(int32_t index) const;
+
+    // ---- hints
+    void SpawnTutorialElement();
+    void RemoveTutorialElement();
+    void ShowingTextAnimation(Engine::Transform& textTransform, float targetStartScale, float targetEndScale);
+    void SetShootHintShown(bool shown);
+    void SetHoldHintShown(bool shown);
+
+    // ---- slow motion
+    void EnableSlowMoEffect();
+    void DisableSlowMoEffect();
+    void StartSlowDown();
+    void StartSpeedUp();
+    void StopRamps(std::vector<Engine::RoutineHandle>& ramps);
+    Engine::Routine SlowDownRoutine();
+    Engine::Routine SpeedUpRoutine();
+    // Sets the time scale to exactly `value` and tells when it is a new settled value.
+    void SettleTimeScale(float value);
+
+    // ---- authored
+    std::vector<Engine::Ref<TutorialShootingTrigger>> shootingTriggers;
+    Engine::Ref<Engine::UIText> shootTextPrefab;
+    Engine::Ref<Engine::UIText> holdShootTextPrefab;
+
+    // ---- at run time
+    Engine::Ref<Engine::UIRect> canvasParent;
+    Engine::Ref<Engine::UIText> shootText;
+    Engine::Ref<Engine::UIText> holdShootText;
+    int32_t currentIndex = 0;
+    std::vector<Engine::Ref<WallBase>> walls;
+    LevelData levelData;
+    std::string levelName;
+
+    Engine::Sequence shootTextSequence;
+    // Ramps of each direction that may still run: a new ramp stops those of the other direction.
+    std::vector<Engine::RoutineHandle> slowDownRamps;
+    std::vector<Engine::RoutineHandle> speedUpRamps;
+    float settledTimeScale = 1;
+    bool ended = false;
+    bool waitingForPress = false;
+    bool partInPlay = false;
+    bool shootHintShown = false;
+    bool holdHintShown = false;
+};
+} // namespace Varnello

@@ -1,0 +1,23 @@
+// A trigger zone on a tutorial level's road: tells the tutorial each time the character runs
+// into it.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+
+namespace Varnello
+{
+class TutorialShootingTrigger : public Engine::Component
+{
+public:
+    static void Reflect(Engine::TypeBuilder<TutorialShootingTrigger>& b)
+    {
+        b.Name("Varnello.TutorialShootingTrigger").Base<Engine::Component>();
+    }
+
+    // Raised at every entry of the character; other colliders (bullets, loose parts) do not count.
+    Engine::Event<> TriggerEnterCallback;
+
+    void OnTriggerBegin(Engine::Collider& other) override;
+};
+} // namespace Varnello
