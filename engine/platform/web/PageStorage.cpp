@@ -14,7 +14,6 @@ namespace
 struct StorageState
 {
     std::function<void(const std::string&)> ready;
-    bool persistent = false;
 };
 
 StorageState& State()
@@ -25,10 +24,10 @@ StorageState& State()
 } // namespace
 } // namespace Engine
 
-extern "C" EMSCRIPTEN_KEEPALIVE void BreakwallPageStorageOpened(int persistent, const char* warning)
+// Called by the page once the folder is ready; `warning` is empty when it is kept.
+extern "C" EMSCRIPTEN_KEEPALIVE void BreakwallPageStorageOpened(const char* warning)
 {
     Engine::StorageState& state = Engine::State();
-    state.persistent = persistent != 0;
     auto ready = std::move(state.ready);
     state.ready = nullptr;
     if (ready)
@@ -41,9 +40,9 @@ EM_JS(void, PageStorageMount, (const char* folderText), {
     var storage = Module.pageStorage = {
         folder: folder, mounted: false, syncing: false, pending: false, flushes: 0, failures: 0
     };
-    function opened(persistent, warning) {
-        var text = stringToNewUTF8(warning || "");
-        _BreakwallPageStorageOpened(persistent ? 1 : 0, text);
+    function opened(warning) {
+        var text = allocateUTF8(warning);
+        _BreakwallPageStorageOpened(text);
         _free(text);
     }
     storage.flush = function() {
@@ -63,22 +62,22 @@ EM_JS(void, PageStorageMount, (const char* folderText), {
     };
     try { FS.mkdirTree(folder); } catch (error) {}
     if (typeof indexedDB === "undefined") {
-        opened(false, "this browser keeps no files for the page");
+        opened("this browser keeps no files for the page");
         return;
     }
     try {
         FS.mount(IDBFS, {}, folder);
     } catch (error) {
-        opened(false, "the browser's storage cannot be used (" + error + ")");
+        opened("the browser's storage cannot be used (" + error + ")");
         return;
     }
     FS.syncfs(true, function(error) {
         if (error) {
-            opened(false, "the browser's storage cannot be read (" + error + ")");
+            opened("the browser's storage cannot be read (" + error + ")");
             return;
         }
         storage.mounted = true;
-        opened(true, "");
+        opened("");
     });
 });
 
@@ -98,10 +97,5 @@ void PageStorage::Open(const std::string& folder, std::function<void(const std::
 void PageStorage::Flush()
 {
     PageStorageFlush();
-}
-
-bool PageStorage::Persistent()
-{
-    return State().persistent;
 }
 } // namespace Engine

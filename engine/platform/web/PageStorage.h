@@ -20,7 +20,5 @@ public:
     // Writes the folder through to the browser's storage. Returns at once; the write runs in
     // the background, and a flush asked for while one runs follows it.
     static void Flush();
-    // Whether Open succeeded in mounting the browser's storage.
-    static bool Persistent();
 };
 } // namespace Engine

@@ -1,6 +1,8 @@
 // The browser build end to end, in headless Chromium on a phone's screen (390 x 844, touch):
-// the first frame in time and not blank, a level started and steered with real touch events, a
-// level won by the bot with ?autoplay, and the progress kept after a reload.
+// the first frame in time and not blank, the message without WebGL 2, a level started and
+// steered with real touch events, the pause of a hidden page and its files written to the
+// browser's storage, a page without that storage, a level won by the bot with ?autoplay, and the
+// progress kept after a reload.
 //
 //   node --test tests/e2e/web/      (after scripts/build-web.sh; ./test runs both)
 import assert from "node:assert/strict";
@@ -180,6 +182,21 @@ test("a hidden page runs no frames and writes its files to the browser's storage
     await page.close();
   }
 });
+
+test("without the browser's storage the game still plays and says that progress is not kept", { timeout: 60000 },
+  async () => {
+    const game = await openGame(browser, "about:blank");
+    try {
+      await game.page.evaluateOnNewDocument(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+      await game.page.goto(`${address}?level=0&trace`);
+      await waitForFirstFrame(game, FirstFrameSeconds);
+      assert.ok(game.lines.some((text) => text.includes("Progress is kept only while the page is open")),
+        game.lines.join("\n"));
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await game.page.close();
+    }
+  });
 
 test("the bot wins a level with ?autoplay and the progress is kept after a reload", { timeout: 400000 },
   async () => {
