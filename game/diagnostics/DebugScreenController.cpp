@@ -65,7 +65,8 @@ void DebugScreenController::InitLevelsDropdown()
 
 Level* DebugScreenController::LoadLevelPrefab(int index)
 {
-    return Mediator::Instance()->LevelsController()->LevelsLoader().LoadLevelPrefab(index, LevelLoadType::Common);
+    // Looked at, not resolved: listing the levels must not change what a Restart replays.
+    return Mediator::Instance()->LevelsController()->LevelsLoader().PeekLevelPrefab(index);
 }
 
 void DebugScreenController::HandleLevelChosen(int32_t index)

@@ -20,6 +20,10 @@ public:
     // The configuration that (index, loadType) resolves to, or none when no resource exists at
     // the path.
     virtual std::shared_ptr<LevelConfig> LoadLevelConfig(int index, LevelLoadType loadType) = 0;
+    // The template of configuration `index` (0 to N - 1) as it is stored, without resolving it:
+    // nothing is drawn and it does not become the configuration a Restart replays (for lists of
+    // the levels).
+    virtual Level* PeekLevelPrefab(int index) = 0;
     // Where the last LoadLevelConfig looked for its configuration (for messages about missing
     // content; the index passed in is not it after a Restart or a draw).
     virtual std::string LastRequestedPath() const = 0;

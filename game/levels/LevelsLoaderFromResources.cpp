@@ -45,6 +45,12 @@ Level* LevelsLoaderFromResources::LoadLevelPrefab(int index, LevelLoadType loadT
     return config ? config->Prefab() : nullptr;
 }
 
+Level* LevelsLoaderFromResources::PeekLevelPrefab(int index)
+{
+    std::shared_ptr<LevelConfig> config = Engine::Resources::Load<LevelConfig>(ConfigPath(index));
+    return config ? config->Prefab() : nullptr;
+}
+
 void LevelsLoaderFromResources::ParseIndex(int& index)
 {
     int count = GetAvailableLevelsCount();

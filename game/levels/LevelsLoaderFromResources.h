@@ -15,6 +15,7 @@ public:
     int GetAvailableLevelsCount() override;
     Level* LoadLevelPrefab(int index, LevelLoadType loadType) override;
     std::shared_ptr<LevelConfig> LoadLevelConfig(int index, LevelLoadType loadType) override;
+    Level* PeekLevelPrefab(int index) override;
     std::string LastRequestedPath() const override { return lastRequestedPath; }
 
     // The index that the last Common resolution produced; -1 before the first.

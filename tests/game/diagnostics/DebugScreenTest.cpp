@@ -88,6 +88,16 @@ TEST_F(DeveloperTools, TheListNamesEveryConfigurationAndThePanelStartsHidden)
     EXPECT_EQ(Levels().Options().size(), 4u);
 }
 
+TEST_F(DeveloperTools, FillingTheListLeavesTheConfigurationThatARestartReplays)
+{
+    StartOn(4);
+    auto& catalogue = dynamic_cast<LevelsLoaderFromResources&>(game.Levels()->LevelsLoader());
+    EXPECT_EQ(catalogue.LastParsedIndex(), 0);
+    game.Machine()->HandleClick(ClickType::Restart);
+    game.RunFrames(2);
+    EXPECT_EQ(game.PresentLevelName(), "Level_0(copy)");
+}
+
 TEST_F(DeveloperTools, AConfigurationThatCannotBeReadKeepsItsPlaceInTheList)
 {
     game.WriteLevel(0);
