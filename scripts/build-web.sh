@@ -35,11 +35,24 @@ done
 
 # ---- the libraries' sources -----------------------------------------------------------------
 
-# The Debian archive that this machine installs from, read from apt's own view of its binary
-# package lists (the first release without a suffix such as -updates or -security).
+# The Debian archive that this machine installs from: apt's own view of its binary package
+# lists (the first release without a suffix such as -updates or -security), or, before the lists
+# were ever fetched, the first such entry of the machine's source files.
 debian_archive() {
-  apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Identifier: Packages' 2>/dev/null |
-    awk '$2 !~ /-/ { print; exit }'
+  local found
+  found=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Identifier: Packages' 2>/dev/null |
+    awk '$2 !~ /-/ { print; exit }')
+  if [ -z "$found" ]; then
+    found=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+      awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $i !~ /\]$/) break;
+                         if ($(i + 1) !~ /-/) { print $i, $(i + 1); exit } }')
+  fi
+  if [ -z "$found" ]; then
+    found=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+      awk 'tolower($1) == "types:" { deb = / deb( |$)/ } tolower($1) == "uris:" { uri = $2 }
+           tolower($1) == "suites:" && deb { for (i = 2; i <= NF; i++) if ($i !~ /-/) { print uri, $i; exit } }')
+  fi
+  echo "$found"
 }
 
 fetch_sources() {
