@@ -292,12 +292,11 @@ void PagePlatform::Impl::ReadSurface()
     const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MaxPixelRatio);
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
-    if (width != pixelWidth || height != pixelHeight)
-    {
-        emscripten_set_canvas_element_size(Canvas, width, height);
-        pixelWidth = width;
-        pixelHeight = height;
-    }
+    if (width == pixelWidth && height == pixelHeight)
+        return; // the same screen (the insets change only with it, when the phone turns)
+    emscripten_set_canvas_element_size(Canvas, width, height);
+    pixelWidth = width;
+    pixelHeight = height;
     owner.SetScreenSize(pixelWidth, pixelHeight);
     if (owner.Options().safeArea)
         return; // a simulated notch
