@@ -82,11 +82,13 @@ void AutoplayBot::StudyLevel(Varnello::Level& level)
 
 namespace
 {
-// The parts of [from, to] that none of `blocked` covers, in order.
-std::vector<std::pair<float, float>> FreeParts(float from, float to, std::vector<std::pair<float, float>> blocked)
+// The parts of [from, to] that none of `blocked` covers, in order, into `free` (`blocked` is
+// sorted on the way).
+void FreeParts(float from, float to, std::vector<std::pair<float, float>>& blocked,
+               std::vector<std::pair<float, float>>& free)
 {
     std::sort(blocked.begin(), blocked.end());
-    std::vector<std::pair<float, float>> free;
+    free.clear();
     float at = from;
     for (auto [start, end] : blocked)
     {
@@ -98,7 +100,6 @@ std::vector<std::pair<float, float>> FreeParts(float from, float to, std::vector
     }
     if (at < to)
         free.emplace_back(at, to);
-    return free;
 }
 } // namespace
 
@@ -119,13 +120,14 @@ float AutoplayBot::TargetOffset(float distance, float offset) const
     // just clear of the walls (a narrow gap).
     for (float spare : {Margin, BodyHalfWidth})
     {
-        std::vector<std::pair<float, float>> blocked;
+        blocked.clear();
         for (const Obstacle& obstacle : obstacles)
             if (std::abs(obstacle.distance - first->distance) < RowDepth)
                 blocked.emplace_back(obstacle.left - spare, obstacle.right + spare);
         float best = offset;
         float nearest = 1e30f;
-        for (auto [start, end] : FreeParts(-limit, limit, blocked))
+        FreeParts(-limit, limit, blocked, freeParts);
+        for (auto [start, end] : freeParts)
         {
             // The nearest place of this part, a little inside it so that drift does not matter.
             float inset = std::min(0.3f, (end - start) * 0.5f);

@@ -5,6 +5,7 @@
 // it for the pointer of every frame, in either backend.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/platform/PointerSource.h"
@@ -51,6 +52,10 @@ private:
     Engine::Ref<Varnello::TutorialController> tutorial;
     double hintSeen = -1; // real time at which the hold hint was seen
     std::vector<Obstacle> obstacles;
+    // Room reused by every frame's planning, so that the bot allocates nothing while it plays
+    // (the benchmarks count the allocations of the whole program, the bot's included).
+    mutable std::vector<std::pair<float, float>> blocked;
+    mutable std::vector<std::pair<float, float>> freeParts;
     float roadWidth = 0;
     // The finger, in normalised x (-1 left edge .. +1 right edge), and the game's swipe anchor
     // as the bot models it.
