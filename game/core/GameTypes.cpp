@@ -25,6 +25,8 @@
 #include "game/pool/ObjectPooler.h"
 #include "game/shooting/BulletBase.h"
 #include "game/shooting/CharacterShootingController.h"
+#include "game/shooting/ImpactSparks.h"
+#include "game/shooting/MuzzleFlash.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/tutorial/TutorialHint.h"
 #include "game/tutorial/TutorialShootingTrigger.h"
@@ -33,6 +35,7 @@
 #include "game/ui/PauseMenu.h"
 #include "game/ui/ScreensController.h"
 #include "game/walls/DestructibleWall.h"
+#include "game/walls/WallHitFeedback.h"
 #include "game/walls/WallPower.h"
 
 namespace Varnello
@@ -76,6 +79,8 @@ void RegisterGameTypes()
     TypeOf<ShootPoint>();
     TypeOf<WeaponSpawnPoint>();
     TypeOf<CommonBullet>();
+    TypeOf<ImpactSparks>();
+    TypeOf<MuzzleFlash>();
     TypeOf<ObjectPool::ObjectPooler>();
     // walls
     TypeOf<WallBase>();
@@ -84,6 +89,7 @@ void RegisterGameTypes()
     TypeOf<DestructibleWall>();
     TypeOf<DestructibleWallPart>();
     TypeOf<DestructibleWallConfig>();
+    TypeOf<WallHitFeedback>();
     TypeOf<WallPowerConfig>();
     TypeOf<WallVisualization>();
     // camera

@@ -32,6 +32,8 @@ public:
     void DestroyObject(Engine::SceneObject* obj);
     // How many objects of `type` are lent out now (0 for a kind without a pool).
     int LentCount(PolledObjectType type) const;
+    // Whether the pool keeps objects of `type` (a scene may leave optional kinds out).
+    bool HasKind(PolledObjectType type) const { return pools.contains(type); }
 
 private:
     void InitPool();

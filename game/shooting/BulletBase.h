@@ -8,8 +8,10 @@
 
 namespace Engine
 {
+class MeshRenderer;
 class Rigidbody;
-}
+struct Collision;
+} // namespace Engine
 
 namespace Varnello
 {
@@ -46,14 +48,15 @@ private:
 class CommonBullet : public BulletBase
 {
 public:
-    static void Reflect(Engine::TypeBuilder<CommonBullet>& b) { b.Name("Varnello.CommonBullet").Base<BulletBase>(); }
+    static void Reflect(Engine::TypeBuilder<CommonBullet>& b);
 
     void Init(const BulletConfig& bulletConfig) override;
     void Init(float flySpeed, float damage, float lifeTime) override;
     void Fly(Engine::Vector3 direction) override;
     void Smash(IDamageable& damageable) override;
 
-    // Damages the first thing hit that can take damage; anything else is left to the physics.
+    // Damages the first thing hit that can take damage, with sparks at the point of impact when
+    // the pool keeps them; anything else is left to the physics.
     void OnCollisionBegin(const Engine::Collision& collision) override;
 
     Engine::Rigidbody* CacheBody();
@@ -67,9 +70,14 @@ public:
     // not normalised).
     Engine::Vector3 LaunchVelocity(Engine::Vector3 direction, float physicsStep) const;
 
+    // How long the trail behind the bullet is now: it grows with the flight up to its length.
+    float TrailLength() const;
+
 private:
     Engine::Routine FlyRoutine(Engine::Vector3 direction);
     void IncreaseLivedTime();
+    void UpdateTrail();
+    void PlaySparks(const Engine::Collision& collision);
     void Kill();
 
     float livedTime = 0;
@@ -79,5 +87,10 @@ private:
     float damage = 0;
     float lifeTime = 0;
     bool alive = false; // between Init and the return to the pool
+    // A streak behind the bullet, along its flight: the renderer's object stands behind the
+    // bullet's middle and its length grows from the muzzle up to `trailLength`.
+    Engine::Ref<Engine::MeshRenderer> trail;
+    float trailLength = 0;
+    Engine::Vector3 launchPoint{0, 0, 0};
 };
 } // namespace Varnello

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/World.h"
 #include "game/core/Mediator.h"
@@ -12,6 +13,7 @@
 #include "game/pool/ObjectPooler.h"
 #include "game/shooting/BulletBase.h"
 #include "game/shooting/CharacterShootingController.h"
+#include "game/shooting/ImpactSparks.h"
 #include "game/walls/IDamageable.h"
 
 namespace Varnello
@@ -51,9 +53,19 @@ void CommonPistol::Shoot(BulletBase& bullet, Engine::Vector3 target)
     bullet.Fly(target);
     if (shotSound)
         shotSound->PlayOneShot();
+    if (muzzleFlash)
+        muzzleFlash->Play();
 }
 
 // ---- bullet --------------------------------------------------------------------------------
+
+void CommonBullet::Reflect(Engine::TypeBuilder<CommonBullet>& b)
+{
+    b.Name("Varnello.CommonBullet")
+        .Base<BulletBase>()
+        .Field("trail", &CommonBullet::trail)
+        .Field("trailLength", &CommonBullet::trailLength);
+}
 
 Engine::Vector3 CommonBullet::LaunchVelocity(Engine::Vector3 direction, float physicsStep) const
 {
@@ -94,11 +106,28 @@ Engine::Routine CommonBullet::FlyRoutine(Engine::Vector3 direction)
     // The physics step is read once, at launch.
     CacheBody()->SetVelocity(LaunchVelocity(direction, Engine::Time::FixedDeltaTime));
     CacheBody()->SetFreezeRotation(true);
+    launchPoint = CacheTransform().Position();
     for (;;)
     {
+        UpdateTrail();
         IncreaseLivedTime();
         co_await Engine::WaitForFrame{};
     }
+}
+
+float CommonBullet::TrailLength() const
+{
+    return trail ? trail->size.z : 0.0f;
+}
+
+void CommonBullet::UpdateTrail()
+{
+    if (!trail)
+        return;
+    // As long as the way flown, so that it never reaches back past the muzzle.
+    float length = std::min(trailLength, glm::distance(CacheTransform().Position(), launchPoint));
+    trail->size.z = length;
+    trail->GetTransform().SetLocalPosition(Engine::Vector3(0, 0, -0.5f * length));
 }
 
 void CommonBullet::IncreaseLivedTime()
@@ -130,7 +159,20 @@ void CommonBullet::OnCollisionBegin(const Engine::Collision& collision)
     if (!other || !alive)
         return;
     if (IDamageable* damageable = other->GetComponent<IDamageable>())
+    {
+        PlaySparks(collision);
         Smash(*damageable);
+    }
+}
+
+void CommonBullet::PlaySparks(const Engine::Collision& collision)
+{
+    ObjectPool::ObjectPooler* pooler = Mediator::Instance()->ObjectPooler();
+    if (!pooler || !pooler->HasKind(ObjectPool::PolledObjectType::ImpactSparks))
+        return;
+    Engine::SceneObject* sparks = pooler->GetObject(ObjectPool::PolledObjectType::ImpactSparks);
+    if (ImpactSparks* spray = sparks->GetComponent<ImpactSparks>())
+        spray->Play(collision.point, collision.normal);
 }
 
 // ---- shooting controller -------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "engine/content/Asset.h"
 #include "engine/scene/Component.h"
+#include "game/shooting/MuzzleFlash.h"
 
 namespace Varnello
 {
@@ -60,7 +61,8 @@ public:
         b.Name("Varnello.CommonPistol")
             .Base<WeaponBase>()
             .Field("shootPoint", &CommonPistol::shootPoint, Engine::Required)
-            .Field("shotSound", &CommonPistol::shotSound);
+            .Field("shotSound", &CommonPistol::shotSound)
+            .Field("muzzleFlash", &CommonPistol::muzzleFlash);
     }
     void Shoot(BulletBase& bullet, Engine::Vector3 target) override;
     Engine::Vector3 GetShootPoint() override { return shootPoint->CacheTransform().Position(); }
@@ -69,6 +71,8 @@ private:
     Engine::Ref<ShootPoint> shootPoint;
     // Played over itself on every shot (its pitch varies, so a held fire does not drone).
     Engine::Ref<Engine::AudioSource> shotSound;
+    // Flashed on every shot.
+    Engine::Ref<MuzzleFlash> muzzleFlash;
 };
 
 class WeaponConfig : public Engine::Asset

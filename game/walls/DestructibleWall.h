@@ -11,6 +11,7 @@
 #include "game/walls/DestructibleWallConfig.h"
 #include "game/walls/DestructibleWallPart.h"
 #include "game/walls/WallBase.h"
+#include "game/walls/WallHitFeedback.h"
 
 namespace Varnello
 {
@@ -38,9 +39,10 @@ private:
     Engine::Ref<Engine::Rigidbody> wallBody;
     std::vector<Engine::Ref<DestructibleWallPart>> wholeWall;
     std::vector<Engine::Ref<DestructibleWallPart>> destructedParts;
-    // A bullet that does not burst the wall plays the hit; the burst plays its own sound and
-    // buzzes the device.
+    // A bullet that does not burst the wall plays the hit (a sound, a flash and a punch of the
+    // label); the burst plays its own sound and buzzes the device.
     Engine::Ref<Engine::AudioSource> hitSound;
+    Engine::Ref<WallHitFeedback> hitFeedback;
     Engine::Ref<Engine::AudioSource> burstSound;
     float burstVibrationStrength = 0.5f;
     float burstVibrationSeconds = 0.06f;

@@ -94,6 +94,7 @@ void DestructibleWall::Reflect(Engine::TypeBuilder<DestructibleWall>& b)
         .Field("wholeWall", &DestructibleWall::wholeWall, Engine::Required)
         .Field("destructedParts", &DestructibleWall::destructedParts, Engine::Required)
         .Field("hitSound", &DestructibleWall::hitSound)
+        .Field("hitFeedback", &DestructibleWall::hitFeedback)
         .Field("burstSound", &DestructibleWall::burstSound)
         .Field("burstVibrationStrength", &DestructibleWall::burstVibrationStrength)
         .Field("burstVibrationSeconds", &DestructibleWall::burstVibrationSeconds);
@@ -131,9 +132,16 @@ void DestructibleWall::AcceptDamage(float damage)
     currentHealth -= damage;
     WriteHealth();
     if (CheckEndHealth())
+    {
         Destruct();
-    else if (hitSound && !isDestructed)
-        hitSound->PlayOneShot();
+    }
+    else if (!isDestructed)
+    {
+        if (hitSound)
+            hitSound->PlayOneShot();
+        if (hitFeedback)
+            hitFeedback->Play();
+    }
 }
 
 void DestructibleWall::Destruct()

@@ -3,6 +3,8 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/shooting/ImpactSparks.h"
 #include "game/walls/DestructibleWall.h"
 #include "tests/game/support/PlayFixture.h"
 
@@ -142,6 +144,70 @@ TEST(BulletHitTest, AHitOnSomethingThatTakesDamageReturnsTheBulletInTheSameConta
         EXPECT_EQ(bullet.Owner().ActiveSelf(), !consumed) << static_cast<int>(target);
         play.RunSeconds(1.0f);
         EXPECT_EQ(bullet.Owner().ActiveSelf(), !consumed) << "a hit without damage leaves the bullet to its life time";
+    }
+}
+
+// A hit on anything that takes damage sprays sparks from where the bullet struck, out of the
+// struck face, and they go back to their pool once they have flown; a plain box sparks nothing.
+TEST(BulletHitTest, AHitOnSomethingThatTakesDamageSparksOutOfTheStruckFace)
+{
+    for (const char* target : {"Walls/DestructibleWall", "Walls/KillingWall", ""})
+    {
+        SCOPED_TRACE(*target ? target : "plain box");
+        PlayWorld play{0, 1.0f, 2};
+        Engine::SceneObject* wall = nullptr;
+        if (*target)
+        {
+            wall = play.World().Instantiate(*PlayTest::Template(target));
+        }
+        else
+        {
+            wall = play.World().CreateObject("Box");
+            wall->AddComponent<Engine::BoxCollider>()->SetSize({6, 4, 1.6f});
+        }
+        wall->GetTransform().SetPosition({0, 1, 10});
+        play.RunFrames(1);
+        const float face = 10 - 0.8f; // every target is 1.6 deep
+
+        auto& bullet = *play.Pooler()
+                            .GetObject(ObjectPool::PolledObjectType::CommonBullet)
+                            ->GetComponent<Varnello::CommonBullet>();
+        bullet.CacheTransform().SetPosition({0.5f, 1.2f, 5});
+        bullet.Init(*PlayTest::MakeBulletConfig(10, 1, 2));
+        bullet.Fly({0, 0, 1});
+        while (bullet.Owner().ActiveSelf() && play.Pooler().LentCount(ObjectPool::PolledObjectType::ImpactSparks) == 0)
+            play.RunFrames(1);
+        if (!*target)
+        {
+            EXPECT_EQ(play.Pooler().LentCount(ObjectPool::PolledObjectType::ImpactSparks), 0);
+            continue;
+        }
+        ASSERT_EQ(play.Pooler().LentCount(ObjectPool::PolledObjectType::ImpactSparks), 1);
+        auto* sparks = play.World().FindFirstObjectOfType<Varnello::ImpactSparks>();
+        ASSERT_NE(sparks, nullptr);
+        Engine::Vector3 point = sparks->GetTransform().Position();
+        PlayTest::ExpectNear(point, {0.5f, 1.2f, face}, 0.2f);
+
+        auto pieces = PlayTest::GetField<std::vector<Engine::Ref<Engine::MeshRenderer>>>(*sparks, "pieces");
+        float reach = PlayTest::GetField<float>(*sparks, "distance") + PlayTest::GetField<float>(*sparks, "rise");
+        float seconds = PlayTest::GetField<float>(*sparks, "seconds");
+        ASSERT_FALSE(pieces.empty());
+        float farthest = 0;
+        for (double until = Engine::Time::GameTime() + seconds * 0.9; Engine::Time::GameTime() < until;)
+        {
+            play.RunFrames(1);
+            for (const auto& piece : pieces)
+            {
+                Engine::Vector3 at = piece->GetTransform().Position();
+                EXPECT_LE(at.z, face + 1e-3f) << "on the side the bullet came from";
+                EXPECT_LE(glm::distance(at, point), reach + 1e-3f);
+                farthest = std::max(farthest, glm::distance(at, point));
+            }
+        }
+        EXPECT_GT(farthest, reach * 0.3f) << "the pieces flew";
+        play.RunSeconds(seconds * 0.1f + 2 * PlayWorld::FrameTime);
+        EXPECT_EQ(play.Pooler().LentCount(ObjectPool::PolledObjectType::ImpactSparks), 0) << "back in the pool";
+        EXPECT_FALSE(sparks->IsPlaying());
     }
 }
 } // namespace

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/shooting/MuzzleFlash.h"
 #include "tests/game/support/PlayFixture.h"
 
 using PlayTest::PlayWorld;
@@ -102,6 +104,54 @@ TEST_F(ShootingTest, StartingTwiceLeavesOneRoutineThatOneStopEnds)
     EXPECT_TRUE(RunRecordingShots(Engine::Time::GameTime(), 3 * Delay).empty());
     shooting.StopShooting(); // a second stop only clears the flag
     EXPECT_FALSE(shooting.IsShooting());
+}
+
+// Each shot flashes at the muzzle for a moment; its bullet points along its flight and draws a
+// trail behind it that grows with the way flown, up to its length.
+TEST_F(ShootingTest, AShotFlashesAtTheMuzzleAndItsBulletPointsAlongItsFlightWithATrail)
+{
+    auto* flash = shooting.Weapon()->Owner().GetComponentInChildren<Varnello::MuzzleFlash>();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_FALSE(flash->IsShowing());
+    EXPECT_EQ(flash->GetTransform().LocalScale(), Engine::Vector3(0)) << "idle, it draws nothing";
+
+    // A turned character fires along its own facing, off the world's axes.
+    character.CacheTransform().SetEulerAngles({0, 30, 0});
+    shooting.StartShooting();
+    while (LentBullets(play).empty())
+        play.RunFrames(1);
+    EXPECT_TRUE(flash->IsShowing());
+    EXPECT_GT(flash->GetTransform().LocalScale().x, 0.0f);
+    Varnello::CommonBullet& bullet = *LentBullets(play).front();
+    Engine::Vector3 flight = glm::normalize(bullet.CacheBody()->Velocity());
+    // The body's long axis (its local up) and the bullet's forward both lie along the flight.
+    Engine::SceneObject* body = bullet.Owner().FindChild("Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(glm::dot(body->GetTransform().Up(), flight), 0.9999f);
+    EXPECT_GT(glm::dot(bullet.CacheTransform().Forward(), flight), 0.9999f);
+
+    auto trail = PlayTest::GetField<Engine::Ref<Engine::MeshRenderer>>(bullet, "trail");
+    float longest = PlayTest::GetField<float>(bullet, "trailLength");
+    ASSERT_TRUE(trail);
+    ASSERT_GT(longest, 0.0f);
+    Engine::Vector3 muzzle = shooting.Weapon()->GetShootPoint();
+    bool grew = false;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        play.RunFrames(1);
+        float flown = glm::distance(bullet.CacheTransform().Position(), muzzle);
+        EXPECT_NEAR(bullet.TrailLength(), std::min(longest, flown), 0.2f) << "frame " << frame;
+        EXPECT_LE(bullet.TrailLength(), longest);
+        // It stands behind the bullet, reaching back along the flight.
+        Engine::Vector3 middle = trail->GetTransform().Position();
+        PlayTest::ExpectNear(middle, bullet.CacheTransform().Position() - flight * (bullet.TrailLength() * 0.5f),
+                             1e-3f);
+        grew = grew || (bullet.TrailLength() > 0 && bullet.TrailLength() < longest);
+    }
+    EXPECT_TRUE(grew) << "it grew out of the muzzle";
+    EXPECT_EQ(bullet.TrailLength(), longest);
+    EXPECT_FALSE(flash->IsShowing()) << "the flash is over long before the next shot";
+    EXPECT_EQ(flash->GetTransform().LocalScale(), Engine::Vector3(0));
 }
 
 TEST_F(ShootingTest, TheDroppedWeaponKeepsItsPlaceInTheLevelAndFalls)

@@ -59,6 +59,21 @@ template <class T, class O> void SetField(O& object, std::string_view name, cons
     *static_cast<T*>(field->address(root)) = value;
 }
 
+// Reads the reflected field `name` of a component, as SetField writes it.
+template <class T, class O> T GetField(O& object, std::string_view name)
+{
+    const Engine::TypeInfo* type = Engine::TypeRegistry::FindById(typeid(object));
+    EXPECT_NE(type, nullptr) << "unregistered type " << typeid(object).name();
+    const Engine::FieldInfo* field = type ? type->FindField(name) : nullptr;
+    EXPECT_NE(field, nullptr) << "no field " << name;
+    if (!field || field->type != &Engine::TypeOf<T>())
+    {
+        ADD_FAILURE() << name << " is missing or holds another type";
+        return T{};
+    }
+    return *static_cast<const T*>(field->address(static_cast<Engine::Component*>(&object)));
+}
+
 // Compares two vectors component by component; a failure names the caller's line (both
 // compilers fill these defaults in where the call is made).
 inline void ExpectNear(Engine::Vector3 actual, Engine::Vector3 expected, float tolerance = 1e-4f,
@@ -137,7 +152,9 @@ public:
     static constexpr float FrameTime = 1.0f / 60.0f;
     static constexpr int ScreenWidth = 1080;
 
-    explicit PlayWorld(int bulletStartCount = 4, float offsetSensitivity = 1.0f)
+    // `sparksStartCount` > 0 adds a pool of impact sparks from the real template (a scene may
+    // leave it out, and then hits spark nothing).
+    explicit PlayWorld(int bulletStartCount = 4, float offsetSensitivity = 1.0f, int sparksStartCount = 0)
     {
         Breakwall::RegisterAllTypes();
         Engine::Resources::SetRoot("assets");
@@ -154,7 +171,7 @@ public:
         auto inputConfig = std::make_shared<Varnello::InputConfig>();
         SetField(*inputConfig, "offsetSensitivity", offsetSensitivity);
         SetField(*input_, "inputConfig", inputConfig);
-        pooler_ = AddPooler(*services, bulletStartCount);
+        pooler_ = AddPooler(*services, bulletStartCount, sparksStartCount);
         SetField(*mediator_, "inputController", Engine::Ref<Varnello::InputController>(input_));
         SetField(*mediator_, "objectPooler", Engine::Ref<ObjectPool::ObjectPooler>(pooler_));
         services->SetActive(true);
@@ -164,15 +181,24 @@ public:
     PlayWorld(const PlayWorld&) = delete;
     PlayWorld& operator=(const PlayWorld&) = delete;
 
-    // A pool of common bullets with `startCount` copies made at start, on an inactive `owner`.
-    static ObjectPool::ObjectPooler* AddPooler(Engine::SceneObject& owner, int startCount)
+    // A pool of common bullets with `startCount` copies made at start (and of impact sparks with
+    // `sparksStartCount`, when above 0), on an inactive `owner`.
+    static ObjectPool::ObjectPooler* AddPooler(Engine::SceneObject& owner, int startCount, int sparksStartCount = 0)
     {
         auto* pooler = owner.AddComponent<ObjectPool::ObjectPooler>();
         ObjectPool::ObjectInfo info;
         info.type = ObjectPool::PolledObjectType::CommonBullet;
         info.prefab = Template("Weapons/CommonBullet");
         info.startCount = startCount;
-        SetField(*pooler, "objectsInfo", std::vector<ObjectPool::ObjectInfo>{info});
+        std::vector<ObjectPool::ObjectInfo> kinds{info};
+        if (sparksStartCount > 0)
+        {
+            info.type = ObjectPool::PolledObjectType::ImpactSparks;
+            info.prefab = Template("Weapons/ImpactSparks");
+            info.startCount = sparksStartCount;
+            kinds.push_back(info);
+        }
+        SetField(*pooler, "objectsInfo", kinds);
         return pooler;
     }
 

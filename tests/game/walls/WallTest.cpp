@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/WorldLabel.h"
 #include "game/walls/DestructibleWall.h"
+#include "game/walls/WallHitFeedback.h"
 #include "tests/game/support/PlayFixture.h"
 
 using PlayTest::PlayWorld;
@@ -145,6 +146,49 @@ TEST_F(WallTest, EachHitRewritesTheHealthAndTheOneThatUsesItUpBurstsTheWallInThe
     ForParts("destructedParts", [&](Varnello::DestructibleWallPart& part)
              { lowest = std::min(lowest, part.GetTransform().Position().y); });
     EXPECT_LT(lowest, 0.0f) << "the loose parts fall under physics";
+}
+
+// A hit that leaves the wall standing flashes its intact look and punches its label, both
+// settling back; a hit during them starts them again from their peak; the bursting hit does not.
+TEST_F(WallTest, AHitFlashesTheWallAndPunchesItsLabelUntilTheyEase)
+{
+    Start(3, 2, {2, 1, 0.5f});
+    auto* feedback = object->GetComponent<Varnello::WallHitFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    auto renderers = PlayTest::GetField<std::vector<Engine::Ref<Engine::MeshRenderer>>>(*feedback, "flashRenderers");
+    auto color = PlayTest::GetField<Engine::Color>(*feedback, "flashColor");
+    float flashSeconds = PlayTest::GetField<float>(*feedback, "flashSeconds");
+    float punchScale = PlayTest::GetField<float>(*feedback, "punchScale");
+    float punchSeconds = PlayTest::GetField<float>(*feedback, "punchSeconds");
+    ASSERT_EQ(renderers.size(), 2u) << "the bricks and the cap";
+    const Engine::Vector3 labelScale(0.5f, 1, 2);
+    auto expectSettled = [&]
+    {
+        for (const auto& renderer : renderers)
+            EXPECT_EQ(renderer->emission.a, 0.0f) << renderer->Owner().Name();
+        PlayTest::ExpectNear(label.GetTransform().LocalScale(), labelScale, 1e-5f);
+    };
+    auto expectPeak = [&]
+    {
+        for (const auto& renderer : renderers)
+            EXPECT_EQ(renderer->emission, color) << renderer->Owner().Name();
+        PlayTest::ExpectNear(label.GetTransform().LocalScale(), labelScale * (1 + punchScale), 1e-5f);
+    };
+    expectSettled();
+
+    wall.AcceptDamage(1);
+    expectPeak();
+    play.RunSeconds(flashSeconds * 0.5f);
+    EXPECT_GT(renderers[0]->emission.a, 0.0f);
+    EXPECT_LT(renderers[0]->emission.a, color.a);
+    wall.AcceptDamage(1);
+    expectPeak();
+    play.RunSeconds(std::max(flashSeconds, punchSeconds) + PlayWorld::FrameTime);
+    expectSettled();
+
+    wall.AcceptDamage(1); // the burst
+    EXPECT_TRUE(wall.IsDestructed());
+    EXPECT_EQ(renderers[0]->emission.a, 0.0f) << "the bursting hit shows the burst, not a flash";
 }
 
 TEST_F(WallTest, AHitPastZeroBurstsAndHidesTheNegativeHealthAtOnce)
