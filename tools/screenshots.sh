@@ -1,7 +1,9 @@
 #!/bin/sh
 # Regenerates the pictures in docs/screenshots/: a level at its start, mid-run while shooting, a
-# wall bursting, the win, the clash, the lose screen, the pause panel, and the developer's panel
-# and overlay (--dev), taken in a window on a private Xvfb display with software rendering.
+# wall bursting, the win, the clash, the lose screen, the pause panel, the developer's panel and
+# overlay (--dev), and the tutorial's two hints (its shoot hint at the first zone, and the game
+# slowed down with the hold hint), taken in a window on a private Xvfb display with software
+# rendering.
 #
 #   tools/screenshots.sh            (from anywhere; BUILD_DIR=build/pictures by default)
 #   CANDIDATES=DIR tools/screenshots.sh   also keeps every candidate and both traces in DIR
@@ -15,7 +17,8 @@ set -eu
 
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build/pictures}
-LEVEL=${LEVEL:-0}
+LEVEL=${LEVEL:-1} # a level without the tutorial
+TUTORIAL_LEVEL=${TUTORIAL_LEVEL:-0}
 OUT=docs/screenshots
 
 for tool in Xvfb cmake python3; do
@@ -118,10 +121,24 @@ EOF
 "$BUILD_DIR/app/breakwall" --dev --level "$LEVEL" --input "$WORK/overlay.jsonl" --seconds 3.5 \
     --data-dir "$WORK/data-overlay" $(candidates "$WORK/overlay" 5 500) >"$WORK/overlay.log" 2>&1
 
+# The tutorial with the finger held from the start: the shoot hint pops in at the first zone and
+# shooting begins at full speed.
+cat >"$WORK/held.jsonl" <<'EOF'
+{"t":1.0,"down":true,"x":0.5,"y":0.3}
+EOF
+# shellcheck disable=SC2046
+"$BUILD_DIR/app/breakwall" --level "$TUTORIAL_LEVEL" --input "$WORK/held.jsonl" --seconds 7 --data-dir "$WORK/data-held" \
+    --trace "$WORK/held-trace.jsonl" $(candidates "$WORK/held" 2 500) >"$WORK/held.log" 2>&1
+
+# The tutorial after a tap: at the first zone the game slows down and waits with the hold hint.
+# shellcheck disable=SC2046
+"$BUILD_DIR/app/breakwall" --level "$TUTORIAL_LEVEL" --input "$WORK/tap.jsonl" --seconds 9 --data-dir "$WORK/data-slow" \
+    --trace "$WORK/slow-trace.jsonl" $(candidates "$WORK/slow" 3 600) >"$WORK/slow.log" 2>&1
+
 if [ -n "${CANDIDATES:-}" ]; then
     mkdir -p "$CANDIDATES"
-    cp -rp "$WORK/play" "$WORK/clash" "$WORK/pause" "$WORK/developer" "$WORK/overlay" "$WORK/play.jsonl" \
-        "$WORK/clash.jsonl" "$CANDIDATES/"
+    cp -rp "$WORK/play" "$WORK/clash" "$WORK/pause" "$WORK/developer" "$WORK/overlay" "$WORK/held" "$WORK/slow" \
+        "$WORK/play.jsonl" "$WORK/clash.jsonl" "$WORK/held-trace.jsonl" "$WORK/slow-trace.jsonl" "$CANDIDATES/"
 fi
 
 mkdir -p "$OUT"
@@ -187,4 +204,19 @@ take("pause", candidate_frames("pause")[-1], "pause.png")
 # The developer's panel and overlay, and the overlay alone, at the end of their runs.
 take("developer", candidate_frames("developer")[-1], "developer.png")
 take("overlay", candidate_frames("overlay")[-1], "overlay.png")
+
+def later(run, frame, seconds):
+    # The candidate written `seconds` of real time after the one nearest `frame`.
+    base = nearest(run, frame)
+    return min((f for f in candidate_frames(run) if f >= base),
+               key=lambda f: abs(written(run, f) - written(run, base) - seconds))
+
+# The shoot hint once it has popped in (0.2 s), before the first wall bursts; the game slowed
+# down with the hold hint, its hand pressing.
+held = events("held-trace")
+take("held", later("held", first("held", held, event="hint", hint="shoot", shown=True)["frame"], 0.4),
+     "tutorial-shoot.png")
+slow = events("slow-trace")
+take("slow", later("slow", first("slow", slow, event="hint", hint="hold", shown=True)["frame"], 0.9),
+     "tutorial-hold.png")
 EOF
