@@ -43,10 +43,11 @@ struct TutorialShape
 
 struct TutorialWorld
 {
-    GameWorld game;
-    // What the tutorial told: "timescale 0.1", "hint hold shown", ...
+    // What the tutorial told: "timescale 0.1", "hint hold shown", ... (it outlives the world,
+    // whose end the tutorial tells too).
     std::vector<std::string> told;
     Engine::Ref<TutorialController> heard;
+    GameWorld game;
 
     explicit TutorialWorld(const TutorialShape& shape = {})
     {
