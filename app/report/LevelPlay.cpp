@@ -78,6 +78,11 @@ LevelPlay PlayLevel(int index, bool bot, const PlaySettings& settings, const fs:
     fs::remove_all(*options.dataDir);
     if (bot)
         options.autoplay = true;
+    else if (!settings.inputTimeline.empty())
+    {
+        options.inputFile = (folder / "input.jsonl").string();
+        std::ofstream(*options.inputFile) << settings.inputTimeline;
+    }
     else
     {
         // One tap, as a player who starts the level and then does nothing.
@@ -115,9 +120,11 @@ LevelPlay PlayLevel(int index, bool bot, const PlaySettings& settings, const fs:
     platform.BeginRun(session.RunSetup());
     while (world.GetClock().gameTime < settings.maxSeconds)
     {
-        if (play.resultTime >= 0 && world.GetClock().gameTime > play.resultTime + 0.2)
+        if (play.resultTime >= 0 && world.GetClock().gameTime > play.resultTime + settings.afterResult)
             break;
         platform.RunOneFrame();
+        if (settings.watch)
+            settings.watch(play);
 
         double now = world.GetClock().gameTime;
         Varnello::LevelsController* levels = Levels();

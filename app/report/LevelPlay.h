@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,10 +50,18 @@ struct PlaySettings
     std::optional<std::string> assetsDir;
     uint64_t seed = 1;
     double maxSeconds = 150;
+    // A scripted pointer timeline (JSON lines, as --input reads them) played in place of the
+    // single tap of a play without the bot.
+    std::string inputTimeline;
+    // Game time the play goes on after its result (the screens that follow it).
+    double afterResult = 0.2;
+    // Called after every frame, while the session is still running: tests look at the world.
+    std::function<void(const LevelPlay&)> watch;
 };
 
 // Plays level `index` (a progress index) headless: with the bot when `bot`, else with one tap
-// that starts the run. `folder` is a scratch folder for the run's progress file and input.
+// that starts the run (or the settings' timeline). `folder` is a scratch folder for the run's
+// progress file and input.
 LevelPlay PlayLevel(int index, bool bot, const PlaySettings& settings, const std::filesystem::path& folder);
 
 // The number of level configurations of the content.

@@ -1,6 +1,12 @@
 #include "game/camera/CameraBase.h"
 
+#include <cmath>
+
 #include "engine/base/Math.h"
+#include "engine/scene/Random.h"
+#include "engine/scene/Time.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplinePath.h"
 #include "game/core/Mediator.h"
 #include "game/core/StateMachine.h"
 
@@ -16,6 +22,8 @@ Engine::Transform& CameraBase::CacheTransform()
 void CameraBase::OnFirstFrame()
 {
     currentCameraPreferences = cameraConfig->DefaultCameraPreferences();
+    framedPosition = CacheTransform().Position();
+    framedAngles = CacheTransform().EulerAngles();
     Mediator::Instance()->StateMachine()->GameStateChangedCallback().Subscribe(this,
                                                                                &CameraBase::HandleGameStateChanged);
     subscribed = true;
@@ -32,6 +40,7 @@ void CameraBase::OnDestroy()
 void CameraBase::FollowTo(Engine::Transform* target)
 {
     currentFollowTarget = target;
+    targetFollower = target ? target->Owner().GetComponent<Engine::SplineFollower>() : nullptr;
     StopRoutine(followingRoutine);
     followingRoutine = StartRoutine(FollowingRoutine());
 }
@@ -43,31 +52,75 @@ Engine::Routine CameraBase::FollowingRoutine()
         co_return;
     SetPosition();
     SetRotation();
+    ApplyView();
     co_await Engine::WaitForFrame{};
     while (currentFollowTarget)
     {
         LerpPosition();
         LerpRotation();
+        AdvanceShake();
+        ApplyView();
         co_await Engine::WaitForFrame{};
     }
+    // The target is gone: the camera rests where the framing had it, without a jolt frozen in.
+    shakeLeft = 0;
+    ApplyView();
+}
+
+// ---- the framing ----------------------------------------------------------------------------
+
+Engine::Vector3 CameraBase::FramingAnchor() const
+{
+    Engine::Vector3 anchor = currentFollowTarget->Position();
+    const Engine::SplineFollower* follower = targetFollower.Get();
+    const Engine::SplinePath* road = follower ? follower->Spline() : nullptr;
+    float unfollowed = 1.0f - Engine::Math::Clamp01(currentCameraPreferences.SidewaysFollow());
+    if (road && unfollowed > 0)
+        anchor -= road->Evaluate(follower->Percent()).right * (follower->MotionOffset().x * unfollowed);
+    return anchor;
+}
+
+float CameraBase::CurveYaw(Engine::Vector3 anchor) const
+{
+    const Engine::SplineFollower* follower = targetFollower.Get();
+    const Engine::SplinePath* road = follower ? follower->Spline() : nullptr;
+    float look = currentCameraPreferences.CurveLook();
+    if (!road || look == 0 || cameraConfig->LookAhead() <= 0)
+        return 0;
+    Engine::Vector3 ahead = road->Evaluate(road->Travel(follower->Percent(), cameraConfig->LookAhead())).position;
+    Engine::Vector3 toward = ahead - anchor;
+    if (toward.x * toward.x + toward.z * toward.z < 1e-6f)
+        return 0;
+    return look * glm::degrees(std::atan2(toward.x, toward.z));
+}
+
+Engine::Vector3 CameraBase::FramingPosition() const
+{
+    Engine::Vector3 anchor = FramingAnchor();
+    // The offset turns with the look about the anchor, so the followed object stays framed.
+    return anchor + Engine::Math::Euler(0, CurveYaw(anchor), 0) * currentCameraPreferences.Offset();
+}
+
+Engine::Vector3 CameraBase::FramingRotation() const
+{
+    return currentCameraPreferences.Rotation() + Engine::Vector3(0, CurveYaw(FramingAnchor()), 0);
 }
 
 void CameraBase::SetPosition()
 {
-    CacheTransform().SetPosition(currentFollowTarget->Position() + currentCameraPreferences.Offset());
+    framedPosition = FramingPosition();
 }
 
 void CameraBase::SetRotation()
 {
-    CacheTransform().SetRotation(
-        Engine::Math::Euler(currentFollowTarget->EulerAngles() + currentCameraPreferences.Rotation()));
+    framedAngles = currentFollowTarget->EulerAngles() + FramingRotation();
 }
 
 void CameraBase::LerpPosition()
 {
     float t = Engine::Math::Clamp01(cameraConfig->Speed());
     Engine::Vector3 p = Position();
-    CacheTransform().SetPosition(p + (currentFollowTarget->Position() + currentCameraPreferences.Offset() - p) * t);
+    framedPosition = p + (FramingPosition() - p) * t;
 }
 
 void CameraBase::LerpRotation()
@@ -75,7 +128,7 @@ void CameraBase::LerpRotation()
     // Plain angle numbers are interpolated: from 350 toward 10 the camera turns back through 180.
     float t = Engine::Math::Clamp01(cameraConfig->RotationSpeed());
     Engine::Vector3 e = Rotation();
-    CacheTransform().SetRotation(Engine::Math::Euler(e + (currentCameraPreferences.Rotation() - e) * t));
+    framedAngles = e + (FramingRotation() - e) * t;
 }
 
 void CameraBase::HandleGameStateChanged(GameState gameState)
@@ -100,5 +153,51 @@ void CameraBase::HandleClashed()
 void CameraBase::HandleWin()
 {
     currentCameraPreferences = cameraConfig->WinCameraPreferences();
+}
+
+// ---- what is shown ----------------------------------------------------------------------------
+
+void CameraBase::Shake(const CameraShake& next)
+{
+    if (next.IsNone())
+        return;
+    float envelope = shakeLeft > 0 ? shakeLeft / shake.seconds : 0;
+    if (shakeLeft > 0 && next.strength <= shake.strength * envelope && next.angle <= shake.angle * envelope)
+        return; // the running shake is still the stronger one
+    shake = next;
+    shakeLeft = next.seconds;
+    shakeTime = 0;
+    shakePhases = Engine::Vector3(Engine::Random::Range(0.0f, 6.2831853f), Engine::Random::Range(0.0f, 6.2831853f),
+                                  Engine::Random::Range(0.0f, 6.2831853f));
+}
+
+void CameraBase::AdvanceShake()
+{
+    if (shakeLeft <= 0)
+        return;
+    float step = Engine::Time::DeltaTime();
+    shakeLeft = std::max(0.0f, shakeLeft - step);
+    shakeTime += step;
+}
+
+void CameraBase::ApplyView()
+{
+    Engine::Vector3 position = framedPosition;
+    Engine::Vector3 angles = framedAngles;
+    if (shakeLeft > 0)
+    {
+        // Dies away quadratically; two sines at unrelated rates read as a jolt, not a wobble.
+        float envelope = shakeLeft / shake.seconds;
+        envelope *= envelope;
+        float phase = 6.2831853f * shake.frequency * shakeTime;
+        float x = std::sin(phase + shakePhases.x);
+        float y = std::sin(phase * 1.37f + shakePhases.y);
+        float roll = std::sin(phase * 0.71f + shakePhases.z);
+        Engine::Quaternion framed = Engine::Math::Euler(angles);
+        position += (framed * Engine::Math::Right * x + framed * Engine::Math::Up * y) * (shake.strength * envelope);
+        angles += Engine::Vector3(y, x, roll) * (shake.angle * envelope);
+    }
+    CacheTransform().SetPosition(position);
+    CacheTransform().SetRotation(Engine::Math::Euler(angles));
 }
 } // namespace Varnello

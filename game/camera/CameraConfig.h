@@ -1,4 +1,5 @@
-// The follow camera's three framings and its two follow factors.
+// The follow camera's three framings, its two follow factors and how far ahead it looks along
+// the road.
 #pragma once
 
 #include "engine/content/Asset.h"
@@ -17,7 +18,8 @@ public:
             .Field("winCameraPreferences", &CameraConfig::winCameraPreferences)
             .Field("clashedCameraPreferences", &CameraConfig::clashedCameraPreferences)
             .Field("speed", &CameraConfig::speed)
-            .Field("rotationSpeed", &CameraConfig::rotationSpeed);
+            .Field("rotationSpeed", &CameraConfig::rotationSpeed)
+            .Field("lookAhead", &CameraConfig::lookAhead);
     }
 
     const CameraPreferences& DefaultCameraPreferences() const { return defaultCameraPreferences; }
@@ -26,6 +28,9 @@ public:
     // Fractions of the remaining distance and angle covered per frame (clamped to 0..1 when used).
     float Speed() const { return speed; }
     float RotationSpeed() const { return rotationSpeed; }
+    // World units along the road from the followed object to the point that a framing's curve
+    // look turns towards.
+    float LookAhead() const { return lookAhead; }
 
 private:
     CameraPreferences defaultCameraPreferences;
@@ -33,5 +38,6 @@ private:
     CameraPreferences clashedCameraPreferences;
     float speed = 0;
     float rotationSpeed = 0;
+    float lookAhead = 0;
 };
 } // namespace Varnello

@@ -17,6 +17,12 @@ public:
     }
 
     CameraBase* Main() const { return main.Get(); }
+    // Shakes the main camera, when there is one.
+    void ShakeMain(const CameraShake& shake) const
+    {
+        if (main)
+            main->Shake(shake);
+    }
 
 private:
     Engine::Ref<CameraBase> main;

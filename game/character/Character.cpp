@@ -4,6 +4,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "game/camera/CamerasController.h"
 #include "game/character/CharacterInteractingHandler.h"
 #include "game/character/CharacterMovementController.h"
 #include "game/core/Mediator.h"
@@ -23,7 +24,8 @@ void Character::Reflect(Engine::TypeBuilder<Character>& b)
         .Field("shootingController", &Character::shootingController, Engine::Required)
         .Field("clashSound", &Character::clashSound)
         .Field("clashVibrationStrength", &Character::clashVibrationStrength)
-        .Field("clashVibrationSeconds", &Character::clashVibrationSeconds);
+        .Field("clashVibrationSeconds", &Character::clashVibrationSeconds)
+        .Field("clashShake", &Character::clashShake);
 }
 
 Varnello::InputController* Character::InputController() const
@@ -159,6 +161,8 @@ void Character::HandleClashedWithWall()
     if (clashSound)
         clashSound->PlayOneShot();
     Engine::Haptics::Vibrate(clashVibrationStrength, clashVibrationSeconds);
+    if (CamerasController* cameras = Mediator::Instance()->CamerasController())
+        cameras->ShakeMain(clashShake);
     ClashedWithWallCallback.Raise();
     StopMovement();
     EndShooting();

@@ -9,6 +9,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
+#include "game/camera/CameraShake.h"
 #include "game/character/CharacterConfig.h"
 #include "game/levels/LevelData.h"
 #include "game/shooting/ShootingState.h"
@@ -71,6 +72,8 @@ private:
     Engine::Ref<Engine::AudioSource> clashSound;
     float clashVibrationStrength = 1.0f;
     float clashVibrationSeconds = 0.3f;
+    // The clash jolts the camera too.
+    CameraShake clashShake;
     Engine::Ref<Engine::Transform> cacheTransform;
     LevelData currentLevelData;
     bool isFinishReached = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Event.h"
+#include "game/camera/CameraShake.h"
 #include "game/walls/DestructibleWallConfig.h"
 #include "game/walls/DestructibleWallPart.h"
 #include "game/walls/WallBase.h"
@@ -46,6 +47,8 @@ private:
     Engine::Ref<Engine::AudioSource> burstSound;
     float burstVibrationStrength = 0.5f;
     float burstVibrationSeconds = 0.06f;
+    // The burst jolts the camera too.
+    CameraShake burstShake;
     bool isDestructed = false;
 };
 } // namespace Varnello

@@ -12,6 +12,8 @@
 #include "engine/scene/Random.h"
 #include "engine/scene/World.h"
 #include "engine/ui/WorldLabel.h"
+#include "game/camera/CamerasController.h"
+#include "game/core/Mediator.h"
 #include "game/walls/DestructibleWall.h"
 #include "game/walls/WallPower.h"
 
@@ -97,7 +99,8 @@ void DestructibleWall::Reflect(Engine::TypeBuilder<DestructibleWall>& b)
         .Field("hitFeedback", &DestructibleWall::hitFeedback)
         .Field("burstSound", &DestructibleWall::burstSound)
         .Field("burstVibrationStrength", &DestructibleWall::burstVibrationStrength)
-        .Field("burstVibrationSeconds", &DestructibleWall::burstVibrationSeconds);
+        .Field("burstVibrationSeconds", &DestructibleWall::burstVibrationSeconds)
+        .Field("burstShake", &DestructibleWall::burstShake);
 }
 
 bool DestructibleWall::CheckEndHealth()
@@ -166,6 +169,8 @@ void DestructibleWall::Destruct()
     if (burstSound)
         burstSound->PlayOneShot();
     Engine::Haptics::Vibrate(burstVibrationStrength, burstVibrationSeconds);
+    if (Mediator* mediator = Mediator::Instance(); mediator && mediator->CamerasController())
+        mediator->CamerasController()->ShakeMain(burstShake);
     if (DestructedCallback.HasListeners())
         DestructedCallback.Raise();
     GetWorld()->Destroy(&Owner(), destructibleConfig->HidePartsDelay());

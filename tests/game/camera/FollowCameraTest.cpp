@@ -2,6 +2,9 @@
 // framing per game state, and following only the newest target.
 #include <gtest/gtest.h>
 
+#include "engine/scene/Time.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplinePath.h"
 #include "tests/game/support/GameWorld.h"
 
 using namespace Varnello;
@@ -181,4 +184,125 @@ TEST(FollowCamera, AGoneTargetLeavesTheCameraWhereItWasUntilTheNextFollow)
     world.game.Camera()->FollowTo(&second);
     world.game.RunFrames(1);
     EXPECT_TRUE(Near(world.Position(), Engine::Vector3(4, 0, 4) + DefaultOffset));
+}
+
+namespace
+{
+// A road that runs straight along +z for 40 units and then bends right, and a target riding it
+// with a spline follower `percent` along it, `sideways` units right of its centre line.
+struct RoadRider
+{
+    Engine::SplinePath* road = nullptr;
+    Engine::SplineFollower* follower = nullptr;
+
+    RoadRider(CameraWorld& world, double percent, float sideways)
+    {
+        Engine::SceneObject* roadObject = world.game.world->CreateObject("Road");
+        road = roadObject->AddComponent<Engine::SplinePath>();
+        road->SetPoints({{0, 0, 0}, {0, 0, 40}, {30, 0, 80}, {70, 0, 100}});
+        Engine::SceneObject* rider = world.game.world->CreateObject("Rider");
+        follower = rider->AddComponent<Engine::SplineFollower>();
+        follower->SetSpline(road);
+        follower->SetFollowSpeed(0);
+        follower->SetMotionOffset({sideways, 0});
+        follower->SetStartPosition(percent);
+    }
+    Engine::Transform& Target() const { return follower->GetTransform(); }
+    Engine::Vector3 Ahead(float distance) const
+    {
+        return road->Evaluate(road->Travel(follower->Percent(), distance)).position;
+    }
+};
+
+void ExpectRiderAt(const RoadRider& rider, Engine::Vector3 position)
+{
+    EXPECT_TRUE(Near(rider.Target().Position(), position)) << "the follower puts its object off the centre line";
+}
+
+// Where `point` lies across the camera's view: its sideways distance from the camera's middle
+// plane (0: straight ahead on the screen, left or right of nothing).
+float Across(CameraWorld& world, Engine::Vector3 point)
+{
+    Engine::Transform& camera = world.game.Camera()->CacheTransform();
+    return glm::dot(point - camera.Position(), camera.Right());
+}
+} // namespace
+
+TEST(FollowCamera, OnARoadTheFramingFollowsItsShareOfTheSidewaysOffset)
+{
+    for (float share : {1.0f, 0.5f, 0.0f})
+    {
+        SCOPED_TRACE(fmt::format("sideways follow {}", share));
+        CameraWorld world(1, 1,
+                          fmt::format(R"("defaultCameraPreferences":{{"offset":[0,6,-10],"rotation":[20,0,0],)"
+                                      R"("sidewaysFollow":{}}},)"
+                                      R"("clashedCameraPreferences":{{"offset":[0,6,-10],"rotation":[20,0,0]}},)"
+                                      R"("winCameraPreferences":{{"offset":[0,6,-10],"rotation":[20,0,0]}})",
+                                      share));
+        RoadRider rider(world, 0.05, 2.0f); // 2 units right of the centre line
+        world.game.Camera()->FollowTo(&rider.Target());
+        world.game.RunFrames(3);
+        Engine::SplineSample centre = rider.road->Evaluate(rider.follower->Percent());
+        ExpectRiderAt(rider, centre.position + centre.right * 2.0f);
+        EXPECT_TRUE(Near(world.Position(), centre.position + centre.right * (2 * share) + DefaultOffset));
+        EXPECT_TRUE(Near(world.Angles(), DefaultRotation));
+    }
+}
+
+TEST(FollowCamera, TheCurveLookTurnsTheFramingTowardsTheRoadAheadAroundTheFollowedObject)
+{
+    float across[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        float look = 0.5f * static_cast<float>(i);
+        CameraWorld world(1, 1,
+                          fmt::format(R"("lookAhead":25,)"
+                                      R"("defaultCameraPreferences":{{"offset":[0,6,-10],"rotation":[20,0,0],)"
+                                      R"("curveLook":{}}},)"
+                                      R"("clashedCameraPreferences":{{"offset":[0,6,-10],"rotation":[20,0,0]}},)"
+                                      R"("winCameraPreferences":{{"offset":[0,6,-10],"rotation":[20,0,0]}})",
+                                      look));
+        RoadRider rider(world, 0.25, 0.0f); // just before the bend
+        world.game.Camera()->FollowTo(&rider.Target());
+        world.game.RunFrames(3);
+        across[i] = Across(world, rider.Ahead(25));
+        // The followed object stays in the middle of the view whatever the turn.
+        EXPECT_NEAR(Across(world, rider.Target().Position()), 0.0f, 1e-3f) << "curve look " << look;
+        EXPECT_NEAR(glm::distance(world.Position(), rider.Target().Position()), glm::length(DefaultOffset), 1e-3f);
+    }
+    EXPECT_GT(across[0], 5.0f) << "without the look, the road ahead lies off to the right";
+    EXPECT_LT(across[1], across[0]);
+    EXPECT_GT(across[1], 0.0f);
+    EXPECT_NEAR(across[2], 0.0f, 1e-3f) << "with the full look, it lies straight ahead";
+}
+
+TEST(FollowCamera, AShakeJoltsTheShownCameraForItsTimeAndLeavesTheFramingAsItWas)
+{
+    CameraWorld world(1, 1);
+    Engine::Transform& target = world.Target("Target", {0, 0, 0});
+    world.game.Camera()->FollowTo(&target);
+    world.game.RunFrames(2);
+    const Engine::Vector3 framed = DefaultOffset;
+    ASSERT_TRUE(Near(world.Position(), framed));
+
+    CameraShake strong{0.5f, 2.0f, 0.3f, 20.0f};
+    world.game.Camera()->Shake(strong);
+    EXPECT_TRUE(world.game.Camera()->IsShaking());
+    world.game.RunFrames(1);
+    // A weaker shake meanwhile does not replace the stronger one (nor make it last longer).
+    world.game.Camera()->Shake(CameraShake{0.01f, 0.1f, 5.0f, 20.0f});
+    float largest = 0;
+    double end = Engine::Time::GameTime() + strong.seconds;
+    while (Engine::Time::GameTime() + 1e-6 < end)
+    {
+        world.game.RunFrames(1);
+        float jolt = glm::distance(world.Position(), framed);
+        EXPECT_LE(jolt, strong.strength * std::sqrt(2.0f) + 1e-4f);
+        largest = std::max(largest, jolt);
+    }
+    EXPECT_GT(largest, strong.strength * 0.3f) << "it jolted";
+    world.game.RunFrames(1);
+    EXPECT_FALSE(world.game.Camera()->IsShaking());
+    EXPECT_TRUE(Near(world.Position(), framed, 1e-5f)) << "back on its framing, which the jolts never moved";
+    EXPECT_TRUE(Near(world.Angles(), DefaultRotation, 1e-3f));
 }
