@@ -2,6 +2,8 @@
 // that the world calls in its frame order.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Reflection.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
@@ -70,8 +72,11 @@ public:
     virtual void OnEnable() {}
     // Once, before the component's first OnPhysicsStep or OnFrame.
     virtual void OnFirstFrame() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnFrame() {}
+    // The two hooks of every step and frame. What they do by default is nothing but tell the
+    // world so, and it calls them no more: a type that has nothing to do there costs nothing
+    // (an override does not call these).
+    virtual void OnPhysicsStep() { physicsStepHookEmpty_ = true; }
+    virtual void OnFrame() { frameHookEmpty_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // The application went to the background (true) or came back (false).
@@ -84,6 +89,7 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    friend class RoutineScheduler;
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -92,7 +98,14 @@ private:
     bool enabledInWorld_ = false; // OnEnable has run and OnDisable has not since
     bool firstFrameDone_ = false;
     bool firstFramePending_ = false;
-    size_t worldIndex_ = 0; // place in the world's component list
+    // The default hooks ran: the type does not override them.
+    bool physicsStepHookEmpty_ = false;
+    bool frameHookEmpty_ = false;
+    size_t worldIndex_ = 0;              // place in the world's component list
+    size_t frameHookIndex_ = SIZE_MAX;   // place in the world's list of frame hooks, while in it
+    size_t physicsHookIndex_ = SIZE_MAX; // place in the world's list of physics-step hooks, while in it
+    // The first of the component's running routines (the scheduler links the rest).
+    mutable uint32_t firstRoutine_ = UINT32_MAX;
 };
 } // namespace Engine
 

@@ -126,6 +126,12 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine)
     Slot& slot = slots_[index];
     slot.handle = handle;
     slot.owner = &owner;
+    // First in the owner's list.
+    slot.previousOfOwner = NoSlot;
+    slot.nextOfOwner = owner.firstRoutine_;
+    if (owner.firstRoutine_ != NoSlot)
+        slots_[owner.firstRoutine_].previousOfOwner = index;
+    owner.firstRoutine_ = index;
     slot.inUse = true;
     slot.stopRequested = false;
     ++running_;
@@ -183,6 +189,14 @@ void RoutineScheduler::Free(uint32_t index)
     Handle handle = slot.handle;
     slot.handle = {};
     slot.inUse = false;
+    // Out of the owner's list (when everything stops, the owners may be gone already).
+    if (slot.previousOfOwner != NoSlot)
+        slots_[slot.previousOfOwner].nextOfOwner = slot.nextOfOwner;
+    else if (!stoppingEverything_)
+        slot.owner->firstRoutine_ = slot.nextOfOwner;
+    if (slot.nextOfOwner != NoSlot)
+        slots_[slot.nextOfOwner].previousOfOwner = slot.previousOfOwner;
+    slot.previousOfOwner = slot.nextOfOwner = NoSlot;
     slot.owner = nullptr;
     slot.stopRequested = false;
     if (++slot.generation == 0)
@@ -213,16 +227,22 @@ void RoutineScheduler::Stop(RoutineHandle handle)
 
 void RoutineScheduler::StopAll(const Component& owner)
 {
-    for (uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].inUse && slots_[i].owner == &owner)
-            Stop(RoutineHandle{i, slots_[i].generation});
+    // Through the owner's own list; a routine that is stepping stays in it until its step returns.
+    for (uint32_t i = owner.firstRoutine_; i != NoSlot;)
+    {
+        uint32_t next = slots_[i].nextOfOwner;
+        Stop(RoutineHandle{i, slots_[i].generation});
+        i = next;
+    }
 }
 
 void RoutineScheduler::StopEverything()
 {
+    stoppingEverything_ = true;
     for (uint32_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].inUse)
             Stop(RoutineHandle{i, slots_[i].generation});
+    stoppingEverything_ = false;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const

@@ -1,9 +1,10 @@
 // Keeps the running timed routines and resumes them at the points of the frame they wait for.
 #pragma once
 
-#include "engine/base/Coroutine.h"
+#include <cstdint>
 #include <vector>
 
+#include "engine/base/Coroutine.h"
 #include "engine/scene/Routine.h"
 
 namespace Engine
@@ -18,7 +19,9 @@ public:
     RoutineHandle Start(Component& owner, Routine routine);
     // Ends a routine; a routine that stops itself ends when its current step returns.
     void Stop(RoutineHandle handle);
+    // Ends the owner's routines, in time that grows with their number only.
     void StopAll(const Component& owner);
+    // Ends every routine (the world is going: their owners are not looked at).
     void StopEverything();
     bool IsRunning(RoutineHandle handle) const;
     size_t RunningCount() const { return running_; }
@@ -34,10 +37,14 @@ public:
 
 private:
     using Handle = CoroutineHandle<Routine::promise_type>;
+    static constexpr uint32_t NoSlot = UINT32_MAX;
     struct Slot
     {
         Handle handle;
         const Component* owner = nullptr;
+        // The owner's other routines, linked from Component::firstRoutine_.
+        uint32_t previousOfOwner = NoSlot;
+        uint32_t nextOfOwner = NoSlot;
         uint32_t generation = 1;
         bool inUse = false;
         bool stepping = false;
@@ -62,5 +69,6 @@ private:
     std::vector<Entry> secondsKept_, dueSeconds_;
     int current_ = -1;
     size_t running_ = 0;
+    bool stoppingEverything_ = false;
 };
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/base/AllocationCounter.h"
@@ -181,6 +182,51 @@ void World::RegisterComponent(Component& component)
 {
     component.worldIndex_ = components_.size();
     components_.push_back(&component);
+    frameHooks_.Join(component, component.frameHookIndex_);
+    physicsHooks_.Join(component, component.physicsHookIndex_);
+}
+
+void World::UnregisterComponent(Component& component)
+{
+    if (component.worldIndex_ < components_.size() && components_[component.worldIndex_] == &component)
+    {
+        components_[component.worldIndex_] = nullptr;
+        ++deadComponents_;
+    }
+    frameHooks_.Leave(component.frameHookIndex_);
+    physicsHooks_.Leave(component.physicsHookIndex_);
+}
+
+// ---- hook lists ----------------------------------------------------------------------------
+
+namespace
+{
+constexpr size_t NotListed = SIZE_MAX;
+}
+
+void World::HookList::Join(Component& component, size_t& index)
+{
+    index = components.size();
+    components.push_back(&component);
+}
+
+void World::HookList::Leave(size_t& index)
+{
+    if (index == NotListed || index >= components.size())
+        return;
+    components[index] = nullptr;
+    index = NotListed;
+    ++emptied;
+}
+
+void World::HookList::Squeeze(size_t Component::*index)
+{
+    if (emptied <= 64 || emptied * 2 <= components.size())
+        return;
+    std::erase(components, nullptr);
+    for (size_t i = 0; i < components.size(); ++i)
+        components[i]->*index = i;
+    emptied = 0;
 }
 
 SceneObject* World::Instantiate(const SceneObject& original)
@@ -405,11 +451,7 @@ void World::DestroyObjectTree(SceneObject& object)
     {
         routines_.StopAll(*component);
         component->MarkDead();
-        if (component->worldIndex_ < components_.size() && components_[component->worldIndex_] == component.get())
-        {
-            components_[component->worldIndex_] = nullptr;
-            ++deadComponents_;
-        }
+        UnregisterComponent(*component);
     }
     object.activeInHierarchy_ = false;
     object.MarkDead();
@@ -440,11 +482,7 @@ void World::DestroyNow(Object& target)
         Invoke(*component, &Component::OnDestroy);
     routines_.StopAll(*component);
     component->MarkDead();
-    if (component->worldIndex_ < components_.size() && components_[component->worldIndex_] == component)
-    {
-        components_[component->worldIndex_] = nullptr;
-        ++deadComponents_;
-    }
+    UnregisterComponent(*component);
     auto& list = component->owner_->components_;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == component)
@@ -491,6 +529,8 @@ void World::FlushDestroyed()
             components_[i]->worldIndex_ = i;
         deadComponents_ = 0;
     }
+    frameHooks_.Squeeze(&Component::frameHookIndex_);
+    physicsHooks_.Squeeze(&Component::physicsHookIndex_);
 }
 
 // ---- the frame -----------------------------------------------------------------------------
@@ -501,13 +541,16 @@ void World::RunFirstFrameHooks(bool paused)
     {
         firstFrameBatch_.clear();
         firstFrameBatch_.swap(firstFramePending_);
-        std::stable_sort(firstFrameBatch_.begin(), firstFrameBatch_.end(),
-                         [](const Ref<Component>& a, const Ref<Component>& b)
-                         {
-                             int left = a ? a->StartupOrder() : 0;
-                             int right = b ? b->StartupOrder() : 0;
-                             return left < right;
-                         });
+        auto earlier = [](const Ref<Component>& a, const Ref<Component>& b)
+        {
+            int left = a ? a->StartupOrder() : 0;
+            int right = b ? b->StartupOrder() : 0;
+            return left < right;
+        };
+        // Sorting keeps creation order among equals (and needs memory of its own): skipped when
+        // the batch is in order already, as it mostly is.
+        if (!std::is_sorted(firstFrameBatch_.begin(), firstFrameBatch_.end(), earlier))
+            std::stable_sort(firstFrameBatch_.begin(), firstFrameBatch_.end(), earlier);
         for (const Ref<Component>& pending : firstFrameBatch_)
         {
             Component* component = pending.Get();
@@ -546,10 +589,16 @@ void World::RunPhysicsSteps()
         clock_.physicsTime += Time::FixedDeltaTime;
         clock_.inPhysicsStep = true;
         const FigureClock::time_point stepStart = FigureClock::now();
-        for (size_t i = 0, count = components_.size(); i < count; ++i)
-            if (Component* component = components_[i])
+        // Components made by a hook wait for the next step; one whose hook turns out to be the
+        // default one leaves the list.
+        for (size_t i = 0, count = physicsHooks_.components.size(); i < count; ++i)
+            if (Component* component = physicsHooks_.components[i])
                 if (component->firstFrameDone_ && component->enabledInWorld_ && !component->destroyRequested_)
+                {
                     Invoke(*component, &Component::OnPhysicsStep);
+                    if (component->physicsStepHookEmpty_)
+                        physicsHooks_.Leave(component->physicsHookIndex_);
+                }
         if (physics)
         {
             physics->Simulate(Time::FixedDeltaTime);
@@ -564,11 +613,15 @@ void World::RunPhysicsSteps()
 
 void World::RunFrameHooks(bool paused)
 {
-    for (size_t i = 0, count = components_.size(); i < count; ++i)
-        if (Component* component = components_[i])
+    for (size_t i = 0, count = frameHooks_.components.size(); i < count; ++i)
+        if (Component* component = frameHooks_.components[i])
             if (component->firstFrameDone_ && component->enabledInWorld_ && !component->destroyRequested_ &&
                 (!paused || component->RunsWhilePaused()))
+            {
                 Invoke(*component, &Component::OnFrame);
+                if (component->frameHookEmpty_)
+                    frameHooks_.Leave(component->frameHookIndex_);
+            }
 }
 
 void World::RunFrame(float unscaledDeltaTime)

@@ -130,6 +130,8 @@ private:
     SceneObject* AttachCopy(const SceneObject& original, Transform* parent);
     void EnterWorld(SceneObject& object);
     void RegisterComponent(Component& component);
+    // Takes a destroyed component out of the world's lists.
+    void UnregisterComponent(Component& component);
     // Runs the creation and enabling hooks of everything in `object`'s tree that has become active.
     void Activate(SceneObject& object);
     void Deactivate(SceneObject& object);
@@ -149,6 +151,17 @@ private:
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_; // every component in the world, in creation order
     size_t deadComponents_ = 0;
+    // The components whose frame and physics-step hooks are called, in creation order. Every
+    // component joins both and leaves one once its hook there turns out to be the default one.
+    struct HookList
+    {
+        std::vector<Component*> components; // emptied places are squeezed out when they are many
+        size_t emptied = 0;
+        void Join(Component& component, size_t& index);
+        void Leave(size_t& index);
+        void Squeeze(size_t Component::*index);
+    };
+    HookList frameHooks_, physicsHooks_;
     std::vector<Ref<Component>> firstFramePending_;
     std::vector<Ref<Component>> firstFrameBatch_;
     std::vector<Ref<Component>> heldBack_; // first frames that wait for the end of a pause

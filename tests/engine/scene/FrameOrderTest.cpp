@@ -298,3 +298,77 @@ TEST(FrameOrder, CreationHooksMayMakeObjectsWhileAnObjectIsActivated)
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "0:made.create"), 40);
     EXPECT_EQ(Journal().back(), "0:after.enable");
 }
+
+namespace
+{
+// A component type without frame or physics-step hooks of its own.
+class Quiet : public Component
+{
+public:
+    static void Reflect(TypeBuilder<Quiet>& b) { b.Name("SceneTest.Quiet").Base<Component>(); }
+};
+} // namespace
+
+TEST(FrameOrder, HooksReachTheComponentsThatHaveThemInCreationOrderWhileOthersComeAndGo)
+{
+    World world;
+    std::vector<Recorder*> recorders;
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 200; ++i)
+    {
+        SceneObject* object = world.CreateObject(fmt::format("o{}", i));
+        object->AddComponent<Quiet>();
+        auto* recorder = object->AddComponent<Recorder>();
+        recorder->label = fmt::format("r{}", i);
+        object->AddComponent<Quiet>();
+        recorders.push_back(recorder);
+        objects.push_back(object);
+    }
+    RunFrames(world, 2);
+    // Most go (enough for the world to squeeze its lists), then one more goes, one is disabled
+    // and one comes.
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (i % 10 != 3)
+            world.Destroy(objects[i]);
+    RunFrames(world, 1);
+    world.Destroy(objects[23]);
+    RunFrames(world, 1);
+    recorders[13]->SetEnabled(false);
+    SceneObject* late = world.CreateObject("late");
+    late->AddComponent<Quiet>();
+    late->AddComponent<Recorder>()->label = "late";
+    Journal().clear();
+    RunFrames(world, 3);
+
+    std::vector<std::string> expected;
+    for (int i = 3; i < 200; i += 10)
+        if (i != 13 && i != 23)
+            expected.push_back(fmt::format("r{}", i));
+    expected.push_back("late");
+    // Each frame's frame hooks, and its physics step's hooks when it has one (at most one at
+    // 60 frames per second), name exactly those, in that order.
+    int steps = 0;
+    for (int64_t frame = world.GetClock().frameCount - 2; frame <= world.GetClock().frameCount; ++frame)
+    {
+        std::vector<std::string> frameHooks, stepHooks;
+        std::string prefix = fmt::format("{}:", frame);
+        for (const std::string& entry : Journal())
+        {
+            if (entry.rfind(prefix, 0) != 0)
+                continue;
+            std::string what = entry.substr(prefix.size());
+            std::string name = what.substr(0, what.find('.'));
+            if (what.ends_with(".frame"))
+                frameHooks.push_back(name);
+            else if (what.ends_with(".physics"))
+                stepHooks.push_back(name);
+        }
+        EXPECT_EQ(frameHooks, expected) << "frame " << frame;
+        if (!stepHooks.empty())
+        {
+            EXPECT_EQ(stepHooks, expected) << "frame " << frame;
+            ++steps;
+        }
+    }
+    EXPECT_GE(steps, 2);
+}

@@ -110,6 +110,65 @@ TEST(Routines, StopOneStopAllAndEndWithTheObject)
     EXPECT_EQ(f.world.Routines().RunningCount(), 0u);
 }
 
+TEST(Routines, StoppingAllOfAComponentsRoutinesLeavesEveryOtherOnesRunning)
+{
+    World world;
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < 4; ++i)
+    {
+        tickers.push_back(world.CreateObject("ticker")->AddComponent<Ticker>());
+        for (int j = 0; j < 3; ++j)
+            tickers.back()->StartRoutine(tickers.back()->Tick(0.1f));
+    }
+    RunFrames(world, 1, 0.1f);
+    // Stopped in an order that takes routines from the start, the middle and the end of the
+    // scheduler's slots, and one again while it has none.
+    for (int stopped : {1, 3, 0, 1})
+        tickers[static_cast<size_t>(stopped)]->StopAllRoutines();
+    // Slots freed by the stops go to new routines of a stopped component and of a running one.
+    tickers[3]->StartRoutine(tickers[3]->Tick(0.1f));
+    tickers[2]->StartRoutine(tickers[2]->Tick(0.1f));
+    RunFrames(world, 2, 0.1f);
+    EXPECT_EQ(tickers[0]->ticks, 3);
+    EXPECT_EQ(tickers[1]->ticks, 3);
+    EXPECT_EQ(tickers[2]->ticks, 3 + 2 * 3 + 2);
+    EXPECT_EQ(tickers[3]->ticks, 3 + 2);
+    EXPECT_EQ(world.Routines().RunningCount(), 5u);
+
+    // One stopped by its handle from the middle of its component's routines; its slot goes to
+    // another component's routine before the rest of the first component's are stopped. Each
+    // component's routines then tick, or not, as their own stops say.
+    Ticker* fifth = world.CreateObject("ticker")->AddComponent<Ticker>();
+    fifth->StartRoutine(fifth->Tick(0.1f));
+    RoutineHandle middle = fifth->StartRoutine(fifth->Tick(0.1f));
+    fifth->StartRoutine(fifth->Tick(0.1f));
+    fifth->StopRoutine(middle);
+    tickers[2]->StartRoutine(tickers[2]->Tick(0.1f));
+    fifth->StopAllRoutines();
+    tickers.push_back(fifth);
+    auto ticksOf = [&tickers]
+    {
+        std::vector<int> ticks;
+        for (Ticker* ticker : tickers)
+            ticks.push_back(ticker->ticks);
+        return ticks;
+    };
+    auto ticksAfterAFrame = [&]
+    {
+        std::vector<int> before = ticksOf();
+        RunFrames(world, 1, 0.1f);
+        std::vector<int> after = ticksOf();
+        for (size_t i = 0; i < after.size(); ++i)
+            after[i] -= before[i];
+        return after;
+    };
+    EXPECT_EQ(ticksAfterAFrame(), (std::vector<int>{0, 0, 5, 1, 0}));
+    tickers[2]->StopAllRoutines();
+    EXPECT_EQ(ticksAfterAFrame(), (std::vector<int>{0, 0, 0, 1, 0}));
+    tickers[3]->StopAllRoutines();
+    EXPECT_EQ(world.Routines().RunningCount(), 0u);
+}
+
 TEST(Routines, ARoutineThatStopsItselfEndsAfterItsStep)
 {
     Fixture f;
