@@ -1,9 +1,9 @@
 // The OpenGL ES 3.0 side of the renderer: shaders, mesh buffers, the shadow map and one frame.
 //
-// A frame: gather the visible mesh renderers, draw the shadow casters into the light's depth
-// map, clear, draw the sky, the solid meshes, the see-through meshes from far to near, then the
-// overlay. Every piece of state a pass needs is set by that pass, since the overlay (the UI)
-// changes state of its own.
+// A frame: gather the mesh renderers, draw the shadow casters inside the light's box into its
+// depth map, clear, draw the solid meshes the camera sees from near to far, the sky where they
+// left the screen empty, the see-through meshes from far to near, then the overlay. Every piece
+// of state a pass needs is set by that pass, since the overlay (the UI) changes state of its own.
 #include "engine/render/Renderer.h"
 
 #include <GLES3/gl3.h>
@@ -131,15 +131,16 @@ void main()
 }
 )";
 
-// One triangle that covers the screen; the colour follows the height of the view ray, from the
-// fog colour at the horizon to the sky colour above.
+// One triangle that covers the screen on the far plane, drawn after the solid meshes so that only
+// the pixels they left are shaded; the colour follows the height of the view ray, from the fog
+// colour at the horizon to the sky colour above.
 const char* const SkyVertexSource = R"(#version 300 es
 out vec2 vClip;
 void main()
 {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vClip = corner * 2.0 - 1.0;
-    gl_Position = vec4(vClip, 0.0, 1.0);
+    gl_Position = vec4(vClip, 1.0, 1.0); // on the far plane: it shows where nothing else was drawn
 }
 )";
 
@@ -217,6 +218,9 @@ struct GpuMesh
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    // A sphere around the vertices, in the mesh's own space (culling).
+    Vector3 boundCentre{0, 0, 0};
+    float boundRadius = 0;
 
     void Upload(const MeshData& mesh)
     {
@@ -244,6 +248,17 @@ struct GpuMesh
                               reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
         glBindVertexArray(0);
         indexCount = static_cast<GLsizei>(mesh.indices.size());
+        Vector3 low(0.0f), high(0.0f);
+        for (size_t i = 0; i < mesh.vertices.size(); ++i)
+        {
+            const Vector3& at = mesh.vertices[i].position;
+            low = i == 0 ? at : glm::min(low, at);
+            high = i == 0 ? at : glm::max(high, at);
+        }
+        boundCentre = (low + high) * 0.5f;
+        boundRadius = 0;
+        for (const MeshVertex& vertex : mesh.vertices)
+            boundRadius = std::max(boundRadius, glm::distance(vertex.position, boundCentre));
     }
 
     void Release()
@@ -280,7 +295,33 @@ struct DrawItem
     Color color;
     Color emission;
     bool castShadows;
-    float viewDistance; // for ordering see-through meshes
+    float viewDistance; // of its bounds' centre: solid meshes go near to far, see-through far to near
+    Vector3 centre;     // of its bounds in the world
+    float radius;
+};
+
+// The six planes of a view's clip space (left, right, bottom, top, near, far), facing inwards.
+struct Frustum
+{
+    std::array<Vector4, 6> planes;
+
+    explicit Frustum(const Matrix4& viewProjection)
+    {
+        auto row = [&viewProjection](int i)
+        { return Vector4(viewProjection[0][i], viewProjection[1][i], viewProjection[2][i], viewProjection[3][i]); };
+        Vector4 x = row(0), y = row(1), z = row(2), w = row(3);
+        planes = {w + x, w - x, w + y, w - y, w + z, w - z};
+        for (Vector4& plane : planes)
+            plane /= glm::length(Vector3(plane));
+    }
+    // Whether a sphere reaches inside.
+    bool Sees(Vector3 centre, float radius) const
+    {
+        for (const Vector4& plane : planes)
+            if (glm::dot(Vector3(plane), centre) + plane.w < -radius)
+                return false;
+        return true;
+    }
 };
 
 Vector3 Rgb(const Color& color)
@@ -362,6 +403,8 @@ struct Renderer::Impl
     std::unordered_map<const RoadMesh*, RoadEntry> roads;
     std::vector<Ref<MeshRenderer>> warnedRoads; // warned once each while they live
     std::vector<DrawItem> items;
+    std::vector<const DrawItem*> solid;   // in view, near to far
+    std::vector<const DrawItem*> blended; // in view, far to near
 
     bool Initialize(std::string& error);
     void Shutdown();
@@ -398,11 +441,12 @@ bool Renderer::Impl::Initialize(std::string& error)
     skyHorizon = glGetUniformLocation(skyProgram, "uHorizonColor");
     glGenVertexArrays(1, &emptyVertexArray);
 
-    // The shadow map: depth only, compared in the sampler.
+    // The shadow map: depth only, compared in the sampler. Sixteen bits resolve a few millimetres
+    // over the light's box, far finer than a texel, at half the memory of more.
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -502,8 +546,12 @@ void Renderer::Impl::Gather(SceneObject& object, Vector3 cameraPosition)
         if (!mesh)
             continue;
         Matrix4 model = renderer->ModelMatrix();
-        float distance = glm::distance(Vector3(model[3]), cameraPosition);
-        items.push_back(DrawItem{mesh, model, renderer->color, renderer->emission, renderer->castShadows, distance});
+        Vector3 centre = Vector3(model * Vector4(mesh->boundCentre, 1.0f));
+        float scale =
+            std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+        float distance = glm::distance(centre, cameraPosition);
+        items.push_back(DrawItem{mesh, model, renderer->color, renderer->emission, renderer->castShadows, distance,
+                                 centre, mesh->boundRadius * scale});
     }
     for (const auto& child : object.Children())
         Gather(*child, cameraPosition);
@@ -522,9 +570,11 @@ void Renderer::Impl::DrawShadows(const Matrix4& lightViewProjection)
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProgram);
+    // Only what stands inside the light's box can cast into the map.
+    Frustum box(lightViewProjection);
     for (const DrawItem& item : items)
     {
-        if (!item.castShadows || item.color.a < 0.5f)
+        if (!item.castShadows || item.color.a < 0.5f || !box.Sees(item.centre, item.radius))
             continue;
         Matrix4 mvp = lightViewProjection * item.model;
         glUniformMatrix4fv(shadowMvp, 1, GL_FALSE, glm::value_ptr(mvp));
@@ -539,20 +589,6 @@ void Renderer::Impl::DrawScene(const Camera& camera, const Matrix4& viewProjecti
                                const Matrix4& lightViewProjection, bool shadows)
 {
     Vector3 cameraPosition = camera.GetTransform().Position();
-
-    // The sky, behind everything.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(skyProgram);
-    Matrix4 inverse = glm::inverse(viewProjection);
-    glUniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(skySky, 1, glm::value_ptr(Rgb(camera.skyColor)));
-    glUniform3fv(skyHorizon, 1, glm::value_ptr(Rgb(camera.fogColor)));
-    glBindVertexArray(emptyVertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats.drawCalls;
 
     // The meshes.
     glEnable(GL_DEPTH_TEST);
@@ -597,27 +633,51 @@ void Renderer::Impl::DrawScene(const Camera& camera, const Matrix4& viewProjecti
         item.mesh->Draw();
         ++stats.drawCalls;
     };
+    // What the camera sees: solid meshes from near to far, so that the depth test spares the
+    // shading of what they hide.
+    Frustum view(viewProjection);
+    solid.clear();
+    blended.clear();
     for (const DrawItem& item : items)
-        if (item.color.a >= 0.999f)
-            draw(item);
+    {
+        if (item.color.a <= 0.0f || !view.Sees(item.centre, item.radius))
+            continue;
+        (item.color.a >= 0.999f ? solid : blended).push_back(&item);
+    }
+    // Equal distances keep the order they were gathered in (the items' places in their list).
+    std::sort(solid.begin(), solid.end(),
+              [](const DrawItem* a, const DrawItem* b)
+              { return a->viewDistance < b->viewDistance || (a->viewDistance == b->viewDistance && a < b); });
+    for (const DrawItem* item : solid)
+        draw(*item);
+
+    // The sky, where no solid mesh was drawn.
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(skyProgram);
+    Matrix4 inverse = glm::inverse(viewProjection);
+    glUniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(skySky, 1, glm::value_ptr(Rgb(camera.skyColor)));
+    glUniform3fv(skyHorizon, 1, glm::value_ptr(Rgb(camera.fogColor)));
+    glBindVertexArray(emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
 
     // See-through meshes last, from far to near, without writing depth.
-    std::vector<const DrawItem*> blended;
-    for (const DrawItem& item : items)
-        if (item.color.a < 0.999f && item.color.a > 0.0f)
-            blended.push_back(&item);
     if (!blended.empty())
     {
+        glEnable(GL_CULL_FACE);
+        glUseProgram(sceneProgram);
         std::sort(blended.begin(), blended.end(),
-                  [](const DrawItem* a, const DrawItem* b) { return a->viewDistance > b->viewDistance; });
+                  [](const DrawItem* a, const DrawItem* b)
+                  { return a->viewDistance > b->viewDistance || (a->viewDistance == b->viewDistance && a < b); });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
         for (const DrawItem* item : blended)
             draw(*item);
-        glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    glDepthMask(GL_TRUE);
     glFrontFace(GL_CCW); // back to the default for the UI pass
     glBindVertexArray(0);
     glUseProgram(0);

@@ -15,7 +15,7 @@ class Renderer final : public RenderSystem
 {
 public:
     // Side of the square shadow map in texels.
-    static constexpr int ShadowMapSize = 2048;
+    static constexpr int ShadowMapSize = 1024;
 
     Renderer();
     ~Renderer() override;
