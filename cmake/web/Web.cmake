@@ -14,5 +14,3 @@ add_link_options(-fexceptions)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Libraries linked by plain name (stb) come from the prefix.
 link_directories(${BREAKWALL_WEB_PREFIX}/lib)
-# The unpacked sources of the libraries (for the parts compiled with the game).
-set(BREAKWALL_WEB_SOURCES ${BREAKWALL_WEB_PREFIX}/../src)

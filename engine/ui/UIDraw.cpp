@@ -67,13 +67,13 @@ bool LoadFamily(const std::string& fileName, ImFont* (&slots)[AtlasCount])
         return false;
     }
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    // One copy of the data for every size: the atlas owns it through the first size and frees it.
+    void* copy = ImGui::MemAlloc(bytes.size());
+    std::memcpy(copy, bytes.data(), bytes.size());
     for (size_t i = 0; i < AtlasCount; ++i)
     {
-        // The atlas owns and frees its copy of the data.
-        void* copy = ImGui::MemAlloc(bytes.size());
-        std::memcpy(copy, bytes.data(), bytes.size());
         ImFontConfig config;
-        config.FontDataOwnedByAtlas = true;
+        config.FontDataOwnedByAtlas = i == 0;
         config.OversampleH = AtlasSizes[i] < 40.0f ? 2 : 1;
         config.OversampleV = 1;
         std::snprintf(config.Name, sizeof config.Name, "%s %.0f", fileName.c_str(), AtlasSizes[i]);

@@ -8,7 +8,6 @@
 
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
@@ -27,6 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIDraw.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace Engine
 {
@@ -161,11 +161,13 @@ bool WindowPlatform::Impl::Open(std::string& error)
     io.ConfigFlags |= ImGuiConfigFlags_NoMouse | ImGuiConfigFlags_NoMouseCursorChange;
     UIDraw::Initialize();
     uiStarted = true;
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, context) || !ImGui_ImplOpenGL3_Init("#version 300 es"))
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, context))
     {
         error = "cannot start the UI's drawing on the window";
         return false;
     }
+    if (!UIRenderer::Initialize(error))
+        return false;
     renderer.SetOverlay([this](World& drawn) { DrawUi(drawn); });
 
     ReadSurface();
@@ -181,8 +183,7 @@ void WindowPlatform::Impl::Close()
         if (uiStarted)
             UIDraw::Shutdown();
         uiStarted = false;
-        if (ImGui::GetIO().BackendRendererUserData)
-            ImGui_ImplOpenGL3_Shutdown();
+        UIRenderer::Shutdown();
         if (ImGui::GetIO().BackendPlatformUserData)
             ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
@@ -241,7 +242,6 @@ void WindowPlatform::Impl::ApplySleepTimeout()
 
 void WindowPlatform::Impl::DrawUi(World& drawn)
 {
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The UI works in the game's pixels (origin top-left in ImGui's terms), whatever the
     // window's scale.
@@ -251,7 +251,7 @@ void WindowPlatform::Impl::DrawUi(World& drawn)
     ImGui::NewFrame();
     UIDraw::Draw(drawn);
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    UIRenderer::Render();
 }
 
 void WindowPlatform::Impl::WaitWhileHidden()

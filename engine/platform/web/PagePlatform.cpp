@@ -10,7 +10,6 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIDraw.h"
+#include "engine/ui/UIRenderer.h"
 
 // clang-format off
 // The safe area's insets in CSS pixels (top, right, bottom, left), measured on a hidden element
@@ -176,11 +176,8 @@ bool PagePlatform::Impl::Open(std::string& error)
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouse | ImGuiConfigFlags_NoMouseCursorChange;
     UIDraw::Initialize();
-    if (!ImGui_ImplOpenGL3_Init("#version 300 es"))
-    {
-        error = "cannot start the UI's drawing in the page";
+    if (!UIRenderer::Initialize(error))
         return false;
-    }
     renderer.SetOverlay([this](World& drawn) { DrawUi(drawn); });
 
     EmscriptenVisibilityChangeEvent visibility{};
@@ -211,8 +208,7 @@ void PagePlatform::Impl::Close()
     if (imguiStarted)
     {
         UIDraw::Shutdown();
-        if (ImGui::GetIO().BackendRendererUserData)
-            ImGui_ImplOpenGL3_Shutdown();
+        UIRenderer::Shutdown();
         ImGui::DestroyContext();
         imguiStarted = false;
     }
@@ -315,7 +311,6 @@ void PagePlatform::Impl::ReadSurface()
 
 void PagePlatform::Impl::DrawUi(World& drawn)
 {
-    ImGui_ImplOpenGL3_NewFrame();
     // The UI works in the game's pixels (origin top-left in ImGui's terms).
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
@@ -324,7 +319,7 @@ void PagePlatform::Impl::DrawUi(World& drawn)
     ImGui::NewFrame();
     UIDraw::Draw(drawn);
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    UIRenderer::Render();
 }
 
 bool PagePlatform::Impl::AnimationFrame(double time)

@@ -1,0 +1,277 @@
+// The UI's GPU side: one shader for glyphs and sprites, one stream of vertices and indices, and the
+// font atlas as a one-channel texture.
+#include "engine/ui/UIRenderer.h"
+
+#include <GLES3/gl3.h>
+#include <imgui.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace Engine::UIRenderer
+{
+namespace
+{
+const char* const VertexSource = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUV;
+out vec4 vColor;
+void main()
+{
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+// A glyph's coverage is the atlas's one channel; a sprite gives its full colour.
+const char* const FragmentSource = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+uniform bool uGlyphs;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+void main()
+{
+    vec4 texel = texture(uTexture, vUV);
+    fragColor = vColor * (uGlyphs ? vec4(1.0, 1.0, 1.0, texel.r) : texel);
+}
+)";
+
+struct State
+{
+    bool ready = false;
+    GLuint program = 0;
+    GLint projection = -1;
+    GLint texture = -1;
+    GLint glyphs = -1;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLuint fontTexture = 0;
+};
+
+State& Current()
+{
+    static State state;
+    return state;
+}
+
+GLuint Compile(GLenum kind, const char* source, std::string& error)
+{
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE)
+        return shader;
+    std::array<char, 1024> log{};
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = std::string("the UI's shader does not compile: ") + log.data();
+    glDeleteShader(shader);
+    return 0;
+}
+
+GLuint Link(std::string& error)
+{
+    GLuint vertex = Compile(GL_VERTEX_SHADER, VertexSource, error);
+    GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, FragmentSource, error) : 0;
+    if (!fragment)
+    {
+        if (vertex)
+            glDeleteShader(vertex);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE)
+        return program;
+    std::array<char, 1024> log{};
+    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = std::string("the UI's shader does not link: ") + log.data();
+    glDeleteProgram(program);
+    return 0;
+}
+
+// The atlas's coverage, a byte a texel; the CPU copies go once the GPU has it.
+GLuint MakeFontTexture()
+{
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)));
+    // The glyphs are measured and placed: the pixels and the font files' copies are not needed.
+    atlas.ClearTexData();
+    atlas.ClearInputData();
+    return texture;
+}
+} // namespace
+
+bool Initialize(std::string& error)
+{
+    State& state = Current();
+    if (state.ready)
+        return true;
+    if (!ImGui::GetCurrentContext())
+    {
+        error = "the UI cannot be drawn without an ImGui context";
+        return false;
+    }
+    state.program = Link(error);
+    if (!state.program)
+        return false;
+    state.projection = glGetUniformLocation(state.program, "uProjection");
+    state.texture = glGetUniformLocation(state.program, "uTexture");
+    state.glyphs = glGetUniformLocation(state.program, "uGlyphs");
+
+    glGenVertexArrays(1, &state.vertexArray);
+    glGenBuffers(1, &state.vertexBuffer);
+    glGenBuffers(1, &state.indexBuffer);
+    glBindVertexArray(state.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, state.vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.indexBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<const void*>(offsetof(ImDrawVert, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<const void*>(offsetof(ImDrawVert, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                          reinterpret_cast<const void*>(offsetof(ImDrawVert, col)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    state.fontTexture = MakeFontTexture();
+    state.ready = true;
+    return true;
+}
+
+void Render()
+{
+    State& state = Current();
+    const ImDrawData* data = ImGui::GetDrawData();
+    if (!state.ready || !data || data->CmdListsCount == 0)
+        return;
+    const float width = data->DisplaySize.x * data->FramebufferScale.x;
+    const float height = data->DisplaySize.y * data->FramebufferScale.y;
+    if (width <= 0 || height <= 0)
+        return;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glUseProgram(state.program);
+    glUniform1i(state.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    // The UI's space, from DisplayPos at the top left to DisplayPos + DisplaySize, onto clip space.
+    const float left = data->DisplayPos.x, right = data->DisplayPos.x + data->DisplaySize.x;
+    const float top = data->DisplayPos.y, bottom = data->DisplayPos.y + data->DisplaySize.y;
+    const float projection[16] = {2.0f / (right - left),
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  2.0f / (top - bottom),
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  -1,
+                                  0,
+                                  (right + left) / (left - right),
+                                  (top + bottom) / (bottom - top),
+                                  0,
+                                  1};
+    glUniformMatrix4fv(state.projection, 1, GL_FALSE, projection);
+    glBindVertexArray(state.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, state.vertexBuffer);
+
+    constexpr GLenum IndexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    GLuint bound = 0;
+    bool anyBound = false;
+    for (int list = 0; list < data->CmdListsCount; ++list)
+    {
+        const ImDrawList& commands = *data->CmdLists[list];
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(commands.VtxBuffer.Size) * sizeof(ImDrawVert),
+                     commands.VtxBuffer.Data, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(commands.IdxBuffer.Size) * sizeof(ImDrawIdx),
+                     commands.IdxBuffer.Data, GL_STREAM_DRAW);
+        for (const ImDrawCmd& command : commands.CmdBuffer)
+        {
+            if (command.UserCallback || command.ElemCount == 0)
+                continue; // the UI adds no callbacks of its own
+            // The clip rectangle in framebuffer pixels, whose origin is at the bottom left.
+            float x0 = (command.ClipRect.x - data->DisplayPos.x) * data->FramebufferScale.x;
+            float y0 = (command.ClipRect.y - data->DisplayPos.y) * data->FramebufferScale.y;
+            float x1 = (command.ClipRect.z - data->DisplayPos.x) * data->FramebufferScale.x;
+            float y1 = (command.ClipRect.w - data->DisplayPos.y) * data->FramebufferScale.y;
+            if (x1 <= x0 || y1 <= y0)
+                continue;
+            glScissor(static_cast<GLint>(x0), static_cast<GLint>(height - y1), static_cast<GLsizei>(x1 - x0),
+                      static_cast<GLsizei>(y1 - y0));
+            auto texture = static_cast<GLuint>(reinterpret_cast<intptr_t>(command.TextureId));
+            if (texture != bound || !anyBound)
+            {
+                glBindTexture(GL_TEXTURE_2D, texture);
+                glUniform1i(state.glyphs, texture == state.fontTexture ? 1 : 0);
+                bound = texture;
+                anyBound = true;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), IndexType,
+                           reinterpret_cast<const void*>(command.IdxOffset * sizeof(ImDrawIdx)));
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+}
+
+void Shutdown()
+{
+    State& state = Current();
+    if (state.program)
+        glDeleteProgram(state.program);
+    if (state.vertexArray)
+        glDeleteVertexArrays(1, &state.vertexArray);
+    if (state.vertexBuffer)
+        glDeleteBuffers(1, &state.vertexBuffer);
+    if (state.indexBuffer)
+        glDeleteBuffers(1, &state.indexBuffer);
+    if (state.fontTexture)
+        glDeleteTextures(1, &state.fontTexture);
+    if (ImGui::GetCurrentContext())
+        ImGui::GetIO().Fonts->SetTexID(nullptr);
+    state = State{};
+}
+} // namespace Engine::UIRenderer
