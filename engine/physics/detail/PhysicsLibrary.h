@@ -35,9 +35,14 @@ protected:
     void createPredictiveContacts(btScalar timeStep) override;
 };
 
+// The library's pools of contact manifolds and pair algorithms, made when the world is: room for
+// a few walls' parts touching at once (the library's own default is four times as much, some
+// 4 MB); beyond it, the library's blocks come and go through the recycled memory.
+btDefaultCollisionConstructionInfo PoolSizes();
+
 struct PhysicsState::Library
 {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -85,6 +85,14 @@ void CollectEnabled(SceneObject& object, std::vector<Rigidbody*>& bodies, std::v
 }
 } // namespace
 
+btDefaultCollisionConstructionInfo PoolSizes()
+{
+    btDefaultCollisionConstructionInfo sizes;
+    sizes.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    sizes.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return sizes;
+}
+
 void DynamicsWorld::saveKinematicState(btScalar timeStep)
 {
     // As the library does it, over the moving bodies only (kinematic bodies are kept among them)
