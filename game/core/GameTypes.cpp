@@ -30,6 +30,7 @@
 #include "game/tutorial/TutorialController.h"
 #include "game/tutorial/TutorialHint.h"
 #include "game/tutorial/TutorialShootingTrigger.h"
+#include "game/ui/ClashVeil.h"
 #include "game/ui/EndScreens.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/PauseMenu.h"
@@ -111,6 +112,7 @@ void RegisterGameTypes()
     TypeOf<UI::WinScreen>();
     TypeOf<UI::LoseScreen>();
     TypeOf<UI::ConfettiAnimation>();
+    TypeOf<UI::ClashVeil>();
     // tutorial
     TypeOf<TutorialController>();
     TypeOf<TutorialShootingTrigger>();

@@ -1,5 +1,5 @@
 // The win screen (the level just completed, confetti, a next-level button) and the lose screen
-// (a try-again button).
+// (the level lost, a try-again button).
 #pragma once
 
 #include "engine/audio/AudioSource.h"
@@ -15,6 +15,7 @@ namespace Engine
 {
 class UIButton;
 class UIImage;
+class UIRect;
 class UIText;
 class Sprite;
 } // namespace Engine
@@ -71,12 +72,23 @@ public:
     // Raised with Restart on every click of the button.
     Engine::Event<ClickType> TryAgainButtonClickedCallback;
 
+    // Names the level lost: "LEVEL {n}".
+    void Setup(int loseLevelNumber);
+    // Wires the button at once, then pops its content in.
     void OnFirstFrame() override;
+    void OnDestroy() override;
 
 private:
     void HandleTryAgainClicked();
 
     Engine::Ref<Engine::UIButton> tryAgainButton;
+    Engine::Ref<Engine::UIText> levelText;
+    // What pops in (its scale grows from `popFrom` to 1 over `popSeconds`); the button works
+    // from the first frame meanwhile.
+    Engine::Ref<Engine::UIRect> content;
+    float popFrom = 0.85f;
+    float popSeconds = 0.3f;
+    Engine::Tween pop;
     // Played when the screen shows.
     Engine::Ref<Engine::AudioSource> loseSound;
 };

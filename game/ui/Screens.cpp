@@ -136,6 +136,8 @@ Engine::Routine ScreensController::ShowLoseScreenRoutine()
     LoseScreen* screen = ShowScreen<LoseScreen>();
     if (!screen)
         co_return;
+    // A loss leaves the stored index as it was: this is the level just lost.
+    screen->Setup(GetCurrentLevelNumber());
     screen->TryAgainButtonClickedCallback.Subscribe(this, &ScreensController::PullClickSource);
     currentScreen = screen;
 }
@@ -413,7 +415,17 @@ void LoseScreen::Reflect(Engine::TypeBuilder<LoseScreen>& b)
     b.Name("Varnello.UI.LoseScreen")
         .Base<ScreenBase>()
         .Field("tryAgainButton", &LoseScreen::tryAgainButton, Engine::Required)
-        .Field("loseSound", &LoseScreen::loseSound);
+        .Field("loseSound", &LoseScreen::loseSound)
+        .Field("levelText", &LoseScreen::levelText)
+        .Field("content", &LoseScreen::content)
+        .Field("popFrom", &LoseScreen::popFrom)
+        .Field("popSeconds", &LoseScreen::popSeconds);
+}
+
+void LoseScreen::Setup(int loseLevelNumber)
+{
+    if (levelText)
+        levelText->SetText(fmt::format("LEVEL {}", loseLevelNumber));
 }
 
 void LoseScreen::OnFirstFrame()
@@ -421,6 +433,17 @@ void LoseScreen::OnFirstFrame()
     tryAgainButton->ClickedCallback.Subscribe(this, &LoseScreen::HandleTryAgainClicked);
     if (loseSound)
         loseSound->Play();
+    if (content && popSeconds > 0)
+    {
+        Engine::Transform& transform = content->GetTransform();
+        transform.SetLocalScale(Engine::Vector3(popFrom));
+        pop = Engine::Tweens::ScaleUniform(transform, 1.0f, popSeconds).SetEase(Engine::Ease::OutBack);
+    }
+}
+
+void LoseScreen::OnDestroy()
+{
+    pop.Kill();
 }
 
 void LoseScreen::HandleTryAgainClicked()

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
+#include "game/camera/CamerasController.h"
 #include "game/walls/DestructibleWall.h"
 #include "tests/app/play/PlaySupport.h"
 
@@ -67,6 +69,8 @@ TEST(CameraFraming, TheWallsAheadComeIntoViewInTheMiddleOfTheScreen)
         SCOPED_TRACE(fmt::format("level index {}", index));
         float worst = 0;
         float roadWorst[2] = {0, 0};
+        std::set<const Varnello::DestructibleWall*> bursts;
+        size_t shakenBursts = 0;
         std::string worstAt;
         Breakwall::PlaySettings settings;
         settings.watch = [&](const Breakwall::LevelPlay& play)
@@ -75,6 +79,14 @@ TEST(CameraFraming, TheWallsAheadComeIntoViewInTheMiddleOfTheScreen)
             if (!character || State() != Varnello::GameState::InProgress || play.track.empty())
                 return;
             float distance = play.track.back().distance;
+            // A burst jolts the camera in the frame it happens.
+            for (const Breakwall::WallFacts& wall : play.facts.walls)
+                if (auto* burst = dynamic_cast<Varnello::DestructibleWall*>(wall.wall.Get());
+                    burst && burst->IsDestructed() && bursts.insert(burst).second)
+                {
+                    auto* cameras = Varnello::Mediator::Instance()->CamerasController();
+                    shakenBursts += cameras && cameras->Main() && cameras->Main()->IsShaking();
+                }
             for (float ahead : {12.0f, 40.0f})
             {
                 size_t at = std::min(play.facts.centre.size() - 1, static_cast<size_t>(distance + ahead));
@@ -107,6 +119,7 @@ TEST(CameraFraming, TheWallsAheadComeIntoViewInTheMiddleOfTheScreen)
         EXPECT_LT(worst, 0.25f) << "the farthest from the middle: " << worstAt;
         EXPECT_LT(roadWorst[0], 0.2f) << "the road's centre 12 units ahead";
         EXPECT_LT(roadWorst[1], 0.2f) << "the road's centre 40 units ahead";
+        EXPECT_EQ(shakenBursts, bursts.size()) << "every burst shook the camera";
     }
 }
 } // namespace

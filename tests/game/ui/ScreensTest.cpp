@@ -3,13 +3,16 @@
 // start hint's press listener and the confetti.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/platform/PlatformState.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 #include "game/input/InputController.h"
+#include "game/ui/ClashVeil.h"
 #include "game/ui/EndScreens.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/ScreensController.h"
@@ -147,6 +150,7 @@ TEST(Screens, EachStateShowsItsScreenAfterItsDelayWithTheLevelNumbers)
     screens.game.CurrentCharacter()->LoseCallback.Raise();
     EXPECT_NEAR(screens.SecondsUntilAnotherScreen(5), LoseDelay, 2 * GameWorld::FrameTime);
     EXPECT_EQ(screens.ShownName(), "LoseScreen");
+    EXPECT_NE(screens.ShownTexts().find("LEVEL 2|"), std::string::npos) << "the level lost: " << screens.ShownTexts();
     screens.clicks.clear();
     screens.TapTheButton();
     EXPECT_EQ(screens.clicks, std::vector<ClickType>{ClickType::Restart});
@@ -154,6 +158,35 @@ TEST(Screens, EachStateShowsItsScreenAfterItsDelayWithTheLevelNumbers)
     EXPECT_EQ(screens.ShownName(), "GameScreen");
     EXPECT_EQ(screens.ShownTexts().find("2|"), 0u) << screens.ShownTexts();
     EXPECT_EQ(screens.game.PresentLevelName(), "Level_1(copy)");
+}
+
+// After a clash the game screen's veil dims the view from clear, after its delay, to its alpha;
+// before a clash it lets the game through untouched.
+TEST(Screens, AClashDimsTheGameScreenGraduallyToTheVeilsAlpha)
+{
+    ScreensWorld screens(0);
+    auto* veil = screens.Shown()->Owner().GetComponentInChildren<UI::ClashVeil>();
+    ASSERT_NE(veil, nullptr);
+    auto* image = veil->GetComponent<Engine::UIImage>();
+    ASSERT_NE(image, nullptr);
+    screens.game.Machine()->HandleClick(ClickType::Start);
+    screens.game.RunFrames(30);
+    EXPECT_EQ(image->GetColor().a, 0.0f);
+
+    screens.game.Machine()->ChangeGameState(GameState::Clashed);
+    std::vector<float> alphas;
+    for (int frame = 0; frame < 120; ++frame)
+    {
+        screens.game.RunFrames(1);
+        alphas.push_back(image->GetColor().a);
+    }
+    EXPECT_EQ(alphas[5], 0.0f) << "the crash is seen clear for a moment";
+    EXPECT_TRUE(std::is_sorted(alphas.begin(), alphas.end())) << "it only darkens";
+    auto halfway = std::find_if(alphas.begin(), alphas.end(), [&](float a) { return a > alphas.back() * 0.5f; });
+    EXPECT_GT(halfway - alphas.begin(), 20) << "gradually, not at once";
+    EXPECT_GT(alphas.back(), 0.3f);
+    EXPECT_LT(alphas.back(), 0.8f) << "the crash still shows through";
+    EXPECT_EQ(screens.ShownName(), "GameScreen") << "the veil is the game screen's";
 }
 
 TEST(Screens, TheFirstPressSendsStartOnceAndAScreenGoneBeforeAnyPressListensNoMore)
