@@ -121,9 +121,8 @@ fs::path MakeContentFolder(const Settings& settings, std::string& error)
     scene << fmt::format(R"({{
   "type": "Scene",
   "objects": [
-    {{ "name": "Services", "components": [
-      {{ "type": "Mediator", "fields": {{ "objectPooler": {{ "ref": "pooler" }} }} }},
-      {{ "type": "ObjectPooler", "id": "pooler", "fields": {{ "objectsInfo": [
+    {{ "name": "Pool", "components": [
+      {{ "type": "ObjectPooler", "fields": {{ "objectsInfo": [
         {{ "type": "CommonBullet", "prefab": "Weapons/CommonBullet", "startCount": {} }} ] }} }} ] }},
     {{ "name": "Ground", "position": [0, -0.5, {}], "components": [
       {{ "type": "BoxCollider", "fields": {{ "size": [60, 1, {}] }} }} ] }}
@@ -203,7 +202,8 @@ void Report(const Settings& settings, int number, const Round& round)
     for (size_t i = 0; i < frames.size(); ++i)
         (i >= round.burstFrame && i < round.burstFrame + 3 ? burstAllocations : otherAllocations) +=
             frames[i].allocations;
-    std::printf("  allocations: %llu in the burst (%.1f a wall), %llu in the other %zu frames\n",
+    std::printf("  allocations: %llu in the burst (%.1f a wall), %llu in the other %zu frames (the walls' placing "
+                "included)\n",
                 static_cast<unsigned long long>(burstAllocations),
                 static_cast<double>(burstAllocations) / std::max(1, round.wallsBurst),
                 static_cast<unsigned long long>(otherAllocations), frames.size() - 3);
@@ -256,7 +256,13 @@ int main(int argc, char** argv)
             return 1;
         }
         Engine::PhysicsWorld& physics = systems.physics;
-        ObjectPool::ObjectPooler* pooler = Varnello::Mediator::Instance()->ObjectPooler();
+        // The registry through which the bullets go back to the pool: this scene has no other
+        // services, so it is made here with the pool as its only one (content would ask for all).
+        auto* pooler = world.FindFirstObjectOfType<ObjectPool::ObjectPooler>();
+        auto* services = world.CreateObject("Services")->AddComponent<Varnello::Mediator>();
+        const Engine::FieldInfo* poolField = Engine::TypeOf<Varnello::Mediator>().FindField("objectPooler");
+        *static_cast<Engine::Ref<ObjectPool::ObjectPooler>*>(
+            poolField->address(static_cast<Engine::Component*>(services))) = pooler;
 
         // The pool stays in flight when as many bullets leave each frame as come back.
         const double flightFrames = bulletConfig->LifeTime() / FrameTime;
