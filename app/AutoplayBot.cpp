@@ -29,8 +29,8 @@ constexpr float LookAhead = 26.0f;    // how far ahead the bot plans its lane
 constexpr float Margin = 0.75f;       // room kept between the character and a wall's edge
 constexpr float BodyHalfWidth = 0.5f; // the least: its body's half width and a little more
 constexpr float RowDepth = 3.0f;      // walls this close along the road are passed as one row
-constexpr float MaxSwipe = 0.3f;      // the largest swipe it makes, in normalised screen units
-constexpr float SteerGain = 0.35f;    // swipe per unit of offset still to go
+constexpr float MaxSwipe = 0.9f;      // the largest swipe it makes, in normalised screen units
+constexpr float SteerGain = 1.2f;     // swipe per unit of offset still to go
 constexpr double ButtonDelay = 3.0;   // seconds of game time between a level's end and a tap
 constexpr double ReactionTime = 0.3;  // real seconds between a hint showing and the bot's answer
 } // namespace
