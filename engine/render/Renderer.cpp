@@ -71,9 +71,10 @@ void main()
 }
 )";
 
-// Lambert light with a faint highlight, a two-tone ambient (darker from below), shadows by 3x3
-// filtered depth comparisons that fade out at the edge of the shadowed region, the emission mixed
-// over that by its alpha, then linear fog.
+// Lambert light with a faint highlight, a two-tone ambient (darker from below), shadows by four
+// filtered depth comparisons around the point (each blends 2 x 2 texels, together some 3.5 x 3.5)
+// that fade out at the edge of the shadowed region, the emission mixed over that by its alpha,
+// then linear fog.
 const char* const SceneFragmentSource = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
@@ -103,11 +104,12 @@ float Lit(float facing)
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
     float bias = uShadowTexel * mix(1.5, 0.5, facing);
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
-    float lit = sum / 9.0;
+    float depth = p.z - bias;
+    float reach = 0.75 * uShadowTexel;
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.x - reach, p.y - reach, depth)) +
+                        texture(uShadowMap, vec3(p.x + reach, p.y - reach, depth)) +
+                        texture(uShadowMap, vec3(p.x - reach, p.y + reach, depth)) +
+                        texture(uShadowMap, vec3(p.x + reach, p.y + reach, depth)));
     float fade = smoothstep(uShadowFade.x, uShadowFade.y, distance(vWorldPosition, uCameraPosition));
     return mix(1.0 - uShadowStrength * (1.0 - lit), 1.0, fade);
 }
