@@ -1,24 +1,29 @@
 #!/bin/sh
 # Regenerates the pictures in docs/screenshots/: a level at its start, mid-run while shooting, a
 # wall bursting, the win, the clash, the lose screen, the pause panel, the developer's panel and
-# overlay (--dev), and the tutorial's two hints (its shoot hint at the first zone, and the game
-# slowed down with the hold hint), taken in a window on a private Xvfb display with software
-# rendering.
+# overlay (--dev), the tutorial's two hints (its shoot hint at the first zone, and the game
+# slowed down with the hold hint), a hit (the wall's flash and the sparks), the muzzle flash and
+# a bend with a wall ahead, taken in a window on a private Xvfb display with software rendering.
 #
 #   tools/screenshots.sh            (from anywhere; BUILD_DIR=build/pictures by default)
 #   CANDIDATES=DIR tools/screenshots.sh   also keeps every candidate and both traces in DIR
 #
 # Frames under software rendering come at an uneven rate, so each run saves a candidate every few
 # frames and the pictures are picked afterwards from the run's trace: frame numbers and game
-# times of the start, the result and the clicks. The moment of the first burst comes from
-# game_bench, which plays the same level headless with the same bot. Look at the pictures before
-# committing them.
+# times of the start, the result and the clicks. The moments that last only a few frames (a hit,
+# a shot) are taken exactly instead: the bot's play is recorded in the window, the frames are
+# picked from its trace and recording, and a replay in the window, which repeats every frame,
+# saves just those. The moment of a burst comes from a headless play of the same level by the
+# same bot. Look at the pictures before committing them.
 set -eu
 
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build/pictures}
 LEVEL=${LEVEL:-1} # a level without the tutorial
 TUTORIAL_LEVEL=${TUTORIAL_LEVEL:-0}
+HIT_LEVEL=${HIT_LEVEL:-8}     # walls to shoot standing close after bends: hits seen from near
+CURVE_LEVEL=${CURVE_LEVEL:-9} # switchbacks
+CURVE_AT=${CURVE_AT:-6.3}     # seconds of game time after the start: a wall ahead on a bend
 OUT=docs/screenshots
 
 for tool in Xvfb cmake python3; do
@@ -28,7 +33,7 @@ done
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$BUILD_DIR" --target breakwall game_bench >/dev/null
+cmake --build "$BUILD_DIR" --target breakwall >/dev/null
 
 WORK=$(mktemp -d)
 XVFB_PID=
@@ -62,20 +67,25 @@ candidates() { # folder step last
 }
 
 # A burst of the level in game time, as the headless bot plays it: the second one when there are
-# two (the first wall stands close to the start), else the first.
-# The benchmark lists its largest frames (frame, time, allocations, shots, hits, burst); a burst
-# takes two frames, so the bursts are the rows marked "yes" more than half a second apart.
-BURST_TIME=$("$BUILD_DIR/bench/game_bench" --level "$LEVEL" 2>/dev/null |
-    awk '$NF == "yes" && $2 ~ /^[0-9.]+$/ { print $2 }' | sort -n |
-    awk 'NR == 1 || $1 - last > 0.5 { bursts[++n] = $1 } { last = $1 } END { if (n) print (n > 1) ? bursts[2] : bursts[1] }')
-case "$BURST_TIME" in
-    "" | s) echo "screenshots: no wall bursts in level $LEVEL" >&2; exit 1 ;;
-esac
+# two (the first wall stands close to the start), else the first. Each burst buzzes the device,
+# which a headless run writes to its trace.
+"$BUILD_DIR/app/breakwall" --headless --level "$LEVEL" --autoplay --seconds 40 --data-dir "$WORK/data-bursts" \
+    --trace "$WORK/bursts.jsonl" >"$WORK/bursts.log" 2>&1
+BURST_TIME=$(python3 - "$WORK/bursts.jsonl" <<'EOF'
+import json, sys
+with open(sys.argv[1]) as trace:
+    events = [json.loads(line) for line in trace if line.strip()]
+bursts = [e["time"] for e in events if e.get("event") == "haptic" and e.get("strength") == 0.5]
+print(bursts[1] if len(bursts) > 1 else bursts[0] if bursts else "")
+EOF
+)
+[ -n "$BURST_TIME" ] || { echo "screenshots: no wall bursts in level $LEVEL" >&2; exit 1; }
 
 # The bot plays the level to its win screen.
 # shellcheck disable=SC2046
 "$BUILD_DIR/app/breakwall" --level "$LEVEL" --autoplay --seconds 40 --data-dir "$WORK/data-play" \
-    --trace "$WORK/play.jsonl" $(candidates "$WORK/play" 3 1500) >"$WORK/play.log" 2>&1
+    --trace "$WORK/play.jsonl" --record "$WORK/play-frames.jsonl" $(candidates "$WORK/play" 3 2700) \
+    >"$WORK/play.log" 2>&1
 
 # One tap after a moment of waiting at the start, then nothing: the character runs into a wall.
 cat >"$WORK/tap.jsonl" <<'EOF'
@@ -84,7 +94,8 @@ cat >"$WORK/tap.jsonl" <<'EOF'
 EOF
 # shellcheck disable=SC2046
 "$BUILD_DIR/app/breakwall" --level "$LEVEL" --input "$WORK/tap.jsonl" --seconds 22 --data-dir "$WORK/data-clash" \
-    --trace "$WORK/clash.jsonl" $(candidates "$WORK/clash" 2 800) >"$WORK/clash.log" 2>&1
+    --trace "$WORK/clash.jsonl" --record "$WORK/clash-frames.jsonl" $(candidates "$WORK/clash" 2 1400) \
+    >"$WORK/clash.log" 2>&1
 
 # A start, then the pause button at the top right a moment later: the panel over the held game.
 cat >"$WORK/pause.jsonl" <<'EOF'
@@ -135,6 +146,41 @@ EOF
 "$BUILD_DIR/app/breakwall" --level "$TUTORIAL_LEVEL" --input "$WORK/tap.jsonl" --seconds 9 --data-dir "$WORK/data-slow" \
     --trace "$WORK/slow-trace.jsonl" $(candidates "$WORK/slow" 3 600) >"$WORK/slow.log" 2>&1
 
+# The frame-exact pictures: the bot's plays of the hit and the bend levels, recorded.
+"$BUILD_DIR/app/breakwall" --level "$HIT_LEVEL" --autoplay --seconds 8 --data-dir "$WORK/data-hit" \
+    --record "$WORK/hit-play.jsonl" --trace "$WORK/hit.jsonl" >"$WORK/hit.log" 2>&1
+"$BUILD_DIR/app/breakwall" --level "$CURVE_LEVEL" --autoplay --seconds 12 \
+    --data-dir "$WORK/data-curve" --record "$WORK/curve-play.jsonl" --trace "$WORK/curve.jsonl" >"$WORK/curve.log" 2>&1
+# Their frames: the last hit before the first burst, two frames on (the sparks have left the
+# wall, which still glows); a shot a little after the first ones, at its own frame (its flash
+# lasts a few frames); and the frame CURVE_AT seconds after the bend level's start.
+python3 - "$WORK" "$CURVE_AT" >"$WORK/exact-frames" <<'EOF'
+import json, os, sys
+work, curve_at = sys.argv[1], float(sys.argv[2])
+def lines(name):
+    with open(os.path.join(work, name)) as f:
+        return [json.loads(line) for line in f if line.strip()]
+hit = lines("hit.jsonl")
+burst = next(e["frame"] for e in hit if e.get("event") == "haptic")
+last_hit = max(e["frame"] for e in hit if e.get("clip") == "Audio/Hit" and e["frame"] < burst)
+shots = [e["frame"] for e in hit if e.get("clip") == "Audio/Shot"]
+start = next(e for e in lines("curve.jsonl") if e.get("click") == "Start")
+elapsed, curve = 0.0, None
+for frame in lines("curve-play.jsonl"):
+    if "frame" in frame:
+        elapsed += frame["dt"]
+        if curve is None and elapsed >= start["time"] + curve_at:
+            curve = frame["frame"]
+print(last_hit + 2, shots[min(len(shots) - 1, 12)], curve)
+EOF
+read -r HIT_FRAME SHOT_FRAME CURVE_FRAME <"$WORK/exact-frames"
+mkdir -p "$WORK/exact"
+"$BUILD_DIR/app/breakwall" --replay "$WORK/hit-play.jsonl" --frames $(((HIT_FRAME > SHOT_FRAME ? HIT_FRAME : SHOT_FRAME) + 1)) --data-dir "$WORK/data-hit-replay" \
+    --screenshot "$HIT_FRAME:$WORK/exact/hit.png" --screenshot "$SHOT_FRAME:$WORK/exact/muzzle.png" \
+    >"$WORK/hit-replay.log" 2>&1
+"$BUILD_DIR/app/breakwall" --replay "$WORK/curve-play.jsonl" --frames $((CURVE_FRAME + 1)) \
+    --data-dir "$WORK/data-curve-replay" --screenshot "$CURVE_FRAME:$WORK/exact/curve.png" >"$WORK/curve-replay.log" 2>&1
+
 if [ -n "${CANDIDATES:-}" ]; then
     mkdir -p "$CANDIDATES"
     cp -rp "$WORK/play" "$WORK/clash" "$WORK/pause" "$WORK/developer" "$WORK/overlay" "$WORK/held" "$WORK/slow" \
@@ -167,15 +213,19 @@ def nearest(run, frame):
 def written(run, frame):
     return os.stat(os.path.join(work, run, "%d.png" % frame)).st_mtime
 
-def frame_at(run, trace_from, trace_to, time):
-    # The window's frames follow the real clock, so the moment a candidate was written tells its
-    # game time; the two traced moments fix the scale. Frame rates under software rendering vary
+def frame_at(run, time):
+    # The first frame that reaches `time` of game time, from the run's recording of every frame's
+    # time (the runs below play at a time scale of 1); frame rates under software rendering vary
     # too much to count frames instead.
-    a, b = nearest(run, trace_from["frame"]), nearest(run, trace_to["frame"])
-    wa, wb = written(run, a), written(run, b)
-    scale = (trace_to["time"] - trace_from["time"]) / max(wb - wa, 1e-6)
-    return min(candidate_frames(run),
-               key=lambda f: abs(trace_from["time"] + (written(run, f) - wa) * scale - time))
+    elapsed = 0.0
+    with open(os.path.join(work, run + "-frames.jsonl")) as frames:
+        for line in frames:
+            frame = json.loads(line)
+            if "frame" in frame:
+                elapsed += frame["dt"]
+                if elapsed >= time:
+                    return frame["frame"]
+    sys.exit("screenshots: the %s run ended before %.2f s" % (run, time))
 
 def take(run, frame, name):
     frame = nearest(run, frame)
@@ -184,21 +234,21 @@ def take(run, frame, name):
 
 play, clash = events("play"), events("clash")
 start, win = first("play", play, event="click", click="Start"), first("play", play, event="result", result="Win")
-next_click = first("play", play, event="click", click="MoveNext")
 # Shooting at the wall a moment before it bursts, then its parts in the air (the window run drifts
 # from the headless one by up to a second; the parts fly for the wall's removal delay).
-take("play", frame_at("play", start, win, burst_time - 1.0), "play.png")
-take("play", frame_at("play", start, win, burst_time + 1.0), "burst.png")
+take("play", frame_at("play", burst_time - 1.0), "play.png")
+take("play", frame_at("play", burst_time + 1.0), "burst.png")
 # The win pose with the win screen and its confetti in the air (the screen comes 1.4 s after the
 # win, the confetti a quarter of a second later).
-take("play", frame_at("play", start, next_click, win["time"] + 1.9), "win.png")
+take("play", frame_at("play", win["time"] + 1.9), "win.png")
 
 tap, lose = first("clash", clash, event="click", click="Start"), first("clash", clash, event="result", result="Lose")
 take("clash", max(2, round(tap["frame"] * 0.7)), "start.png")
-# The fall against the wall, shortly before the loss removes the level; then the lose screen.
+# The fall against the wall, dimming, shortly before the loss removes the level; then the lose
+# screen.
 clashed = first("clash", clash, event="state", state="Clashed")
-take("clash", frame_at("clash", tap, lose, clashed["time"] + 1.2), "clash.png")
-take("clash", frame_at("clash", tap, lose, lose["time"] + 3.0), "lose.png")
+take("clash", frame_at("clash", clashed["time"] + 0.6), "clash.png")
+take("clash", frame_at("clash", lose["time"] + 2.0), "lose.png")
 # The pause holds the game still: the last frame of the run shows the panel.
 take("pause", candidate_frames("pause")[-1], "pause.png")
 # The developer's panel and overlay, and the overlay alone, at the end of their runs.
@@ -220,3 +270,8 @@ slow = events("slow-trace")
 take("slow", later("slow", first("slow", slow, event="hint", hint="hold", shown=True)["frame"], 0.9),
      "tutorial-hold.png")
 EOF
+for picture in hit muzzle curve; do
+    [ -s "$WORK/exact/$picture.png" ] || { echo "screenshots: the replay took no $picture.png" >&2; exit 1; }
+    cp "$WORK/exact/$picture.png" "$OUT/$picture.png"
+    echo "$picture.png"
+done
