@@ -4,6 +4,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Random.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/Mediator.h"
 #include "game/pool/ObjectPooler.h"
@@ -58,8 +59,13 @@ void ImpactSparks::Play(Engine::Vector3 point, Engine::Vector3 normal)
 
 void ImpactSparks::OnCreate()
 {
-    // Made with the pool: the room for every play's tweens is taken then.
-    tweens.reserve(pieces.size() * 2);
+    // Made with the pool, once a session: the room for its plays' tweens is taken then, in its
+    // own handles and in the tween pools (every spray of the pool may fly at once), so that no
+    // hit grows them.
+    size_t need = pieces.size() * 2;
+    tweens.reserve(need);
+    if (Engine::TweenSystem* system = Engine::TweenSystem::Current())
+        system->SetCapacity(system->TweenCapacity() + static_cast<int>(need), system->SequenceCapacity());
 }
 
 void ImpactSparks::Finish()
