@@ -306,3 +306,25 @@ TEST(FollowCamera, AShakeJoltsTheShownCameraForItsTimeAndLeavesTheFramingAsItWas
     EXPECT_TRUE(Near(world.Position(), framed, 1e-5f)) << "back on its framing, which the jolts never moved";
     EXPECT_TRUE(Near(world.Angles(), DefaultRotation, 1e-3f));
 }
+
+// A framing turned below 0 degrees (as the look into a curve to the left gives) is held: the
+// camera keeps its own angle numbers rather than reading them back as 345 and turning the long
+// way round towards -15 again and again.
+TEST(FollowCamera, AFramingTurnedBelowZeroIsHeldWithoutSpinning)
+{
+    CameraWorld world(0.5f, 0.25f,
+                      R"("defaultCameraPreferences":{"offset":[0,6,-10],"rotation":[20,-15,0]},)"
+                      R"("clashedCameraPreferences":{"offset":[0,6,-10],"rotation":[20,-15,0]},)"
+                      R"("winCameraPreferences":{"offset":[0,6,-10],"rotation":[20,-15,0]})");
+    Engine::Transform& target = world.Target("Target", {0, 0, 0});
+    world.game.Camera()->FollowTo(&target);
+    const Engine::Vector3 framed = Engine::Math::Euler(20, -15, 0) * Engine::Math::Forward;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        world.game.RunFrames(1);
+        if (frame == 0)
+            continue; // the frame before the jump
+        Engine::Vector3 forward = world.game.Camera()->CacheTransform().Forward();
+        EXPECT_GT(glm::dot(forward, framed), 0.9999f) << "frame " << frame;
+    }
+}
