@@ -200,7 +200,12 @@ test("without the browser's storage the game still plays and says that progress 
 
 test("the bot wins a level with ?autoplay and the progress is kept after a reload", { timeout: 400000 },
   async () => {
-    const game = await openGame(browser, `${address}?autoplay&seed=7&trace`);
+    // Drawn at one pixel a CSS pixel: this checks the game's course, not its drawing, and a
+    // two-core machine drawing a phone's 2x screen in software runs some 7 frames a second. There
+    // the tutorial's ramps (each of their waits lasts at least a frame) and the shots (one a frame
+    // at most) make the level far harder than on a phone, and the bot loses it.
+    const game = await openGame(browser, `${address}?autoplay&seed=7&trace`,
+      { viewport: { ...phone, deviceScaleFactor: 1 } });
     const { page } = game;
     try {
       const level = await waitForTrace(game, (line) => line.event === "level", 60, "a level");
