@@ -17,9 +17,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Path.h"
 #include "engine/content/Resources.h"
-#include "engine/platform/AnalyticsServices.h"
+#include "engine/platform/AnalyticsServicesSetup.h"
 #include "engine/platform/FilePreferenceStore.h"
-#include "engine/platform/Haptics.h"
+#include "engine/platform/HapticsSetup.h"
 #include "engine/scene/Random.h"
 #include "game/core/Mediator.h"
 #include "game/core/StateMachine.h"
@@ -74,8 +74,8 @@ Engine::PlatformOptions PlatformOptionsFor(const Options& options)
 // Both analytics services write their events into the trace while one is written.
 struct GameSession::TracedAnalytics final : Engine::TextAnalyticsService, Engine::TypedAnalyticsService
 {
-    explicit TracedAnalytics(Trace& trace) : trace(trace) { Engine::AnalyticsServices::Install(this, this); }
-    ~TracedAnalytics() override { Engine::AnalyticsServices::Install(nullptr, nullptr); }
+    explicit TracedAnalytics(Trace& trace) : trace(trace) { Engine::AnalyticsServicesSetup::Install(this, this); }
+    ~TracedAnalytics() override { Engine::AnalyticsServicesSetup::Install(nullptr, nullptr); }
 
     Trace& trace;
     std::atomic<bool> collecting{false};
@@ -123,11 +123,11 @@ double Rounded(float value)
 // Buzzes go into the trace, where no device makes them.
 struct GameSession::TracedHaptics final : Engine::HapticDevice
 {
-    explicit TracedHaptics(Trace& trace) : trace(trace) { Engine::Haptics::Install(this); }
+    explicit TracedHaptics(Trace& trace) : trace(trace) { Engine::HapticsSetup::Install(this); }
     ~TracedHaptics() override
     {
-        if (Engine::Haptics::Installed() == this)
-            Engine::Haptics::Install(nullptr);
+        if (Engine::HapticsSetup::Installed() == this)
+            Engine::HapticsSetup::Install(nullptr);
     }
 
     Trace& trace;
@@ -405,7 +405,7 @@ void GameSession::StartAudio()
     audio_ = std::make_unique<Engine::AudioMixer>(std::move(backend));
     audio_->Install(world_);
 
-    if (!Engine::Haptics::Installed() && trace_.IsOpen())
+    if (!Engine::HapticsSetup::Installed() && trace_.IsOpen())
         haptics_ = std::make_unique<TracedHaptics>(trace_);
 }
 

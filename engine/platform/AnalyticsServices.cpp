@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/AnalyticsServicesSetup.h"
 
 namespace Engine
 {
@@ -70,7 +71,7 @@ TypedAnalyticsService& AnalyticsServices::Second()
     return installedSecond ? *installedSecond : builtinSecond;
 }
 
-void AnalyticsServices::Install(TextAnalyticsService* first, TypedAnalyticsService* second)
+void AnalyticsServicesSetup::Install(TextAnalyticsService* first, TypedAnalyticsService* second)
 {
     installedFirst = first;
     installedSecond = second;

@@ -1,8 +1,8 @@
 // The seam to the two analytics services. The game asks three things of them: prepare the first
 // service (asynchronously), enable its collection, and send an event to each. What a service does
 // with an event (send it over the network, write it to a trace, keep it for a test) is the
-// installed client's business. Until clients are installed, the first service's events go to the
-// engine's log and the second's nowhere.
+// installed client's business (AnalyticsServicesSetup.h installs them). Until clients are
+// installed, the first service's events go to the engine's log and the second's nowhere.
 #pragma once
 
 #include <cstdint>
@@ -56,8 +56,5 @@ class AnalyticsServices
 public:
     static TextAnalyticsService& First();
     static TypedAnalyticsService& Second();
-    // Installs clients; the caller keeps them alive while installed. nullptr restores the
-    // built-in ones (see above).
-    static void Install(TextAnalyticsService* first, TypedAnalyticsService* second);
 };
 } // namespace Engine

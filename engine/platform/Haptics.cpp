@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/HapticsSetup.h"
+
 namespace Engine
 {
 namespace
@@ -37,12 +39,12 @@ void Haptics::SetEnabled(bool enabled)
     State().enabled = enabled;
 }
 
-void Haptics::Install(HapticDevice* device)
+void HapticsSetup::Install(HapticDevice* device)
 {
     State().device = device;
 }
 
-HapticDevice* Haptics::Installed()
+HapticDevice* HapticsSetup::Installed()
 {
     return State().device;
 }

@@ -1,19 +1,11 @@
 // Vibration, as a platform service: the game asks for a buzz of a strength and a length; the
 // installed device (a phone's vibrator or a game pad's rumble through SDL, or a recorder in
 // headless runs) makes it. With no device installed, or vibration switched off, a buzz does
-// nothing.
+// nothing. Devices are installed through HapticsSetup.h.
 #pragma once
 
 namespace Engine
 {
-class HapticDevice
-{
-public:
-    virtual ~HapticDevice() = default;
-    // A buzz of `strength` (0..1) for `seconds`.
-    virtual void Rumble(float strength, float seconds) = 0;
-};
-
 class Haptics
 {
 public:
@@ -23,8 +15,5 @@ public:
     // The player's switch (on unless switched off).
     static bool Enabled();
     static void SetEnabled(bool enabled);
-    // Installs a device; the caller keeps it alive while it is installed (nullptr: none).
-    static void Install(HapticDevice* device);
-    static HapticDevice* Installed();
 };
 } // namespace Engine

@@ -3,7 +3,7 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/platform/Haptics.h"
+#include "engine/platform/HapticsSetup.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -102,7 +102,7 @@ bool Platform::Open(const PlatformOptions& options, std::string& error)
     }
     open_ = true;
     if (HapticDevice* vibration = Vibration())
-        Haptics::Install(vibration);
+        HapticsSetup::Install(vibration);
     return true;
 }
 
@@ -136,8 +136,8 @@ bool Platform::OpenStorage(std::string& error)
 
 void Platform::Close()
 {
-    if (HapticDevice* installed = Haptics::Installed(); installed && installed == Vibration())
-        Haptics::Install(nullptr);
+    if (HapticDevice* installed = HapticsSetup::Installed(); installed && installed == Vibration())
+        HapticsSetup::Install(nullptr);
     CloseDevice();
     PlatformState::SetSafeArea(ScreenRect{});
     if (preferences_)

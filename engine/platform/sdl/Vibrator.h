@@ -1,10 +1,10 @@
 // Vibration through SDL: a device's own vibrator or a game pad's rumble, whichever SDL finds
-// first. Part of the window runner's platform; install it with Haptics::Install.
+// first. Part of the window's platform, which installs it (HapticsSetup) while it is open.
 #pragma once
 
 #include <string>
 
-#include "engine/platform/Haptics.h"
+#include "engine/platform/HapticsSetup.h"
 
 namespace Engine
 {

@@ -18,7 +18,7 @@
 #include "engine/base/DeviceStorageSetup.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Haptics.h"
+#include "engine/platform/HapticsSetup.h"
 #include "engine/platform/PlatformState.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/web/PagePointer.h"

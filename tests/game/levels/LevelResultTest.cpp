@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "engine/platform/AnalyticsServices.h"
+#include "engine/platform/AnalyticsServicesSetup.h"
 #include "game/analytics/Analytics.h"
 #include "tests/game/support/GameWorld.h"
 
@@ -54,8 +54,8 @@ struct ResultsWorld
     RecordingServices services;
     GameWorld game;
 
-    ResultsWorld() { Engine::AnalyticsServices::Install(&services, &services); }
-    ~ResultsWorld() { Engine::AnalyticsServices::Install(nullptr, nullptr); }
+    ResultsWorld() { Engine::AnalyticsServicesSetup::Install(&services, &services); }
+    ~ResultsWorld() { Engine::AnalyticsServicesSetup::Install(nullptr, nullptr); }
     ResultsWorld(const ResultsWorld&) = delete;
     ResultsWorld& operator=(const ResultsWorld&) = delete;
 
