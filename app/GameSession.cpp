@@ -131,7 +131,7 @@ struct GameSession::TracedHaptics final : Engine::HapticDevice
     }
 
     Trace& trace;
-    void Rumble(float strength, float seconds) override
+    void Buzz(float strength, float seconds) override
     {
         nlohmann::ordered_json event;
         event["event"] = "haptic";

@@ -26,7 +26,7 @@ void Haptics::Vibrate(float strength, float seconds)
     HapticState& state = State();
     if (!state.device || !state.enabled || !(seconds > 0))
         return;
-    state.device->Rumble(std::clamp(strength, 0.0f, 1.0f), seconds);
+    state.device->Buzz(std::clamp(strength, 0.0f, 1.0f), seconds);
 }
 
 bool Haptics::Enabled()

@@ -11,7 +11,7 @@ class HapticDevice
 public:
     virtual ~HapticDevice() = default;
     // A buzz of `strength` (0..1) for `seconds`.
-    virtual void Rumble(float strength, float seconds) = 0;
+    virtual void Buzz(float strength, float seconds) = 0;
 };
 
 class HapticsSetup

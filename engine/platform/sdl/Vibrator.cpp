@@ -71,7 +71,7 @@ void Vibrator::Close()
     started_ = false;
 }
 
-void Vibrator::Rumble(float strength, float seconds)
+void Vibrator::Buzz(float strength, float seconds)
 {
     Uint32 milliseconds = static_cast<Uint32>(std::lround(std::clamp(seconds, 0.0f, 10.0f) * 1000.0f));
     if (haptic_)

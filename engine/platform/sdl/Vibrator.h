@@ -21,7 +21,7 @@ public:
     bool Open(std::string& what);
     void Close();
 
-    void Rumble(float strength, float seconds) override;
+    void Buzz(float strength, float seconds) override;
 
 private:
     void* haptic_ = nullptr;     // SDL_Haptic

@@ -96,7 +96,7 @@ PagePointer::Button ButtonOf(unsigned short button)
 // The phone's vibrator as the game's haptic device.
 struct PageVibrator final : HapticDevice
 {
-    void Rumble(float strength, float seconds) override
+    void Buzz(float strength, float seconds) override
     {
         if (strength > 0)
             PageVibrate(std::max(1, static_cast<int>(std::lround(seconds * 1000.0f))));
