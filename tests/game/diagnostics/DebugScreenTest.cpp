@@ -5,10 +5,12 @@
 
 #include "engine/platform/PlatformState.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UILayout.h"
 #include "game/character/CharacterMovementController.h"
 #include "game/diagnostics/DebugOverlay.h"
 #include "game/diagnostics/DebugOverlayToggle.h"
 #include "game/diagnostics/DebugScreenController.h"
+#include "game/input/InputController.h"
 #include "game/levels/LevelsLoaderFromResources.h"
 #include "tests/game/support/GameWorld.h"
 
@@ -179,6 +181,52 @@ TEST_F(DeveloperTools, BackdropsAreOneChoiceOverTheScenesSky)
     EXPECT_EQ(toggles(), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(camera->skyColor, SceneSky);
     EXPECT_EQ(camera->fogColor, SceneFog);
+}
+
+// The panel keeps the presses that begin on it, between its widgets too: they neither start the
+// level nor fire. Below the panel, or where it stood once hidden, a press is the game's.
+TEST_F(DeveloperTools, ThePanelKeepsItsPressesAwayFromItsWidgetsToo)
+{
+    Engine::PlatformState::SetScreenSize(1080, 1920);
+    StartOn(1);
+    int pressesForTheGame = 0;
+    game.Registry()->InputController()->PressedCallback.Subscribe(this, this, [&] { ++pressesForTheGame; });
+    Engine::SceneObject& panel = controller->Owner();
+    Engine::SceneObject* title = panel.FindChild("Title");
+    ASSERT_NE(title, nullptr);
+    view->Activator()->ClickedCallback.Raise();
+    ASSERT_TRUE(PanelShown());
+    const Engine::Vector2 onTheTitle = Engine::detail::LayoutOf(*title).Bounds().Center();
+    const Engine::Rect panelBounds = Engine::detail::LayoutOf(panel).Bounds();
+    const Engine::Vector2 belowThePanel{panelBounds.Center().x, panelBounds.y - 100};
+    struct Case
+    {
+        const char* where;
+        Engine::Vector2 pixel;
+        bool panelShown;
+        int pressesForTheGame;
+    };
+    const Case cases[] = {
+        {"on the panel's title, between its widgets", onTheTitle, true, 0},
+        {"below the panel", belowThePanel, true, 1},
+        {"where the hidden panel stands", onTheTitle, false, 1},
+    };
+    for (const Case& at : cases)
+    {
+        SCOPED_TRACE(at.where);
+        if (PanelShown() != at.panelShown)
+            view->Activator()->ClickedCallback.Raise();
+        pressesForTheGame = 0;
+        Engine::PointerState pointer;
+        pointer.primaryHeld = true;
+        pointer.touchCount = 1;
+        pointer.primaryPosition = at.pixel;
+        Engine::PlatformState::SetPointer(pointer);
+        game.RunFrames(3);
+        Engine::PlatformState::ClearPointer();
+        game.RunFrames(1);
+        EXPECT_EQ(pressesForTheGame, at.pressesForTheGame);
+    }
 }
 
 // Four fingers show the overlay and it stays shown once they are lifted; five hide it; three or
