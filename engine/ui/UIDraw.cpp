@@ -25,6 +25,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIInteractable.h"
 #include "engine/ui/UILayout.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/UIToggle.h"
 #include "engine/ui/WorldLabel.h"
@@ -513,6 +514,7 @@ void DrawWorldLabels(const Frame& frame, World& world)
         ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
         ImVec2 centre = frame.ToDisplay(entry.placement.pixel);
         ImVec2 corner(centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f);
+        UIRenderer::DrawAtSceneDepth(*frame.list, entry.placement.sceneDepth);
         if (label.OutlineColor().a > 0 && label.OutlineWidth() > 0)
         {
             float width = std::max(1.0f, label.OutlineWidth() * size);
@@ -527,6 +529,8 @@ void DrawWorldLabels(const Frame& frame, World& world)
         }
         frame.list->AddText(font, size, corner, ToColor(label.GetColor()), text.data(), text.data() + text.size());
     }
+    if (!placed.empty())
+        UIRenderer::DrawOverScene(*frame.list);
 }
 } // namespace
 

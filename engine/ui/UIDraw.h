@@ -17,8 +17,9 @@ namespace UIDraw
 // atlas at a few sizes (texts pick the nearest). A missing font is logged as an error and
 // ImGui's built-in font stands in, so the UI still shows.
 void Initialize();
-// Draws into the background draw list: first every shown WorldLabel (far ones first), then
-// every active canvas in sort order, each in hierarchy order with open dropdown lists on top.
+// Draws into the background draw list: first every shown WorldLabel (far ones first, each at its
+// depth in the scene, so that what stands nearer covers it), then every active canvas in sort
+// order, each in hierarchy order with open dropdown lists on top.
 // Sprite textures are made on first use and freed once their sprite is gone.
 void Draw(World& world);
 // Frees the sprite textures and forgets the fonts.

@@ -5,9 +5,11 @@
 #include <GLES3/gl3.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Engine::UIRenderer
 {
@@ -18,6 +20,7 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uProjection;
+uniform float uDepth;
 out vec2 vUV;
 out vec4 vColor;
 void main()
@@ -25,6 +28,7 @@ void main()
     vUV = aUV;
     vColor = aColor;
     gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+    gl_Position.z = uDepth;
 }
 )";
 
@@ -50,6 +54,7 @@ struct State
     GLint projection = -1;
     GLint texture = -1;
     GLint glyphs = -1;
+    GLint depth = -1;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
@@ -128,6 +133,41 @@ GLuint MakeFontTexture()
     atlas.ClearInputData();
     return texture;
 }
+
+// Marks a place in a draw list where the depth changes; never called, Render reads its data.
+void DepthMarker(const ImDrawList*, const ImDrawCmd*) {}
+
+// The marker's depth travels as the bits of a float in its data; above 1 it means none.
+constexpr float OverTheScene = 2.0f;
+
+void* DepthData(float depth)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &depth, sizeof bits);
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(bits));
+}
+
+float DepthOf(const ImDrawCmd& marker)
+{
+    auto bits = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(marker.UserCallbackData));
+    float depth = 0;
+    std::memcpy(&depth, &bits, sizeof depth);
+    return depth;
+}
+
+// The scene's depth buffer covers what follows at `depth`; over the scene, nothing does.
+void UseDepth(const State& state, float depth)
+{
+    if (depth > 1.0f)
+    {
+        glDisable(GL_DEPTH_TEST);
+        glUniform1f(state.depth, 0.0f);
+        return;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glUniform1f(state.depth, depth);
+}
 } // namespace
 
 bool Initialize(std::string& error)
@@ -146,6 +186,7 @@ bool Initialize(std::string& error)
     state.projection = glGetUniformLocation(state.program, "uProjection");
     state.texture = glGetUniformLocation(state.program, "uTexture");
     state.glyphs = glGetUniformLocation(state.program, "uGlyphs");
+    state.depth = glGetUniformLocation(state.program, "uDepth");
 
     glGenVertexArrays(1, &state.vertexArray);
     glGenBuffers(1, &state.vertexBuffer);
@@ -187,9 +228,10 @@ void Render()
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE); // the scene's depth stays as it was drawn
     glEnable(GL_SCISSOR_TEST);
     glUseProgram(state.program);
+    UseDepth(state, OverTheScene);
     glUniform1i(state.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     // The UI's space, from DisplayPos at the top left to DisplayPos + DisplaySize, onto clip space.
@@ -227,8 +269,10 @@ void Render()
                      commands.IdxBuffer.Data, GL_STREAM_DRAW);
         for (const ImDrawCmd& command : commands.CmdBuffer)
         {
+            if (command.UserCallback == DepthMarker)
+                UseDepth(state, DepthOf(command));
             if (command.UserCallback || command.ElemCount == 0)
-                continue; // the UI adds no callbacks of its own
+                continue; // the UI adds no callbacks but the depth markers
             // The clip rectangle in framebuffer pixels, whose origin is at the bottom left.
             float x0 = (command.ClipRect.x - data->DisplayPos.x) * data->FramebufferScale.x;
             float y0 = (command.ClipRect.y - data->DisplayPos.y) * data->FramebufferScale.y;
@@ -252,6 +296,8 @@ void Render()
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
@@ -273,5 +319,15 @@ void Shutdown()
     if (ImGui::GetCurrentContext())
         ImGui::GetIO().Fonts->SetTexID(nullptr);
     state = State{};
+}
+
+void DrawAtSceneDepth(ImDrawList& list, float depth)
+{
+    list.AddCallback(DepthMarker, DepthData(std::clamp(depth, -1.0f, 1.0f)));
+}
+
+void DrawOverScene(ImDrawList& list)
+{
+    list.AddCallback(DepthMarker, DepthData(OverTheScene));
 }
 } // namespace Engine::UIRenderer

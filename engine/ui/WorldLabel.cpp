@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 
 namespace Engine
@@ -34,7 +35,12 @@ std::optional<WorldLabel::Placement> WorldLabel::ScreenPlacement() const
     float pixelSize = glm::length(Vector2(top) - Vector2(centre));
     if (top.z < 0 || !(pixelSize > 0))
         return std::nullopt;
-    return Placement{Vector2(centre), pixelSize, centre.z};
+    const float width = static_cast<float>(Screen::Width());
+    const float screenHeight = static_cast<float>(Screen::Height());
+    Vector4 clip = camera->ProjectionMatrix(screenHeight > 0 ? width / screenHeight : 1.0f) * camera->ViewMatrix() *
+                   Vector4(point - camera->GetTransform().Forward() * height, 1.0f);
+    float sceneDepth = clip.w > 1e-6f ? std::clamp(clip.z / clip.w, -1.0f, 1.0f) : -1.0f;
+    return Placement{Vector2(centre), pixelSize, centre.z, sceneDepth};
 }
 
 void WorldLabel::ActiveLabels(const World& world, std::vector<WorldLabel*>& out)

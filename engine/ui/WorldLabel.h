@@ -1,5 +1,6 @@
 // A world-space text label: a text shown at the 3D position of its own object, always facing
-// the camera, sized in world units so that it shrinks with distance.
+// the camera, sized in world units so that it shrinks with distance, and hidden where the scene
+// has something nearer in front of it.
 #pragma once
 
 #include <optional>
@@ -44,9 +45,12 @@ public:
     // Where the label shows this frame.
     struct Placement
     {
-        Vector2 pixel;   // centre of the text, pixels from the bottom-left
-        float pixelSize; // drawn line height in pixels
-        float depth;     // distance along the view, for drawing far labels first
+        Vector2 pixel;    // centre of the text, pixels from the bottom-left
+        float pixelSize;  // drawn line height in pixels
+        float depth;      // distance along the view, for drawing far labels first
+        float sceneDepth; // its depth among the scene's (-1 near to 1 far), so that what stands
+                          // nearer covers it; taken a label height nearer than its point, so that
+                          // the edges of what it labels never cut it
     };
     // Nothing when the label is hidden: inactive, disabled, empty, no main camera (Camera::Main),
     // or behind it.

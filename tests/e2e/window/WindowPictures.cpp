@@ -64,6 +64,18 @@ size_t Picture::ColourCount() const
     return colours.size();
 }
 
+size_t Picture::PixelsOf(Engine::Vector3 colour, float tolerance) const
+{
+    size_t count = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+    {
+        Engine::Vector3 seen = Engine::Vector3(rgb[i], rgb[i + 1], rgb[i + 2]) / 255.0f;
+        Engine::Vector3 off = glm::abs(seen - colour);
+        count += off.r <= tolerance && off.g <= tolerance && off.b <= tolerance ? 1 : 0;
+    }
+    return count;
+}
+
 Picture Load(const std::string& path)
 {
     Picture picture;

@@ -23,6 +23,8 @@ struct Picture
     Engine::Vector3 MeanAround(float fromLeft, float fromBottom, int radius = 4) const;
     // How many different colours the picture holds.
     size_t ColourCount() const;
+    // How many pixels lie within `tolerance` (0..1 in each channel) of `colour`.
+    size_t PixelsOf(Engine::Vector3 colour, float tolerance = 0.1f) const;
 };
 
 Picture Load(const std::string& path);

@@ -1,5 +1,6 @@
 // The renderer in a real window under Xvfb: it draws what the camera sees, casts shadows only from
-// what can cast into the view, and shows the sky where nothing else was drawn.
+// what can cast into the view, and shows the sky where nothing else was drawn; world labels show
+// only where nothing of the scene stands nearer.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/WorldLabel.h"
 
 namespace
 {
@@ -33,35 +35,67 @@ SceneObject* Shape(World& world, const char* name, MeshKind kind, Vector3 at, Ve
     renderer->castShadows = casts;
     return object;
 }
+
+// A world of a camera and a sun at the origin of `folder`, whose window takes a screenshot of
+// its third frame.
+struct RenderedWorld
+{
+    fs::path folder;
+    fs::path shot;
+    WindowPlatform platform;
+    World world;
+
+    explicit RenderedWorld(const std::string& name)
+        : folder(fs::temp_directory_path() / (name + "_" + std::to_string(getpid()))), shot(folder / "frame.png")
+    {
+        PlatformState::ResetQuit();
+        PlatformState::SetPaused(false);
+        Application::SetTargetFrameRate(60);
+        SceneObject* eye = world.CreateObject("Camera");
+        eye->GetTransform().SetPosition({0, 2, 0});
+        auto* camera = eye->AddComponent<Camera>();
+        camera->fieldOfView = 60;
+        camera->farClip = 300;
+        SceneObject* sun = world.CreateObject("Sun");
+        sun->GetTransform().SetEulerAngles({60, 20, 0});
+        sun->AddComponent<DirectionalLight>()->shadowDistance = 40;
+    }
+    ~RenderedWorld()
+    {
+        platform.Close();
+        fs::remove_all(folder);
+    }
+
+    // Opens the window (with `options` besides the screenshot) and runs three frames.
+    void Run(PlatformOptions options = {})
+    {
+        std::string error;
+        options.dataDir = folder.string();
+        options.maxFrames = 3;
+        options.screenshots = {{3, shot.string()}};
+        ASSERT_TRUE(platform.Open(options, error)) << error;
+        EXPECT_EQ(platform.Run({&world}), 0);
+    }
+};
+
+void Label(World& world, const char* name, Vector3 at, Color color)
+{
+    SceneObject* object = world.CreateObject(name);
+    object->GetTransform().SetPosition(at);
+    auto* label = object->AddComponent<WorldLabel>();
+    label->SetText("HHH");
+    label->SetFontSize(1.0f);
+    label->SetColor(color);
+    label->SetOutlineColor(Color(0, 0, 0, 0));
+}
 } // namespace
 
 TEST(WindowRender, DrawsWhatTheCameraSeesAndCastsOnlyWhatCanCastIntoTheView)
 {
     std::string error;
     ASSERT_NE(Breakwall::Testing::SharedDisplay(error), nullptr) << error;
-    fs::path folder = fs::temp_directory_path() / ("breakwall_window_render_" + std::to_string(getpid()));
-    fs::path shot = folder / "frame.png";
-    PlatformState::ResetQuit();
-    PlatformState::SetPaused(false);
-    Application::SetTargetFrameRate(60);
-    PlatformOptions options;
-    options.dataDir = folder.string();
-    options.maxFrames = 3;
-    options.recordFrameTimes = true;
-    options.measurePasses = true; // the frame's stats come with the pass times
-    options.screenshots = {{3, shot.string()}};
-    WindowPlatform platform;
-    ASSERT_TRUE(platform.Open(options, error)) << error;
-
-    World world;
-    SceneObject* eye = world.CreateObject("Camera");
-    eye->GetTransform().SetPosition({0, 2, 0});
-    auto* camera = eye->AddComponent<Camera>();
-    camera->fieldOfView = 60;
-    camera->farClip = 300;
-    SceneObject* sun = world.CreateObject("Sun");
-    sun->GetTransform().SetEulerAngles({60, 20, 0});
-    sun->AddComponent<DirectionalLight>()->shadowDistance = 40;
+    RenderedWorld rendered("breakwall_window_render");
+    World& world = rendered.world;
     // Seen: a box ahead and a flat ground that takes shadows but casts none.
     Shape(world, "Box", MeshKind::Box, {0, 2, 12}, {2, 2, 2}, Color(0.9f, 0.2f, 0.2f, 1));
     Shape(world, "Ground", MeshKind::Box, {0, -0.05f, 20}, {40, 0.1f, 60}, Color(0.3f, 0.7f, 0.3f, 1), false);
@@ -69,19 +103,41 @@ TEST(WindowRender, DrawsWhatTheCameraSeesAndCastsOnlyWhatCanCastIntoTheView)
     Shape(world, "Behind", MeshKind::Sphere, {0, 2, -200}, {3, 3, 3}, Color(0.2f, 0.2f, 0.9f, 1));
     Shape(world, "Aside", MeshKind::Box, {250, 2, 12}, {3, 3, 3}, Color(0.2f, 0.2f, 0.9f, 1));
 
-    EXPECT_EQ(platform.Run({&world}), 0);
-    const auto& passes = platform.Times().passes;
+    PlatformOptions options;
+    options.recordFrameTimes = true;
+    options.measurePasses = true; // the frame's stats come with the pass times
+    rendered.Run(options);
+    const auto& passes = rendered.platform.Times().passes;
     ASSERT_FALSE(passes.empty());
     EXPECT_EQ(passes.back().drawCalls, 3); // the box, the ground and the sky
     EXPECT_EQ(passes.back().shadowCasters, 1);
 
     // The sky above the horizon, the box in the middle, the ground below.
-    Breakwall::Testing::Picture picture = Breakwall::Testing::Load(shot.string());
+    Breakwall::Testing::Picture picture = Breakwall::Testing::Load(rendered.shot.string());
     ASSERT_GT(picture.width, 0);
     Vector3 sky = picture.MeanAround(0.5f, 0.95f);
     EXPECT_GT(sky.b, sky.r) << "sky " << sky.r << " " << sky.g << " " << sky.b;
     EXPECT_TRUE(Breakwall::Testing::IsShadeOf(picture.MeanAround(0.5f, 0.5f), Vector3(0.9f, 0.2f, 0.2f)));
     EXPECT_TRUE(Breakwall::Testing::IsShadeOf(picture.MeanAround(0.5f, 0.1f), Vector3(0.3f, 0.7f, 0.3f)));
-    platform.Close();
-    fs::remove_all(folder);
+}
+
+// A label beyond a wall is covered by it; one beside the wall and one before it are seen. (Each
+// label's colour is its own, so that its pixels can be counted.)
+TEST(WindowRender, AWorldLabelIsCoveredWhereTheSceneStandsNearer)
+{
+    std::string error;
+    ASSERT_NE(Breakwall::Testing::SharedDisplay(error), nullptr) << error;
+    RenderedWorld rendered("breakwall_window_labels");
+    Shape(rendered.world, "Wall", MeshKind::Box, {0, 2, 12}, {2, 4, 1}, Color(0.5f, 0.5f, 0.5f, 1));
+    const Vector3 beyond(1, 0, 1), beside(0, 1, 1), before(1, 1, 0);
+    Label(rendered.world, "Beyond", {0, 3, 20}, Color(beyond.r, beyond.g, beyond.b, 1));
+    Label(rendered.world, "Beside", {4, 2, 20}, Color(beside.r, beside.g, beside.b, 1));
+    Label(rendered.world, "Before", {0, 1.4f, 6}, Color(before.r, before.g, before.b, 1));
+    rendered.Run();
+
+    Breakwall::Testing::Picture picture = Breakwall::Testing::Load(rendered.shot.string());
+    ASSERT_GT(picture.width, 0);
+    EXPECT_EQ(picture.PixelsOf(beyond), 0u) << "the label beyond the wall shows through it";
+    EXPECT_GT(picture.PixelsOf(beside), 100u);
+    EXPECT_GT(picture.PixelsOf(before), 100u);
 }
