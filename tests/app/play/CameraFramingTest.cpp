@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/render/MeshRenderer.h"
 #include "game/camera/CamerasController.h"
 #include "game/walls/DestructibleWall.h"
 #include "tests/app/play/PlaySupport.h"
@@ -17,6 +18,44 @@ namespace
 // The character's feet and the top of its head, as the camera must keep them in view.
 constexpr float CharacterHeight = 1.8f;
 
+// The first object named `name` in the tree of `object`, or none.
+Engine::SceneObject* FindInTree(Engine::SceneObject& object, const std::string& name)
+{
+    if (object.Name() == name)
+        return &object;
+    for (const auto& child : object.Children())
+        if (Engine::SceneObject* found = FindInTree(*child, name))
+            return found;
+    return nullptr;
+}
+
+// Whether the segment from `from` to `to` passes through the box of `renderer`'s mesh grown by
+// `margin` on every side (in the mesh's own axes).
+bool Crosses(const Engine::MeshRenderer& renderer, Engine::Vector3 from, Engine::Vector3 to, float margin)
+{
+    const Engine::Transform& box = renderer.GetTransform();
+    Engine::Vector3 a = box.InverseTransformPoint(from), b = box.InverseTransformPoint(to);
+    Engine::Vector3 half = renderer.size * 0.5f + Engine::Vector3(margin);
+    float enter = 0, leave = 1;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        float delta = b[axis] - a[axis];
+        if (std::abs(delta) < 1e-6f)
+        {
+            if (std::abs(a[axis]) > half[axis])
+                return false;
+            continue;
+        }
+        float t0 = (-half[axis] - a[axis]) / delta, t1 = (half[axis] - a[axis]) / delta;
+        enter = std::max(enter, std::min(t0, t1));
+        leave = std::min(leave, std::max(t0, t1));
+    }
+    return enter <= leave;
+}
+
+// At a win the camera keeps the character in view on every frame, and the finish gate's banner,
+// which the camera passes on its way after the character, never stands between them nor comes
+// within the camera's near clip.
 TEST(CameraFraming, AtAWinTheCharacterStaysInViewOnEveryFrame)
 {
     Scratch scratch("win-camera");
@@ -28,6 +67,8 @@ TEST(CameraFraming, AtAWinTheCharacterStaysInViewOnEveryFrame)
         int framesSeen = 0;
         int framesOut = 0;
         std::string firstOut;
+        int bannerFrames = 0, framesWithoutBanner = 0;
+        std::string firstBanner;
         settings.watch = [&](const Breakwall::LevelPlay& play)
         {
             Varnello::Character* character = PlayedCharacter();
@@ -35,6 +76,21 @@ TEST(CameraFraming, AtAWinTheCharacterStaysInViewOnEveryFrame)
                 return;
             ++framesSeen;
             Engine::Vector3 feet = character->CacheTransform().Position();
+            Engine::Camera* camera = Engine::Camera::Main();
+            Engine::SceneObject* banner =
+                FindInTree(Varnello::Mediator::Instance()->LevelsController()->CurrentLevel()->Owner(), "Banner");
+            auto* bannerMesh = banner ? banner->GetComponent<Engine::MeshRenderer>() : nullptr;
+            if (camera && bannerMesh)
+            {
+                Engine::Vector3 eye = camera->GetTransform().Position();
+                bool hidden = Crosses(*bannerMesh, eye, feet + Engine::Vector3(0, CharacterHeight * 0.5f, 0), 0) ||
+                              Crosses(*bannerMesh, eye, eye, camera->nearClip);
+                if (hidden && bannerFrames++ == 0)
+                    firstBanner = fmt::format("frame {} of the win ({}): the camera at ({:.2f}, {:.2f}, {:.2f})",
+                                              framesSeen, Varnello::ToString(State()), eye.x, eye.y, eye.z);
+            }
+            else
+                ++framesWithoutBanner;
             for (Engine::Vector3 point : {feet, feet + Engine::Vector3(0, CharacterHeight, 0)})
             {
                 OnScreen seen = Project(point);
@@ -51,6 +107,8 @@ TEST(CameraFraming, AtAWinTheCharacterStaysInViewOnEveryFrame)
         ASSERT_EQ(play.result, "Win") << play.error;
         EXPECT_GT(framesSeen, 150) << "the walk, the win framing and the win screen were watched";
         EXPECT_EQ(framesOut, 0) << framesOut << " frames lost the character; the first: " << firstOut;
+        EXPECT_EQ(framesWithoutBanner, 0) << "the finish gate's banner was looked for on every frame";
+        EXPECT_EQ(bannerFrames, 0) << bannerFrames << " frames had the banner in the way; the first: " << firstBanner;
     }
 }
 } // namespace
