@@ -1,7 +1,8 @@
-// Draws the UI of a world into Dear ImGui draw lists, over the rendered scene (window runner only).
+// Draws the UI of a world into Dear ImGui draw lists, over the rendered scene (in the window and
+// the page only).
 //
-// The window runner calls, once each:
-//   Initialize()  after ImGui::CreateContext and before the GL backend builds its font texture;
+// UIPass calls, once each:
+//   Initialize()  after ImGui::CreateContext and before UIRenderer builds its font texture;
 //   Draw(world)   every frame between ImGui::NewFrame and ImGui::Render, with the GL context current;
 //   Shutdown()    before the GL context and the ImGui context go.
 // Headless runs never call these: layout, input and events work without them.

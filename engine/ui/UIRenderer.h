@@ -4,7 +4,7 @@
 // full-colour textures. World labels are drawn at their depth in the scene, which covers them
 // where it stands nearer.
 //
-// A backend that shows frames calls, once each:
+// UIPass calls, once each:
 //   Initialize(error)  after UIDraw::Initialize (the fonts are in the atlas), with the GL context
 //                      current;
 //   Render()           every frame after ImGui::Render;

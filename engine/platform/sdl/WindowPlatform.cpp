@@ -7,8 +7,6 @@
 #include "engine/platform/sdl/WindowPlatform.h"
 
 #include <SDL.h>
-#include <imgui.h>
-#include <imgui_impl_sdl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,8 +23,7 @@
 #include "engine/platform/sdl/WindowEvents.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UIDraw.h"
-#include "engine/ui/UIRenderer.h"
+#include "engine/ui/UIPass.h"
 
 namespace Engine
 {
@@ -75,8 +72,6 @@ struct WindowPlatform::Impl
 
     WindowPlatform& owner;
     bool sdlStarted = false;
-    bool imguiStarted = false;
-    bool uiStarted = false;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     Renderer renderer;
@@ -98,7 +93,6 @@ struct WindowPlatform::Impl
     void ReadSurface();
     void ApplySleepTimeout();
     void ApplyPauseChanges();
-    void DrawUi(World& drawn);
     void WaitWhileHidden();
 };
 
@@ -150,25 +144,9 @@ bool WindowPlatform::Impl::Open(std::string& error)
         return false;
     renderer.SetMeasurePasses(options.recordFrameTimes && options.measurePasses);
 
-    // The UI: fonts go into ImGui's atlas before the OpenGL side builds its texture. ImGui gets
-    // no input of its own (the UI reads the engine's pointer) and writes no files.
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    imguiStarted = true;
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.LogFilename = nullptr;
-    io.ConfigFlags |= ImGuiConfigFlags_NoMouse | ImGuiConfigFlags_NoMouseCursorChange;
-    UIDraw::Initialize();
-    uiStarted = true;
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, context))
-    {
-        error = "cannot start the UI's drawing on the window";
+    if (!UIPass::Start(error))
         return false;
-    }
-    if (!UIRenderer::Initialize(error))
-        return false;
-    renderer.SetOverlay([this](World& drawn) { DrawUi(drawn); });
+    renderer.SetOverlay([](World& drawn) { UIPass::Draw(drawn); });
 
     ReadSurface();
     SDL_ShowWindow(window);
@@ -178,17 +156,7 @@ bool WindowPlatform::Impl::Open(std::string& error)
 
 void WindowPlatform::Impl::Close()
 {
-    if (imguiStarted)
-    {
-        if (uiStarted)
-            UIDraw::Shutdown();
-        uiStarted = false;
-        UIRenderer::Shutdown();
-        if (ImGui::GetIO().BackendPlatformUserData)
-            ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext();
-        imguiStarted = false;
-    }
+    UIPass::Stop();
     if (context)
     {
         renderer.Shutdown();
@@ -238,20 +206,6 @@ void WindowPlatform::Impl::ApplySleepTimeout()
         SDL_EnableScreenSaver();
     appliedSleepTimeout = timeout;
     sleepApplied = true;
-}
-
-void WindowPlatform::Impl::DrawUi(World& drawn)
-{
-    ImGui_ImplSDL2_NewFrame();
-    // The UI works in the game's pixels (origin top-left in ImGui's terms), whatever the
-    // window's scale.
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
-    ImGui::NewFrame();
-    UIDraw::Draw(drawn);
-    ImGui::Render();
-    UIRenderer::Render();
 }
 
 void WindowPlatform::Impl::WaitWhileHidden()

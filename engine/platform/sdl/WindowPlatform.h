@@ -1,7 +1,7 @@
 // The desktop window backend: a world shown in an SDL window with an OpenGL ES 3.0 context,
 // frames paced to the target frame rate, the pointer from the mouse and the touch screen, pause
 // and resume when the application leaves and regains the foreground, screenshots, and the UI
-// drawn with Dear ImGui over the scene. While the window is minimised or hidden no frames run.
+// drawn over the scene (UIPass). While the window is minimised or hidden no frames run.
 //
 //     WindowPlatform platform;
 //     if (!platform.Open(options, error)) { ... }   // fails at once without a display

@@ -9,7 +9,6 @@
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
-#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +24,7 @@
 #include "engine/platform/web/PageStorage.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UIDraw.h"
-#include "engine/ui/UIRenderer.h"
+#include "engine/ui/UIPass.h"
 
 // clang-format off
 // The safe area's insets in CSS pixels (top, right, bottom, left), measured on a hidden element
@@ -110,7 +108,6 @@ struct PagePlatform::Impl
 
     PagePlatform& owner;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-    bool imguiStarted = false;
     Renderer renderer;
     PagePointer pointer;
     PageVibrator vibrator;
@@ -127,7 +124,6 @@ struct PagePlatform::Impl
     void ListenToPage();
     void Close();
     void ReadSurface();
-    void DrawUi(World& drawn);
     bool AnimationFrame(double time);
 
     // ---- the page's events
@@ -166,19 +162,9 @@ bool PagePlatform::Impl::Open(std::string& error)
     if (!renderer.Initialize(error))
         return false;
 
-    // The UI: ImGui gets no input of its own (the UI reads the engine's pointer) and writes no
-    // files.
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    imguiStarted = true;
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.LogFilename = nullptr;
-    io.ConfigFlags |= ImGuiConfigFlags_NoMouse | ImGuiConfigFlags_NoMouseCursorChange;
-    UIDraw::Initialize();
-    if (!UIRenderer::Initialize(error))
+    if (!UIPass::Start(error))
         return false;
-    renderer.SetOverlay([this](World& drawn) { DrawUi(drawn); });
+    renderer.SetOverlay([](World& drawn) { UIPass::Draw(drawn); });
 
     EmscriptenVisibilityChangeEvent visibility{};
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
@@ -205,13 +191,7 @@ void PagePlatform::Impl::ListenToPage()
 void PagePlatform::Impl::Close()
 {
     emscripten_html5_remove_all_event_listeners();
-    if (imguiStarted)
-    {
-        UIDraw::Shutdown();
-        UIRenderer::Shutdown();
-        ImGui::DestroyContext();
-        imguiStarted = false;
-    }
+    UIPass::Stop();
     renderer.SetOverlay({});
     if (context > 0)
     {
@@ -307,19 +287,6 @@ void PagePlatform::Impl::ReadSurface()
     area.width = static_cast<float>(std::max(1.0, pixelWidth - (insets[1] + insets[3]) * scaleX));
     area.height = static_cast<float>(std::max(1.0, pixelHeight - (insets[0] + insets[2]) * scaleY));
     PlatformState::SetSafeArea(area);
-}
-
-void PagePlatform::Impl::DrawUi(World& drawn)
-{
-    // The UI works in the game's pixels (origin top-left in ImGui's terms).
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
-    io.DeltaTime = static_cast<float>(std::max(frameSeconds, 1e-4));
-    ImGui::NewFrame();
-    UIDraw::Draw(drawn);
-    ImGui::Render();
-    UIRenderer::Render();
 }
 
 bool PagePlatform::Impl::AnimationFrame(double time)

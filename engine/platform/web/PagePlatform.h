@@ -1,7 +1,7 @@
 // The browser backend: a world shown in the page's canvas with a WebGL 2 context (the OpenGL ES
 // 3 renderer), the pointer from touch and mouse, the page's safe area, pause and resume when the
 // page is hidden and shown again, the data folder kept in the browser's storage (PageStorage),
-// and the UI drawn with Dear ImGui over the scene. The browser owns the loop: StartRun returns
+// and the UI drawn over the scene (UIPass). The browser owns the loop: StartRun returns
 // at once and each animation frame that the target frame rate asks for runs one frame.
 //
 //     PageStorage::Open(folder, ready);           // first: the stored files are read back

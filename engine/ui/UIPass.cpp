@@ -1,0 +1,46 @@
+#include "engine/ui/UIPass.h"
+
+#include <imgui.h>
+
+#include "engine/platform/Screen.h"
+#include "engine/ui/UIDraw.h"
+#include "engine/ui/UIRenderer.h"
+
+namespace Engine::UIPass
+{
+bool Start(std::string& error)
+{
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouse | ImGuiConfigFlags_NoMouseCursorChange;
+    // The fonts go into ImGui's atlas before the GPU side builds its texture.
+    UIDraw::Initialize();
+    return UIRenderer::Initialize(error);
+}
+
+void Draw(World& world)
+{
+    if (!ImGui::GetCurrentContext())
+        return;
+    // The UI works in the game's pixels (origin top-left in ImGui's terms).
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    ImGui::NewFrame();
+    UIDraw::Draw(world);
+    ImGui::Render();
+    UIRenderer::Render();
+}
+
+void Stop()
+{
+    if (!ImGui::GetCurrentContext())
+        return;
+    UIDraw::Shutdown();
+    UIRenderer::Shutdown();
+    ImGui::DestroyContext();
+}
+} // namespace Engine::UIPass

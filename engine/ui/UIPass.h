@@ -1,0 +1,28 @@
+// The UI's pass over the rendered scene, for a backend that shows frames (the window, the page):
+// the Dear ImGui context that UIDraw fills, the fonts and the GPU side (UIRenderer). ImGui only
+// builds the UI's triangle lists here: it reads no input (the UI reads the engine's pointer) and
+// writes no files.
+//
+//     if (!UIPass::Start(error)) ...                          // with the GL context current
+//     renderer.SetOverlay([](World& world) { UIPass::Draw(world); });
+//     ...
+//     UIPass::Stop();                                         // before the GL context goes
+#pragma once
+
+#include <string>
+
+namespace Engine
+{
+class World;
+
+namespace UIPass
+{
+// Makes the ImGui context, loads the fonts and builds the GPU side; false with `error` set
+// when the GPU side cannot be made.
+bool Start(std::string& error);
+// Draws the UI of `world` over the frame, in the game's pixels whatever the drawable's scale.
+void Draw(World& world);
+// Frees the GPU side, the fonts and the ImGui context. Safe when not started.
+void Stop();
+} // namespace UIPass
+} // namespace Engine
