@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/audio/WavFile.h"
+#include "tools/GeneratedFiles.h"
 
 namespace
 {
@@ -363,49 +364,29 @@ Engine::WavData Synthesise(const Sound& sound, int rate)
     return data;
 }
 
-std::vector<uint8_t> ReadBytes(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return in ? std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())
-              : std::vector<uint8_t>{};
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    bool check = !arguments.empty() && arguments.front() == "--check";
-    if (check)
-        arguments.erase(arguments.begin());
-    if (arguments.size() > 2 || (!arguments.empty() && arguments.front().starts_with("-")))
-    {
-        std::fprintf(stderr, "usage: make-sounds [--check] [DESCRIPTIONS [FOLDER]]\n");
+    Tools::GeneratorArguments arguments;
+    if (!Tools::ReadGeneratorArguments(argc, argv, 2, "make-sounds [--check] [DESCRIPTIONS [FOLDER]]", arguments))
         return 2;
-    }
-    const std::string descriptions = !arguments.empty() ? arguments[0] : "tools/sounds/sounds.json";
-    const std::string folder = arguments.size() > 1 ? arguments[1] : "assets/Audio";
+    const std::vector<std::string>& paths = arguments.paths;
+    const std::string descriptions = !paths.empty() ? paths[0] : "tools/sounds/sounds.json";
+    const std::string folder = paths.size() > 1 ? paths[1] : "assets/Audio";
     constexpr int SampleRate = 22050;
     try
     {
         int differing = 0;
         for (const Sound& sound : ReadDescriptions(descriptions))
         {
-            Engine::WavData data = Synthesise(sound, SampleRate);
             std::string file = folder + "/" + sound.name + ".wav";
-            if (check)
-            {
-                if (ReadBytes(file) != Engine::WavFile::Encode(data))
-                {
-                    std::fprintf(stderr, "make-sounds: %s differs from what %s makes (run make-sounds)\n", file.c_str(),
-                                 descriptions.c_str());
-                    ++differing;
-                }
-                continue;
-            }
-            std::string error;
-            if (!Engine::WavFile::Write(file, data, error))
-                throw Failure(error + " (does the folder exist?)");
-            std::printf("%s\n", file.c_str());
+            Tools::Kept kept =
+                Tools::KeepGenerated("make-sounds", arguments.check, file,
+                                     Engine::WavFile::Encode(Synthesise(sound, SampleRate)), descriptions + " makes");
+            if (kept == Tools::Kept::Failed)
+                return 1;
+            differing += kept == Tools::Kept::Differs;
         }
         return differing == 0 ? 0 : 1;
     }

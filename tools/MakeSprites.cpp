@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tools/GeneratedFiles.h"
 
 namespace
 {
@@ -301,32 +301,14 @@ Image Confetti(int kind)
     return image;
 }
 
-std::vector<unsigned char> ReadBytes(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return in ? std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}) : std::vector<unsigned char>{};
-}
-
-bool WriteBytes(const std::string& file, const std::vector<unsigned char>& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    bool check = !arguments.empty() && arguments.front() == "--check";
-    if (check)
-        arguments.erase(arguments.begin());
-    if (arguments.size() > 1 || (!arguments.empty() && arguments.front().starts_with("-")))
-    {
-        std::fprintf(stderr, "usage: make-sprites [--check] [FOLDER]\n");
+    Tools::GeneratorArguments arguments;
+    if (!Tools::ReadGeneratorArguments(argc, argv, 1, "make-sprites [--check] [FOLDER]", arguments))
         return 2;
-    }
-    std::string folder = arguments.empty() ? "assets/UI" : arguments.front();
+    std::string folder = arguments.paths.empty() ? "assets/UI" : arguments.paths.front();
     struct Output
     {
         const char* name;
@@ -348,24 +330,11 @@ int main(int argc, char** argv)
     int differing = 0;
     for (const Output& output : outputs)
     {
-        std::string file = folder + "/" + output.name + ".png";
-        std::vector<unsigned char> png = output.image.EncodePng();
-        if (check)
-        {
-            if (ReadBytes(file) != png)
-            {
-                std::fprintf(stderr, "make-sprites: %s differs from what make-sprites draws (run make-sprites)\n",
-                             file.c_str());
-                ++differing;
-            }
-            continue;
-        }
-        if (!WriteBytes(file, png))
-        {
-            std::fprintf(stderr, "make-sprites: cannot write %s (does the folder exist?)\n", file.c_str());
+        Tools::Kept kept = Tools::KeepGenerated("make-sprites", arguments.check, folder + "/" + output.name + ".png",
+                                                output.image.EncodePng(), "make-sprites draws");
+        if (kept == Tools::Kept::Failed)
             return 1;
-        }
-        std::printf("%s\n", file.c_str());
+        differing += kept == Tools::Kept::Differs;
     }
     return differing == 0 ? 0 : 1;
 }
