@@ -20,8 +20,7 @@ struct GeneratorArguments
 
 // Reads the arguments after the program's name: an optional --check, then up to `maxPaths`
 // paths. False (with the usage printed) for anything else.
-inline bool ReadGeneratorArguments(int argc, char** argv, size_t maxPaths, const char* usage,
-                                   GeneratorArguments& out)
+inline bool ReadGeneratorArguments(int argc, char** argv, size_t maxPaths, const char* usage, GeneratorArguments& out)
 {
     out.paths.assign(argv + 1, argv + argc);
     out.check = !out.paths.empty() && out.paths.front() == "--check";

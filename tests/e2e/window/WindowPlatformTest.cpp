@@ -3,7 +3,6 @@
 // input, the safe area and screenshots.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,58 +13,19 @@
 #include <vector>
 
 #include "XvfbDisplay.h"
-#include "engine/base/DeviceStorage.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/InputTimeline.h"
 #include "engine/platform/PlatformState.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/sdl/WindowPlatform.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "tests/engine/platform/PlatformFixture.h"
 
 namespace
 {
+using PlatformTests::Probe;
+using PlatformTests::SteadyClock;
 namespace fs = std::filesystem;
-using SteadyClock = std::chrono::steady_clock;
-
-// Notes what the game would see: pause calls, frames and the pointer.
-class Probe : public Engine::Component
-{
-public:
-    static void Reflect(Engine::TypeBuilder<Probe>& b) { b.Name("Tests.Probe").Base<Engine::Component>(); }
-
-    struct PauseCall
-    {
-        bool paused;
-        bool applicationPaused;
-        int64_t frame;
-    };
-    std::vector<PauseCall> pauses;
-    std::vector<std::pair<int64_t, SteadyClock::time_point>> frames;
-    std::vector<Engine::PointerState> pointers;
-    std::vector<int64_t> pressedFrames, releasedFrames;
-    Engine::ScreenRect safeArea;
-    int screenWidth = 0;
-
-    void OnPause(bool paused) override
-    {
-        pauses.push_back({paused, Engine::Application::IsPaused(), Engine::Time::FrameCount()});
-        if (paused)
-            Engine::DeviceStorage::Preferences().SetString("probe", "pause " + std::to_string(pauses.size()));
-    }
-    void OnFrame() override
-    {
-        frames.emplace_back(Engine::Time::FrameCount(), SteadyClock::now());
-        pointers.push_back(Engine::Input::State());
-        if (Engine::Input::PrimaryPressedThisFrame())
-            pressedFrames.push_back(Engine::Time::FrameCount());
-        if (Engine::Input::PrimaryReleasedThisFrame())
-            releasedFrames.push_back(Engine::Time::FrameCount());
-        safeArea = Engine::Screen::SafeArea();
-        screenWidth = Engine::Screen::Width();
-    }
-};
 
 uint32_t WindowId()
 {
@@ -103,37 +63,16 @@ std::string ReadStoreValue(const fs::path& file, const std::string& key)
     return document.is_object() && document.contains(key) ? document[key].get<std::string>() : std::string();
 }
 
-class WindowPlatformTest : public ::testing::Test
+class WindowPlatformTest : public PlatformTests::PlatformFixture<Engine::WindowPlatform>
 {
 protected:
+    WindowPlatformTest() : PlatformFixture("breakwall_window_platform") {}
     void SetUp() override
     {
         std::string error;
         ASSERT_NE(Breakwall::Testing::SharedDisplay(error), nullptr) << error;
-        folder = fs::temp_directory_path() / ("breakwall_window_platform_" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        options.dataDir = folder.string();
-        Engine::PlatformState::ResetQuit();
-        Engine::PlatformState::SetPaused(false);
-        Engine::Application::SetTargetFrameRate(60);
+        PlatformFixture::SetUp();
     }
-    void TearDown() override
-    {
-        Engine::PlatformState::ResetQuit();
-        fs::remove_all(folder);
-    }
-
-    // Opens the platform and makes a world's probe.
-    Probe* Open(Engine::World& world)
-    {
-        std::string error;
-        EXPECT_TRUE(platform.Open(options, error)) << error;
-        return world.CreateObject("Probe")->AddComponent<Probe>();
-    }
-
-    fs::path folder;
-    Engine::PlatformOptions options;
-    Engine::WindowPlatform platform;
 };
 
 TEST_F(WindowPlatformTest, LeavingAndRegainingTheForegroundPausesOncePerChangeAndQuittingPausesLast)
@@ -184,12 +123,12 @@ TEST_F(WindowPlatformTest, LeavingAndRegainingTheForegroundPausesOncePerChangeAn
     ASSERT_EQ(probe->pauses.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
     {
-        EXPECT_EQ(probe->pauses[i].paused, expected[i]) << "call " << i;
-        EXPECT_EQ(probe->pauses[i].applicationPaused, expected[i]) << "call " << i;
+        EXPECT_EQ(probe->pauses[i].first, expected[i]) << "call " << i;
+        EXPECT_EQ(probe->applicationPaused[i], expected[i]) << "call " << i;
     }
     // Events are polled at the start of the next frame, before its clock moves on.
-    EXPECT_EQ(probe->pauses[0].frame, 3);
-    EXPECT_EQ(probe->pauses[2].frame, 8);
+    EXPECT_EQ(probe->pauses[0].second, 3);
+    EXPECT_EQ(probe->pauses[2].second, 8);
 
     // No frame ran between minimising (polled in frame 9) and restoring.
     ASSERT_GE(probe->frames.size(), 10u);
@@ -198,8 +137,8 @@ TEST_F(WindowPlatformTest, LeavingAndRegainingTheForegroundPausesOncePerChangeAn
 
     // The store was written when the game went to the background, and again at the quit after
     // the game's own pause hooks had written to it.
-    EXPECT_EQ(storedAtFocusLoss, "pause 1");
-    EXPECT_EQ(ReadStoreValue(store, "probe"), "pause 7");
+    EXPECT_EQ(storedAtFocusLoss, "paused at 1");
+    EXPECT_EQ(ReadStoreValue(store, "probe"), "paused at 7");
     EXPECT_TRUE(Engine::Application::IsPaused());
     EXPECT_EQ(world.platform, nullptr);
     EXPECT_EQ(world.renderer, nullptr);

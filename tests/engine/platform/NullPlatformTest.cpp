@@ -3,45 +3,21 @@
 #include "engine/platform/null/NullPlatform.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
-#include "engine/base/DeviceStorage.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/InputTimeline.h"
 #include "engine/platform/PlatformState.h"
 #include "engine/scene/World.h"
+#include "tests/engine/platform/PlatformFixture.h"
 
 namespace
 {
+using PlatformTests::Probe;
 namespace fs = std::filesystem;
-
-// Notes what the game sees in its frame hooks and pause hooks.
-class Probe : public Engine::Component
-{
-public:
-    std::vector<int64_t> pressedFrames, releasedFrames;
-    std::vector<Engine::PointerState> pointers; // per frame
-    std::vector<std::pair<bool, int64_t>> pauses;
-
-    void OnFrame() override
-    {
-        pointers.push_back(Engine::Input::State());
-        if (Engine::Input::PrimaryPressedThisFrame())
-            pressedFrames.push_back(Engine::Time::FrameCount());
-        if (Engine::Input::PrimaryReleasedThisFrame())
-            releasedFrames.push_back(Engine::Time::FrameCount());
-    }
-    void OnPause(bool paused) override
-    {
-        pauses.emplace_back(paused, Engine::Time::FrameCount());
-        if (paused)
-            Engine::DeviceStorage::Preferences().SetString("probe", "paused at " + std::to_string(pauses.size()));
-    }
-};
 
 // A pointer source that notes what it was fed and moves the pointer it was given to the right.
 class Shifter : public Engine::PointerSource
@@ -55,30 +31,10 @@ public:
     }
 };
 
-class NullPlatformTest : public ::testing::Test
+class NullPlatformTest : public PlatformTests::PlatformFixture<Engine::NullPlatform>
 {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("breakwall_null_platform_" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        options.dataDir = folder.string();
-        Engine::PlatformState::ResetQuit();
-        Engine::PlatformState::ClearPointer();
-        Engine::Application::SetTargetFrameRate(60);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    Probe* Open(Engine::World& world)
-    {
-        std::string error;
-        EXPECT_TRUE(platform.Open(options, error)) << error;
-        return world.CreateObject("Probe")->AddComponent<Probe>();
-    }
-
-    fs::path folder;
-    Engine::PlatformOptions options;
-    Engine::NullPlatform platform;
+    NullPlatformTest() : PlatformFixture("breakwall_null_platform") {}
 };
 
 TEST_F(NullPlatformTest, AScriptedPressIsPressedOnExactlyOneFrameAndSourcesApplyInOrder)
