@@ -49,6 +49,15 @@ struct LevelShape
     std::string extraChildren;
 };
 
+// What a fixture scene holds besides the game's services and the main camera.
+struct SceneShape
+{
+    // The screens controller on a canvas with a safe area, as the game's scene has it.
+    bool screens = false;
+    // The bullets the pool makes at the start.
+    int bullets = 4;
+};
+
 // Runs queued actions inside a frame's per-frame hooks, where a screen's button sends its click.
 class FrameActions : public Engine::Component
 {
@@ -213,24 +222,33 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    // The game's services and the main camera, without screens (tests send the clicks).
-    void WriteScene() const
+    // The game's services and the main camera at `path`; without screens (the default), tests
+    // send the clicks.
+    void WriteScene(const std::string& path = "Scenes/Test", const SceneShape& shape = {}) const
     {
-        Write("Scenes/Test", R"({"type":"Scene","objects":[
-          {"name":"Game","components":[
-            {"type":"Mediator","fields":{"stateMachine":{"ref":"stateMachine"},"player":{"ref":"player"},
-              "levelsController":{"ref":"levelsController"},"inputController":{"ref":"inputController"},
-              "camerasController":{"ref":"camerasController"},"objectPooler":{"ref":"objectPooler"}}},
-            {"type":"StateMachine","id":"stateMachine"},
-            {"type":"LevelsController","id":"levelsController","fields":{"levelControllerConfig":"Fixture/LevelControllerConfig"}},
-            {"type":"GameController"},
-            {"type":"InputController","id":"inputController","fields":{"inputConfig":"Configs/InputConfig"}},
-            {"type":"Player","id":"player"},
-            {"type":"CamerasController","id":"camerasController","fields":{"main":{"ref":"mainCamera"}}}],
-           "children":[{"name":"ObjectPooler","components":[{"type":"ObjectPooler","id":"objectPooler",
-             "fields":{"objectsInfo":[{"type":"CommonBullet","prefab":"Weapons/CommonBullet","startCount":4}]}}]}]},
-          {"name":"Main Camera","position":[0,50,-50],"components":[
-            {"type":"CameraBase","id":"mainCamera","fields":{"cameraConfig":"Fixture/CameraConfig"}}]}]})");
+        std::string screens = shape.screens ? R"(,
+          {"name":"Canvas","components":[{"type":"Canvas"},{"type":"UIRect"},
+            {"type":"ScreensController","id":"screensController","fields":{"parent":{"ref":"safeArea"},
+              "screenPrefabs":["UI/Screens/LoadingScreen","UI/Screens/GameScreen","UI/Screens/WinScreen","UI/Screens/LoseScreen"]}}],
+           "children":[{"name":"SafeArea","components":[{"type":"UIRect","id":"safeArea"},{"type":"SafeArea"}]}]})"
+                                            : "";
+        Write(path, fmt::format(R"({{"type":"Scene","objects":[
+          {{"name":"Game","components":[
+            {{"type":"Mediator","fields":{{"stateMachine":{{"ref":"stateMachine"}},"player":{{"ref":"player"}},
+              "levelsController":{{"ref":"levelsController"}},"inputController":{{"ref":"inputController"}},
+              "camerasController":{{"ref":"camerasController"}},"objectPooler":{{"ref":"objectPooler"}}{}}}}},
+            {{"type":"StateMachine","id":"stateMachine"}},
+            {{"type":"LevelsController","id":"levelsController","fields":{{"levelControllerConfig":"Fixture/LevelControllerConfig"}}}},
+            {{"type":"GameController"}},
+            {{"type":"InputController","id":"inputController","fields":{{"inputConfig":"Configs/InputConfig"}}}},
+            {{"type":"Player","id":"player"}},
+            {{"type":"CamerasController","id":"camerasController","fields":{{"main":{{"ref":"mainCamera"}}}}}}],
+           "children":[{{"name":"ObjectPooler","components":[{{"type":"ObjectPooler","id":"objectPooler",
+             "fields":{{"objectsInfo":[{{"type":"CommonBullet","prefab":"Weapons/CommonBullet","startCount":{}}}]}}}}]}}]}},
+          {{"name":"Main Camera","position":[0,50,-50],"components":[
+            {{"type":"CameraBase","id":"mainCamera","fields":{{"cameraConfig":"Fixture/CameraConfig"}}}}]}}{}]}})",
+                                shape.screens ? R"(,"screensController":{"ref":"screensController"})" : "",
+                                shape.bullets, screens));
     }
 
     // ---- the world

@@ -74,7 +74,7 @@ struct TutorialWorld
         level.finishZ = 90;
         level.extraChildren = children;
         game.WriteLevel(0, level);
-        WriteScene();
+        game.WriteScene("Scenes/Tutorial", {.screens = true, .bullets = 8});
         Engine::PlatformState::SetScreenSize(1080, 1920);
         Engine::PlatformState::ClearPointer();
         game.Start("Scenes/Tutorial");
@@ -83,31 +83,6 @@ struct TutorialWorld
     ~TutorialWorld() { Engine::PlatformState::ClearPointer(); }
     TutorialWorld(const TutorialWorld&) = delete;
     TutorialWorld& operator=(const TutorialWorld&) = delete;
-
-    // The test scene of GameWorld with the screens controller and its canvas.
-    void WriteScene() const
-    {
-        game.Write("Scenes/Tutorial", R"({"type":"Scene","objects":[
-          {"name":"Game","components":[
-            {"type":"Mediator","fields":{"stateMachine":{"ref":"stateMachine"},"player":{"ref":"player"},
-              "levelsController":{"ref":"levelsController"},"inputController":{"ref":"inputController"},
-              "camerasController":{"ref":"camerasController"},"objectPooler":{"ref":"objectPooler"},
-              "screensController":{"ref":"screensController"}}},
-            {"type":"StateMachine","id":"stateMachine"},
-            {"type":"LevelsController","id":"levelsController","fields":{"levelControllerConfig":"Fixture/LevelControllerConfig"}},
-            {"type":"GameController"},
-            {"type":"InputController","id":"inputController","fields":{"inputConfig":"Configs/InputConfig"}},
-            {"type":"Player","id":"player"},
-            {"type":"CamerasController","id":"camerasController","fields":{"main":{"ref":"mainCamera"}}}],
-           "children":[{"name":"ObjectPooler","components":[{"type":"ObjectPooler","id":"objectPooler",
-             "fields":{"objectsInfo":[{"type":"CommonBullet","prefab":"Weapons/CommonBullet","startCount":8}]}}]}]},
-          {"name":"Main Camera","position":[0,50,-50],"components":[
-            {"type":"CameraBase","id":"mainCamera","fields":{"cameraConfig":"Fixture/CameraConfig"}}]},
-          {"name":"Canvas","components":[{"type":"Canvas"},{"type":"UIRect"},
-            {"type":"ScreensController","id":"screensController","fields":{"parent":{"ref":"safeArea"},
-              "screenPrefabs":["UI/Screens/LoadingScreen","UI/Screens/GameScreen","UI/Screens/WinScreen","UI/Screens/LoseScreen"]}}],
-           "children":[{"name":"SafeArea","components":[{"type":"UIRect","id":"safeArea"},{"type":"SafeArea"}]}]}]})");
-    }
 
     // ---- the finger, on the road below the character
     static void Press()
