@@ -3,41 +3,31 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/base/DeviceStorageSetup.h"
-#include "engine/base/Log.h"
 #include "engine/platform/Haptics.h"
 #include "engine/scene/World.h"
 #include "game/core/PlayerSettings.h"
+#include "tests/game/persistence/PersistenceFixture.h"
 
 namespace
 {
 using Varnello::Application::PlayerSetting;
 using Varnello::Application::PlayerSettings;
 
-class PlayerSettingsTest : public ::testing::Test
+// The preference store and the warnings of the persistence tests, and a world with a mixer.
+class PlayerSettingsTest : public PersistenceTests::PersistenceTest
 {
 protected:
-    Engine::MemoryPreferenceStore store;
     Engine::World world;
     Engine::AudioMixer mixer;
-    std::vector<std::string> warnings;
-    int listener = 0;
 
     void SetUp() override
     {
-        Engine::DeviceStorageSetup::SetPreferences(&store);
+        PersistenceTest::SetUp();
         mixer.Install(world);
-        listener = Engine::Debug::AddListener(
-            [this](const std::string& message, const std::string&, Engine::LogType type)
-            {
-                if (type == Engine::LogType::Warning)
-                    warnings.push_back(message);
-            });
     }
     void TearDown() override
     {
-        Engine::Debug::RemoveListener(listener);
-        Engine::DeviceStorageSetup::SetPreferences(nullptr);
+        PersistenceTest::TearDown();
         Engine::Haptics::SetEnabled(true);
     }
 };
