@@ -46,8 +46,6 @@ Engine::SceneObject* ObjectPooler::InstantiateObject(PolledObjectType type, Engi
     {
         if (info.Type() != type)
             continue;
-        if (!info.Prefab())
-            throw std::invalid_argument(fmt::format("The pool entry {} has no template.", ToString(type)));
         Engine::SceneObject* made = GetWorld()->Instantiate(*info.Prefab(), &parent->GetTransform(), false);
         tempInstantiateObject = made;
         made->SetActive(false);
