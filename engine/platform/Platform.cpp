@@ -2,18 +2,17 @@
 // pause and resume, run limits and the end of a run.
 #include "engine/platform/Platform.h"
 
-#include "engine/audio/AudioBackend.h"
-#include "engine/platform/HapticsSetup.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/base/AtomicFile.h"
 #include "engine/base/DeviceStorageSetup.h"
 #include "engine/base/Log.h"
 #include "engine/base/Path.h"
 #include "engine/platform/FilePreferenceStore.h"
+#include "engine/platform/HapticsSetup.h"
 #include "engine/platform/PlatformState.h"
 #include "engine/scene/World.h"
 
@@ -47,12 +46,7 @@ Platform::Platform() = default;
 Platform::~Platform()
 {
     // A backend closes its device in its own destructor; what is left here is the storage.
-    if (preferences_)
-    {
-        preferences_->SaveIfChanged();
-        if (&DeviceStorage::Preferences() == preferences_.get())
-            DeviceStorageSetup::SetPreferences(nullptr);
-    }
+    CloseStorage();
 }
 
 // ---- opening and closing ---------------------------------------------------------------------
@@ -134,19 +128,23 @@ bool Platform::OpenStorage(std::string& error)
     return true;
 }
 
+void Platform::CloseStorage()
+{
+    if (!preferences_)
+        return;
+    preferences_->SaveIfChanged();
+    if (&DeviceStorage::Preferences() == preferences_.get())
+        DeviceStorageSetup::SetPreferences(nullptr);
+    preferences_.reset();
+}
+
 void Platform::Close()
 {
     if (HapticDevice* installed = HapticsSetup::Installed(); installed && installed == Vibration())
         HapticsSetup::Install(nullptr);
     CloseDevice();
     PlatformState::SetSafeArea(ScreenRect{});
-    if (preferences_)
-    {
-        preferences_->SaveIfChanged();
-        if (&DeviceStorage::Preferences() == preferences_.get())
-            DeviceStorageSetup::SetPreferences(nullptr);
-        preferences_.reset();
-    }
+    CloseStorage();
     open_ = false;
 }
 

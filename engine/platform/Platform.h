@@ -177,6 +177,8 @@ private:
     // is written once for the whole frame.
     void PollEvents() final;
     bool OpenStorage(std::string& error);
+    // Saves the preference store when it changed and lets it go.
+    void CloseStorage();
     void TakeScreenshotsDue();
 
     PlatformOptions options_;
