@@ -114,6 +114,7 @@ struct GameSession::TracedAnalytics final : Engine::TextAnalyticsService, Engine
 
 namespace
 {
+// A figure for the trace, to three decimals: 0.1, not the single-precision 0.10000000149...
 double Rounded(float value)
 {
     return std::round(static_cast<double>(value) * 1000.0) / 1000.0;
@@ -507,8 +508,7 @@ void GameSession::TraceTutorial(Varnello::TutorialController& tutorial)
         {
             nlohmann::ordered_json event;
             event["event"] = "timescale";
-            // 0.1, not the single-precision 0.10000000149...
-            event["value"] = std::round(value * 1000.0) / 1000.0;
+            event["value"] = Rounded(value);
             trace_.Write(event);
         },
         &tutorial);
