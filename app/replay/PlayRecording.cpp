@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/replay/ByteHash.h"
+
 namespace Breakwall
 {
 namespace
@@ -359,16 +361,14 @@ std::string FileHash(const std::string& file)
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return {};
-    // 64-bit FNV-1a: an identity of the bytes, not a guard against tampering.
-    uint64_t hash = 14695981039346656037ull;
+    ByteHash hash;
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
     {
-        for (std::streamsize i = 0; i < in.gcount(); ++i)
-            hash = (hash ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
+        hash.AddBytes(buffer, static_cast<size_t>(in.gcount()));
         if (in.eof())
             break;
     }
-    return Hex(hash);
+    return Hex(hash.value);
 }
 } // namespace Breakwall

@@ -1,26 +1,15 @@
 #include "app/replay/WorldChecksum.h"
 
-#include <cstring>
-
+#include "app/replay/ByteHash.h"
 #include "engine/scene/World.h"
 
 namespace Breakwall
 {
 namespace
 {
-// 64-bit FNV-1a over the bytes of plain values.
-struct Mixer
+// The bits of every placement in the world, a tree at a time.
+struct Mixer : ByteHash
 {
-    uint64_t hash = 14695981039346656037ull;
-
-    template <class T> void Add(const T& value)
-    {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char byte : bytes)
-            hash = (hash ^ byte) * 1099511628211ull;
-    }
-
     void AddTree(const Engine::SceneObject& object)
     {
         const Engine::Transform& transform = object.GetTransform();
@@ -48,6 +37,6 @@ uint64_t WorldChecksum(const Engine::World& world)
     mixer.Add(world.Roots().size());
     for (const auto& root : world.Roots())
         mixer.AddTree(*root);
-    return mixer.hash;
+    return mixer.value;
 }
 } // namespace Breakwall
