@@ -5,7 +5,8 @@
 //   build/release/bench/burst_bench [--walls N] [--bullets N] [--rounds N] [--seed N] [--list]
 //
 // The scene: the walls stand one after another across a straight road, 20 units apart (closer
-// than in any level); the pool holds the bullets, which are fired along the road from muzzles at
+// than in any level), on the levels' own ground, where the parts land and come to rest as in a
+// level; the pool holds the bullets, which are fired along the road from muzzles at
 // both sides at the rate that keeps the whole pool in flight (they fly past the walls: what costs
 // here is their number, not their hits). Once the pool is out, every wall takes its whole health
 // as damage in one physics step, as a bullet's hit would give it, and bursts; its parts fly until
@@ -16,7 +17,8 @@
 // physics library's own step and the rest. For each round it prints the frames before the burst,
 // the burst frame, the frames while the parts fly, the frame the walls are removed on, and the
 // worst frame; the allocations of the burst (its frame and the two after it) and of the other
-// frames; with --list, every frame from the burst to the removal. The allocations of the last
+// frames; with --list, every frame from the burst to the removal, with the bodies in the
+// simulation and how many of them sleep. The allocations of the last
 // round's burst call AllocationAfterWarmUp, where a debugger can stop:
 //   gdb -ex 'break AllocationAfterWarmUp' -ex run --args build/release/bench/burst_bench
 #include <algorithm>
@@ -124,12 +126,11 @@ fs::path MakeContentFolder(const Settings& settings, std::string& error)
     {{ "name": "Pool", "components": [
       {{ "type": "ObjectPooler", "fields": {{ "objectsInfo": [
         {{ "type": "CommonBullet", "prefab": "Weapons/CommonBullet", "startCount": {} }} ] }} }} ] }},
-    {{ "name": "Ground", "position": [0, -0.5, {}], "components": [
-      {{ "type": "BoxCollider", "fields": {{ "size": [60, 1, {}] }} }} ] }}
+    {{ "template": "Levels/Parts/Ground", "position": [0, -0.05, {}] }}
   ]
 }}
 )",
-                         settings.bullets, roadLength / 2, roadLength);
+                         settings.bullets, roadLength / 2);
     if (!scene)
     {
         error = "cannot write the bench's scene in " + folder.string();
@@ -143,6 +144,8 @@ struct Frame
     double seconds;
     double librarySeconds;
     uint64_t allocations;
+    int simulated; // bodies in the simulation after the frame
+    int sleeping;  // ... of which asleep
 };
 
 // One round: the frames from the steady flight before the burst to a while after the removal.
@@ -209,10 +212,11 @@ void Report(const Settings& settings, int number, const Round& round)
                 static_cast<unsigned long long>(otherAllocations), frames.size() - 3);
     if (settings.list)
     {
-        std::printf("  frame      ms  library ms  allocations\n");
+        std::printf("  frame      ms  library ms  allocations  bodies  asleep\n");
         for (size_t i = round.burstFrame; i <= round.removalFrame; ++i)
-            std::printf("  %5zu %7.3f %11.3f %12llu\n", i - round.burstFrame, frames[i].seconds * 1e3,
-                        frames[i].librarySeconds * 1e3, static_cast<unsigned long long>(frames[i].allocations));
+            std::printf("  %5zu %7.3f %11.3f %12llu %7d %7d\n", i - round.burstFrame, frames[i].seconds * 1e3,
+                        frames[i].librarySeconds * 1e3, static_cast<unsigned long long>(frames[i].allocations),
+                        frames[i].simulated, frames[i].sleeping);
     }
 }
 } // namespace
@@ -324,7 +328,8 @@ int main(int argc, char** argv)
                 Bench::afterWarmUp = false;
                 round.frames.push_back({std::chrono::duration<double>(Clock::now() - start).count(),
                                         physics.Counters().librarySeconds - libraryBefore,
-                                        allocationCount.load() - allocationsBefore});
+                                        allocationCount.load() - allocationsBefore, physics.SimulatedBodies(),
+                                        physics.SleepingBodies()});
                 if (frame > round.burstFrame && round.removalFrame == 0 &&
                     std::none_of(walls.begin(), walls.end(), [](const auto& wall) { return static_cast<bool>(wall); }))
                     round.removalFrame = frame;

@@ -10,6 +10,7 @@
 //   - game/wall: game time against the wall time of the frames (how much faster than real time);
 //   - the mean frame, the physics library's own step in it, and the rest of the frame (the
 //     engine and the game) against the library's time;
+//   - the bodies in the simulation after each frame, and how many of them sleep, on average;
 //   - allocations (every operator new of the program, the physics library's included) per frame,
 //     per burst (the frame a wall bursts and the two after it), per shot and per hit once the
 //     bullet pool is warm (every pooled bullet has flown), bursts left out. A shot or a hit is
@@ -213,6 +214,8 @@ struct Frame
     bool firstBurst; // ... of the session's first burst
     double wallSeconds;
     double librarySeconds;
+    int simulated; // bodies in the simulation after the frame
+    int sleeping;  // ... of which asleep
 };
 
 struct LevelRun
@@ -362,8 +365,9 @@ bool Play(const Settings& settings, const fs::path& dataFolder, SessionRun& run)
         counted = counted && machine->CurrentGameState() == Varnello::GameState::InProgress && !level->Finished();
         if (counted)
             playing.frames.push_back({world.GetClock().frameCount, world.GetClock().unscaledTime, made, seen.fired,
-                                      seen.hits, burst, inBurst, inBurst && inFirstBurst, frameSeconds,
-                                      librarySeconds});
+                                      seen.hits, burst, inBurst, inBurst && inFirstBurst, frameSeconds, librarySeconds,
+                                      physics ? physics->SimulatedBodies() : 0,
+                                      physics ? physics->SleepingBodies() : 0});
     }
     Bench::afterWarmUp = false;
     platform.EndRun();
@@ -385,10 +389,13 @@ Figures Report(const SessionRun& session, const LevelRun& run, double warmUp)
     uint64_t all = 0, burstAllocations = 0, shotAllocations = 0, hitAllocations = 0;
     int64_t allocatingFrames = 0, burstFrames = 0, bursts = 0, shots = 0, hits = 0;
     double wall = 0, library = 0;
+    int64_t simulated = 0, sleeping = 0;
     for (const Frame& frame : run.frames)
     {
         wall += frame.wallSeconds;
         library += frame.librarySeconds;
+        simulated += frame.simulated;
+        sleeping += frame.sleeping;
         all += frame.allocations;
         allocatingFrames += frame.allocations > 0;
         if (frame.inBurst)
@@ -428,6 +435,9 @@ Figures Report(const SessionRun& session, const LevelRun& run, double warmUp)
                 wall);
     std::printf("  frame              %9.2f us   physics library %.2f us, the rest %.2f us: rest/library %.3f\n",
                 frameMicro, libraryMicro, restMicro, figures.restOverLibrary);
+    std::printf("  bodies             %9.1f      simulated a frame, %.1f of them asleep\n",
+                frameCount ? static_cast<double>(simulated) / static_cast<double>(frameCount) : 0.0,
+                frameCount ? static_cast<double>(sleeping) / static_cast<double>(frameCount) : 0.0);
     std::printf("  allocations/frame  %9.3f      (%llu in all, %lld frames allocated)\n", Mean(all, frameCount),
                 static_cast<unsigned long long>(all), static_cast<long long>(allocatingFrames));
     std::printf("  allocations/burst  %9.1f      (%lld walls burst, %lld frames; the session's first burst left out)\n",

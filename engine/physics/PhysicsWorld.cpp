@@ -69,6 +69,11 @@ int PhysicsWorld::SimulatedBodies() const
     return state_->SimulatedBodies();
 }
 
+int PhysicsWorld::SleepingBodies() const
+{
+    return state_->SleepingBodies();
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
                            bool hitTriggers)
 {

@@ -83,6 +83,8 @@ public:
     // The rigid bodies taking part in the simulation now: enabled ones, less the kinematic bodies
     // that sit out (see Rigidbody.h).
     int SimulatedBodies() const;
+    // The bodies among them that were asleep after the last step (see Rigidbody.h).
+    int SleepingBodies() const;
 
 private:
     friend class Rigidbody;

@@ -3,7 +3,15 @@
 //
 // The body is made of the colliders on its object and on descendants without a rigid body of
 // their own (see Collider.h); its centre of mass is its object's origin. A body with no solid
-// collider still moves but touches nothing. Bodies never fall asleep.
+// collider still moves but touches nothing.
+//
+// A body at rest falls asleep: once it and every body it rests on or against (other than static
+// colliders and kinematic bodies) have moved slower than 0.3 units and half a radian a second
+// for half a second, they stop moving and cost nothing per step until something wakes them:
+// setting their velocity, a force, moving or changing them by code, a change of gravity, a body
+// that is awake running into them, or code moving, changing, disabling or removing a collider or
+// body that they touch. A kinematic body that code does not move falls asleep the same way (it
+// still stops and reports what runs into it).
 //
 // A kinematic body that has nothing to do in the simulation (no collider of it takes part, and
 // code has not moved it through MovePosition / MoveRotation) sits out of it and costs nothing per

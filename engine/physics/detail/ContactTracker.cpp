@@ -37,6 +37,7 @@ ContactTracker::ContactTracker()
     // Room for the contacts of a wall's parts landing, so that play does not grow the lists.
     constexpr size_t Room = 512;
     points_.reserve(Room);
+    pairs_.reserve(Room);
     touching_.reserve(Room);
     previous_.reserve(Room);
     begins_.reserve(Room);
@@ -46,6 +47,7 @@ ContactTracker::ContactTracker()
 void ContactTracker::Clear()
 {
     points_.clear();
+    pairs_.clear();
     touching_.clear();
     previous_.clear();
     begins_.clear();
@@ -54,49 +56,73 @@ void ContactTracker::Clear()
 
 void ContactTracker::Gather(btDispatcher& dispatcher, const uint32_t* layerMasks)
 {
+    // The points of each pair of colliders, one run of points a pair: a manifold holds the points
+    // of one pair of library objects, and of one pair of colliders unless a body is made of
+    // several, so the pair is looked up again only when a point names other shapes.
+    pairs_.clear();
     points_.clear();
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i)
     {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         int count = manifold->getNumContacts();
+        int index0 = -2, index1 = -2;
+        ColliderRecord* first = nullptr;
+        ColliderRecord* second = nullptr;
+        bool swapped = false;
+        Pair* pair = nullptr;
         for (int j = 0; j < count; ++j)
         {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             if (point.getDistance() > KeepDistance)
                 continue;
-            ColliderRecord* first = PhysicsState::ColliderAt(manifold->getBody0(), point.m_index0);
-            ColliderRecord* second = PhysicsState::ColliderAt(manifold->getBody1(), point.m_index1);
-            if (!first || !second || first == second || !first->collider || !second->collider)
-                continue;
-            if ((layerMasks[first->layer] & (1u << second->layer)) == 0)
+            if (point.m_index0 != index0 || point.m_index1 != index1)
+            {
+                index0 = point.m_index0;
+                index1 = point.m_index1;
+                first = PhysicsState::ColliderAt(manifold->getBody0(), index0);
+                second = PhysicsState::ColliderAt(manifold->getBody1(), index1);
+                pair = nullptr;
+                if (!first || !second || first == second || !first->collider || !second->collider ||
+                    (layerMasks[first->layer] & (1u << second->layer)) == 0)
+                {
+                    first = second = nullptr;
+                    continue;
+                }
+                swapped = first->contactId > second->contactId;
+                if (swapped)
+                    std::swap(first, second);
+                pairs_.push_back({PairKey(first->contactId, second->contactId), first, second,
+                                  static_cast<uint32_t>(points_.size()), 0, false});
+                pair = &pairs_.back();
+            }
+            if (!pair)
                 continue;
             // The library's normal points from the second object towards the first.
             Vector3 normal = ToEngine(point.m_normalWorldOnB);
-            if (first->contactId > second->contactId)
-            {
-                std::swap(first, second);
-                normal = -normal;
-            }
             Vector3 where = (ToEngine(point.getPositionWorldOnA()) + ToEngine(point.getPositionWorldOnB())) * 0.5f;
-            points_.push_back({PairKey(first->contactId, second->contactId), first, second,
-                               ContactPoint{where, normal, point.getDistance()}});
+            points_.push_back(ContactPoint{where, swapped ? -normal : normal, point.getDistance()});
+            ++pair->pointCount;
+            pair->touches = pair->touches || point.getDistance() <= TouchDistance;
         }
     }
-    std::sort(points_.begin(), points_.end(), [](const Point& a, const Point& b) { return a.key < b.key; });
+    // By pair, and in the order found within one pair.
+    std::sort(pairs_.begin(), pairs_.end(),
+              [](const Pair& a, const Pair& b)
+              { return a.key < b.key || (a.key == b.key && a.firstPoint < b.firstPoint); });
 
     // Pairs in contact now; those that were not in the previous step have begun.
     touching_.clear();
     begins_.clear();
     beginPoints_.clear();
     size_t previous = 0;
-    for (size_t start = 0; start < points_.size();)
+    for (size_t start = 0; start < pairs_.size();)
     {
         size_t end = start;
         bool touches = false;
-        for (; end < points_.size() && points_[end].key == points_[start].key; ++end)
-            touches = touches || points_[end].contact.separation <= TouchDistance;
-        uint64_t key = points_[start].key;
+        for (; end < pairs_.size() && pairs_[end].key == pairs_[start].key; ++end)
+            touches = touches || pairs_[end].touches;
+        uint64_t key = pairs_[start].key;
         while (previous < previous_.size() && previous_[previous] < key)
             ++previous;
         bool lasting = previous < previous_.size() && previous_[previous] == key;
@@ -104,8 +130,8 @@ void ContactTracker::Gather(btDispatcher& dispatcher, const uint32_t* layerMasks
             touching_.push_back(key);
         if (touches && !lasting)
         {
-            const ColliderRecord& a = *points_[start].a;
-            const ColliderRecord& b = *points_[start].b;
+            const ColliderRecord& a = *pairs_[start].a;
+            const ColliderRecord& b = *pairs_[start].b;
             Begin begin{a.collider,
                         b.collider,
                         a.body ? a.body->rigidbody : nullptr,
@@ -115,8 +141,10 @@ void ContactTracker::Gather(btDispatcher& dispatcher, const uint32_t* layerMasks
                         b.body ? b.body->stepVelocity : Vector3(0.0f),
                         static_cast<uint32_t>(beginPoints_.size()),
                         0};
-            for (size_t k = start; k < end && begin.pointCount < MaxPointsPerContact; ++k, ++begin.pointCount)
-                beginPoints_.push_back(points_[k].contact);
+            for (size_t k = start; k < end; ++k)
+                for (uint32_t p = 0; p < pairs_[k].pointCount && begin.pointCount < MaxPointsPerContact;
+                     ++p, ++begin.pointCount)
+                    beginPoints_.push_back(points_[pairs_[k].firstPoint + p]);
             begins_.push_back(std::move(begin));
         }
         start = end;

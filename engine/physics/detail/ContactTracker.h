@@ -2,7 +2,8 @@
 // contact hooks for them.
 //
 // After each step the touching collider pairs are collected from the library's contact
-// manifolds, keyed by the two colliders' contact ids and sorted; a pair that was not in the
+// manifolds, keyed by the two colliders' contact ids and sorted (a pair at a time, its points
+// kept together); a pair that was not in the
 // previous step's sorted list has begun. The lists, the points and the begins are kept from
 // step to step, so a steady game allocates nothing here.
 #pragma once
@@ -36,12 +37,15 @@ public:
     void Clear();
 
 private:
-    struct Point
+    // A run of points in `points_` of one pair of colliders.
+    struct Pair
     {
         uint64_t key;
         ColliderRecord* a; // the pair's collider with the smaller contact id
         ColliderRecord* b;
-        ContactPoint contact; // normal from b towards a
+        uint32_t firstPoint;
+        uint32_t pointCount;
+        bool touches; // a point is closer than the distance at which contacts begin
     };
     struct Begin
     {
@@ -58,7 +62,8 @@ private:
 
     void DispatchSide(const Begin& begin, bool sideA);
 
-    std::vector<Point> points_;
+    std::vector<Pair> pairs_;
+    std::vector<ContactPoint> points_; // normals from b towards a
     std::vector<uint64_t> touching_;
     std::vector<uint64_t> previous_;
     std::vector<Begin> begins_;

@@ -14,25 +14,33 @@ struct OverlapFilter final : btOverlapFilterCallback
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
-// The library's dynamics world with changes for pooled bodies: the list of predictive contacts
-// (made by the continuous sweeps) keeps its storage from step to step instead of being freed each
-// step, parked bodies (out of the simulation) are neither integrated nor followed, and many
-// objects can leave at once.
+// The library's dynamics world with changes for pooled and resting bodies: the list of predictive
+// contacts (made by the continuous sweeps) keeps its storage from step to step instead of being
+// freed each step, only bodies with a continuous sweep predict where they go, sleeping bodies are
+// neither integrated nor followed, and many objects can leave at once.
 class DynamicsWorld final : public btDiscreteDynamicsWorld
 {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-    // Removes `objects`, which have no pairs left and whose user index is `tag`, with one pass over
-    // the list of moving bodies (the library's own removal searches all pairs twice and that list
-    // once for each object). The objects are not freed.
-    void RemoveTagged(int tag, btDbvtBroadphase& broadphase, btOverlappingPairCache& noPairs, int count,
-                      btCollisionObject* const* objects);
+    // Takes the objects whose second user index is LeavingMark, which have no pairs left, out of
+    // the lists of objects and moving bodies in one pass (the library's own removal searches all
+    // pairs twice and the list of bodies once for each object). Their places in the broadphase stay.
+    void SetAsideMarked();
+    // Puts a body set aside back into the lists.
+    void TakeBack(btRigidBody& body);
+    // Takes `objects`, which have no pairs left and are out of the lists, out of the broadphase.
+    // The objects are not freed.
+    void RemoveFromBroadphase(btDbvtBroadphase& broadphase, btOverlappingPairCache& noPairs, int count,
+                              btCollisionObject* const* objects);
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
     void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
+
+private:
+    btAlignedObjectArray<btRigidBody*> swept_; // bodies with a continuous sweep, this step
 };
 
 // The library's pools of contact manifolds and pair algorithms, made when the world is: room for
@@ -52,5 +60,7 @@ struct PhysicsState::Library
     btSphereShape placeholder{0.05f};
     // Stands in for the broadphase's pair cache while retired objects leave (they have no pairs).
     btNullPairCache noPairs;
+    // The contacts of one pair, looked at while the pairs of objects that fell quiet drop.
+    btManifoldArray pairManifolds;
 };
 } // namespace Engine::detail

@@ -2,9 +2,12 @@
 // Records live from a component's first enabling to its destruction; a disabled one is kept out
 // of the simulation ("parked") with its library objects intact, so that pooled objects come back
 // without allocating. An enabled kinematic body that has no part to play (no collider of its
-// takes part and code does not move it through the body) is parked too until it has one.
+// takes part and code does not move it through the body) is parked too until it has one. A
+// parked body keeps its place in the library's broadphase, touching nothing, but is set aside
+// from the library's lists of objects and bodies, which the library walks every step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,11 +30,16 @@ namespace Engine::detail
 {
 struct BodyRecord;
 
+// A record's place in a list it is not in.
+inline constexpr size_t NotListed = SIZE_MAX;
+
 // Tags in the library objects' user index, telling which record their user pointer is.
 inline constexpr int BodyTag = 1;
 inline constexpr int ColliderTag = 2;
 // An object whose component is gone, waiting to leave the library's world at the next flush.
 inline constexpr int RetiredTag = 3;
+// In a library object's second user index while it leaves the library's world.
+inline constexpr int LeavingMark = 1;
 
 // Where a collider takes part in the simulation.
 enum class ColliderPlacement : uint8_t
@@ -42,10 +50,21 @@ enum class ColliderPlacement : uint8_t
     BodyTrigger, // its own collision object, carried along by its rigid body (triggers of a body)
 };
 
+// Where a rigid body stands in the library's world.
+enum class BodyPresence : uint8_t
+{
+    Out,      // not in it at all
+    SetAside, // parked: in its broadphase, touching nothing, but out of its lists of objects and
+              // bodies, so that the library's passes over them do not meet it
+    In,       // in it, simulated (or parked since the last flush)
+};
+
 struct ColliderRecord
 {
     Collider* collider = nullptr; // nullptr once the component is destroyed
     size_t index = 0;             // place in PhysicsState::colliders_
+    size_t enabledAt = NotListed; // place in PhysicsState::enabledColliders_
+    size_t placedAt = NotListed;  // place in PhysicsState::placedColliders_
     uint32_t contactId = 0;       // new each time the collider enters, so its contacts begin again
     bool enabled = false;         // between the component's OnEnable and OnDisable
     bool attachDirty = true;      // the rigid body it belongs to must be looked up again
@@ -81,10 +100,12 @@ struct BodyRecord
     size_t index = 0;               // place in PhysicsState::bodies_
     bool enabled = false;           // between the component's OnEnable and OnDisable
     bool parked = true;             // out of the simulation
-    bool movedByCode = false;       // MovePosition / MoveRotation were used: it takes part while enabled
-    bool queued = false;            // in PhysicsState::dirtyBodies_
-    size_t simulatedIndex = 0;      // place in PhysicsState::simulated_ while not parked
-    bool stale = false;             // its built shape must be made again
+    BodyPresence presence = BodyPresence::Out;
+    bool leaving = false;      // parked, and in PhysicsState::leaving_ to be set aside at the next flush
+    bool movedByCode = false;  // MovePosition / MoveRotation were used: it takes part while enabled
+    bool queued = false;       // in PhysicsState::dirtyBodies_
+    size_t simulatedIndex = 0; // place in PhysicsState::simulated_ while not parked
+    bool stale = false;        // its built shape must be made again
     bool massWarned = false;
 
     btRigidBody* rigidBody = nullptr;           // owned

@@ -23,6 +23,15 @@ namespace
 constexpr float MinMass = 1e-4f;
 // The room each of the state's lists starts with.
 constexpr size_t ListRoom = 256;
+// From this many objects looking for pairs in one flush on, the search goes over the whole tree.
+constexpr size_t WholeTreeSearch = 64;
+// A dynamic body falls asleep once it has moved slower than these (units and radians a second)
+// for SleepSeconds without a break, together with every body it rests on or against that is
+// not fixed: a wall's loose parts that have come to rest on the road cost nothing from then on.
+constexpr float SleepSpeed = 0.3f;
+constexpr float SleepTurnSpeed = 0.5f;
+constexpr float SleepSeconds = 0.5f;
+constexpr int SolverIterations = 5;
 
 struct FilterSide
 {
@@ -69,6 +78,28 @@ template <class T> std::unique_ptr<T> SwapRemove(std::vector<std::unique_ptr<T>>
     return removed;
 }
 
+// Lists of records that a record can join and leave in constant time: it keeps its place in
+// the list in the field `at` (NotListed while it is in none).
+template <class T> void Join(std::vector<T*>& list, T& record, size_t T::*at)
+{
+    if (record.*at != NotListed)
+        return;
+    record.*at = list.size();
+    list.push_back(&record);
+}
+
+template <class T> void Leave(std::vector<T*>& list, T& record, size_t T::*at)
+{
+    size_t index = record.*at;
+    if (index == NotListed)
+        return;
+    T* last = list.back();
+    list[index] = last;
+    last->*at = index;
+    list.pop_back();
+    record.*at = NotListed;
+}
+
 void CollectEnabled(SceneObject& object, std::vector<Rigidbody*>& bodies, std::vector<Collider*>& colliders)
 {
     for (const auto& component : object.Components())
@@ -96,53 +127,94 @@ btDefaultCollisionConstructionInfo PoolSizes()
 void DynamicsWorld::saveKinematicState(btScalar timeStep)
 {
     // As the library does it, over the moving bodies only (kinematic bodies are kept among them)
-    // and skipping parked ones.
+    // and skipping sleeping ones.
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
     {
         btRigidBody* body = m_nonStaticRigidBodies[i];
-        if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING &&
-            body->getActivationState() != DISABLE_SIMULATION)
+        if (body->isKinematicObject() && body->isActive())
             body->saveKinematicState(timeStep);
     }
 }
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep)
 {
-    // As the library does it, skipping parked bodies.
+    // As the library does it, skipping sleeping bodies (which do not move). The predicted place
+    // serves the continuous sweep only (it widens the body's bounds to where it is going), so a
+    // discrete body keeps its present one.
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
     {
         btRigidBody* body = m_nonStaticRigidBodies[i];
-        if (body->isStaticOrKinematicObject() || body->getActivationState() == DISABLE_SIMULATION)
+        if (body->isStaticOrKinematicObject() || !body->isActive())
             continue;
         body->applyDamping(timeStep);
-        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        if (body->getCcdSquareMotionThreshold() > 0)
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        else
+            body->setInterpolationWorldTransform(body->getWorldTransform());
     }
 }
 
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep)
 {
-    // As the library does it, but emptying the list without freeing it.
+    // As the library does it, but emptying the list without freeing it, and for the bodies with a
+    // continuous sweep only (the others make no predictive contacts).
     for (int i = 0; i < m_predictiveManifolds.size(); ++i)
         m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
     m_predictiveManifolds.resize(0);
-    if (m_nonStaticRigidBodies.size() > 0)
-        createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
+    swept_.resize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1.0f);
+        if (body->getCcdSquareMotionThreshold() > 0)
+            swept_.push_back(body);
+    }
+    if (swept_.size() > 0)
+        createPredictiveContactsInternal(&swept_[0], swept_.size(), timeStep);
 }
 
-void DynamicsWorld::RemoveTagged(int tag, btDbvtBroadphase& broadphase, btOverlappingPairCache& noPairs, int count,
-                                 btCollisionObject* const* objects)
+void DynamicsWorld::SetAsideMarked()
 {
-    // The moving bodies that stay, in their order.
+    // The moving bodies and the objects that stay, in their order.
     int kept = 0;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-        if (m_nonStaticRigidBodies[i]->getUserIndex() != tag)
+        if (m_nonStaticRigidBodies[i]->getUserIndex2() != LeavingMark)
             m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
     m_nonStaticRigidBodies.resize(kept);
+    kept = 0;
+    for (int i = 0; i < m_collisionObjects.size(); ++i)
+    {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (object->getUserIndex2() == LeavingMark)
+        {
+            object->setWorldArrayIndex(-1);
+            continue;
+        }
+        object->setWorldArrayIndex(kept);
+        m_collisionObjects[kept++] = object;
+    }
+    m_collisionObjects.resize(kept);
+}
+
+void DynamicsWorld::TakeBack(btRigidBody& body)
+{
+    body.setWorldArrayIndex(m_collisionObjects.size());
+    m_collisionObjects.push_back(&body);
+    m_nonStaticRigidBodies.push_back(&body);
+}
+
+void DynamicsWorld::RemoveFromBroadphase(btDbvtBroadphase& broadphase, btOverlappingPairCache& noPairs, int count,
+                                         btCollisionObject* const* objects)
+{
     // Without pairs left there is nothing for the broadphase to search when each one leaves.
     btOverlappingPairCache* pairs = broadphase.m_paircache;
     broadphase.m_paircache = &noPairs;
     for (int i = 0; i < count; ++i)
-        btCollisionWorld::removeCollisionObject(objects[i]);
+        if (btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle())
+        {
+            broadphase.destroyProxy(proxy, m_dispatcher1);
+            objects[i]->setBroadphaseHandle(nullptr);
+        }
     broadphase.m_paircache = pairs;
 }
 
@@ -177,20 +249,27 @@ PhysicsState::PhysicsState()
         btAlignedAllocSetCustom(LibraryAllocate, LibraryFree);
         gCompoundChildShapePairCallback = ChildShapesCollide;
         gCompoundCompoundChildShapePairCallback = ChildShapesCollide;
+        gDeactivationTime = SleepSeconds;
         return true;
     }();
     (void)libraryHooked;
 
     library_ = std::make_unique<Library>();
+    library_->pairManifolds.reserve(8);
     library_->world.setGravity(ToBullet(gravity_));
+    // Half the library's rounds of the contact solver: loose parts scatter rather than stack, and
+    // they look the same at a tenth less of a step.
+    library_->world.getSolverInfo().m_numIterations = SolverIterations;
     // Static objects only change when code moves them; their bounds are refreshed then.
     library_->world.setForceUpdateAllAabbs(false);
     library_->world.getPairCache()->setOverlapFilterCallback(&library_->filter);
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), 0xffffffffu);
     // Room for the bodies of a few walls bursting or going at once, so that play does not grow them.
-    for (auto* list : {&dirtyBodies_, &simulated_})
+    for (auto* list : {&dirtyBodies_, &simulated_, &leaving_})
         list->reserve(ListRoom);
-    dirtyColliders_.reserve(ListRoom);
+    pairSearches_.reserve(ListRoom);
+    for (auto* list : {&dirtyColliders_, &enabledColliders_, &placedColliders_})
+        list->reserve(ListRoom);
     retired_.reserve(ListRoom);
     retiredObjects_.reserve(ListRoom);
     scratchObjects_.reserve(ListRoom);
@@ -203,7 +282,7 @@ PhysicsState::~PhysicsState()
     // As at a flush: the pairs of objects that fell quiet (those retired among them) go first,
     // with the algorithms they hold, before the objects leave.
     DropQuietPairs();
-    RemoveRetiredObjects();
+    RemoveLeavingObjects();
     btDiscreteDynamicsWorld& world = library_->world;
     for (auto& body : bodies_)
     {
@@ -212,7 +291,8 @@ PhysicsState::~PhysicsState()
             body->rigidbody->record_ = nullptr;
             body->rigidbody->physics_ = nullptr;
         }
-        world.removeRigidBody(body->rigidBody);
+        if (body->presence != BodyPresence::Out)
+            world.removeRigidBody(body->rigidBody);
         delete body->rigidBody;
         delete body->compound;
     }
@@ -301,6 +381,7 @@ void PhysicsState::DestroyBody(Rigidbody& rigidbody)
         if (collider->shapeOf == body)
             collider->shapeOf = nullptr;
     LeaveSimulation(*body);
+    body->leaving = false; // it leaves as a retired object
     RetireObject(body->rigidBody, body->compound);
     rigidbody.record_ = nullptr;
     rigidbody.physics_ = nullptr;
@@ -316,6 +397,7 @@ void PhysicsState::BodySettingsChanged(BodyRecord& body)
     ApplySettings(body);
     if (body.enabled && body.parked && !body.rigidbody->isKinematic)
         Unpark(body); // a dynamic body always takes part (so that forces given now count)
+    Wake(body);
     int group = 0, mask = 0;
     BodyFilter(body, group, mask);
     SetFilter(*body.rigidBody, group, mask);
@@ -340,6 +422,7 @@ void PhysicsState::EnableCollider(Collider& collider)
         collider.physics_ = this;
     }
     record->enabled = true;
+    Join(enabledColliders_, *record, &ColliderRecord::enabledAt);
     record->contactId = nextContactId_++;
     record->attachDirty = true;
     QueueCollider(*record);
@@ -350,6 +433,7 @@ void PhysicsState::DisableCollider(Collider& collider)
     if (ColliderRecord* record = collider.record_)
     {
         record->enabled = false;
+        Leave(enabledColliders_, *record, &ColliderRecord::enabledAt);
         QueueCollider(*record);
     }
 }
@@ -372,6 +456,8 @@ void PhysicsState::DestroyCollider(Collider& collider)
         owner->stale = true;
         QueueBody(*owner);
     }
+    Leave(enabledColliders_, *record, &ColliderRecord::enabledAt);
+    Leave(placedColliders_, *record, &ColliderRecord::placedAt);
     if (record->object)
         RetireObject(record->object, nullptr);
     // A body may still use the shape until its own shape is made again in the next flush.
@@ -422,7 +508,10 @@ void PhysicsState::SetGravity(Vector3 gravity)
     library_->world.setGravity(ToBullet(gravity));
     for (auto& body : bodies_)
         if (body->rigidbody)
+        {
             ApplySettings(*body);
+            Wake(*body);
+        }
 }
 
 // ---- queues -------------------------------------------------------------------------------
@@ -475,9 +564,9 @@ void PhysicsState::Adopt()
 
 void PhysicsState::CheckColliders()
 {
-    for (auto& record : colliders_)
+    for (ColliderRecord* record : enabledColliders_)
     {
-        if (!record->enabled || record->queued || !record->collider)
+        if (record->queued || !record->collider)
             continue;
         if (HierarchyChanged(*record) || (record->hasHolder && !record->holder))
         {
@@ -493,10 +582,12 @@ void PhysicsState::CheckColliders()
 
 void PhysicsState::Flush()
 {
-    // Objects that stopped touching anything lose their pairs, then what has gone leaves (it may
-    // hold shapes that are freed at the end).
+    // Objects whose filter changed since the last flush find their pairs (while all of them are
+    // still there); objects that stopped touching anything lose their pairs, then what has gone
+    // leaves (it may hold shapes that are freed at the end).
+    SearchPairs();
     DropQuietPairs();
-    RemoveRetiredObjects();
+    RemoveLeavingObjects();
     forceFilters_ = filtersDirty_;
     filtersDirty_ = false;
     // Colliders first: they decide which bodies must make their shape again.
@@ -515,6 +606,7 @@ void PhysicsState::Flush()
     }
     dirtyBodies_.clear();
     forceFilters_ = false;
+    SearchPairs();
     for (btCollisionShape* shape : retired_)
         delete shape;
     retired_.clear();
@@ -553,9 +645,15 @@ void PhysicsState::UpdateCollider(ColliderRecord& record)
     if (record.shapeOf && record.shapeOf != record.body)
         QueueBody(*record.shapeOf);
     if (want == ColliderPlacement::Static || want == ColliderPlacement::BodyTrigger)
+    {
+        Join(placedColliders_, record, &ColliderRecord::placedAt);
         PlaceOwnObject(record, before);
+    }
     else
+    {
+        Leave(placedColliders_, record, &ColliderRecord::placedAt);
         ParkOwnObject(record);
+    }
 }
 
 void PhysicsState::ResolveHolder(ColliderRecord& record)
@@ -657,8 +755,13 @@ void PhysicsState::PlaceOwnObject(ColliderRecord& record, ColliderPlacement befo
     else if (object->getCollisionShape() != record.shape)
     {
         // Pairs keep algorithms made for the old shape: the object enters again.
+        WakeTouching(*object);
         world.removeCollisionObject(object);
         fresh = true;
+    }
+    else if (!(object->getWorldTransform() == pose))
+    {
+        WakeTouching(*object); // moved by a change of its parents
     }
     object->setCollisionShape(record.shape);
     object->setCollisionFlags(flags);
@@ -789,13 +892,38 @@ void PhysicsState::RebuildShape(BodyRecord& body)
     }
     body.stale = false;
 
-    // The body enters the library's world again with its new shape (pairs keep algorithms made
-    // for the old one).
-    library_->world.removeRigidBody(body.rigidBody);
+    // A body with pairs enters the library's world again with its new shape (pairs keep
+    // algorithms made for the old one). One without takes the new shape where it is: a set aside
+    // body never has pairs, and one that touches nothing has none unless it stopped touching
+    // since the last flush.
+    bool mayHavePairs =
+        body.presence == BodyPresence::In && (quietPairs_ || Touches(*body.rigidBody->getBroadphaseHandle()));
+    if (mayHavePairs)
+    {
+        WakeTouching(*body.rigidBody);
+        library_->world.removeRigidBody(body.rigidBody);
+        body.presence = BodyPresence::Out;
+        body.leaving = false;
+    }
     body.rigidBody->setCollisionShape(shape);
     delete body.compound;
     body.compound = compound;
-    Insert(body);
+    if (body.presence == BodyPresence::Out)
+    {
+        Insert(body);
+        return;
+    }
+    ApplySettings(body);
+    UpdateBounds(*body.rigidBody);
+}
+
+void PhysicsState::UpdateBounds(btCollisionObject& object)
+{
+    // It touches nothing, so the broadphase need not look for pairs around it.
+    btDbvtBroadphase& broadphase = library_->broadphase;
+    broadphase.m_deferedcollide = true;
+    library_->world.updateSingleAabb(&object);
+    broadphase.m_deferedcollide = false;
 }
 
 void PhysicsState::ApplySettings(BodyRecord& body)
@@ -834,15 +962,37 @@ void PhysicsState::ApplySettings(BodyRecord& body)
     bool continuous = settings.collisionDetectionMode == CollisionDetectionMode::Continuous && body.sweepRadius > 0;
     rigidBody.setCcdMotionThreshold(continuous ? body.sweepRadius : 0.0f);
     rigidBody.setCcdSweptSphereRadius(continuous ? body.sweepRadius : 0.0f);
+    rigidBody.setSleepingThresholds(SleepSpeed, SleepTurnSpeed);
 }
 
 void PhysicsState::Insert(BodyRecord& body)
 {
     ApplySettings(body);
+    if (body.parked)
+        body.rigidBody->forceActivationState(DISABLE_SIMULATION);
+    else
+        EnterWorld(body);
+}
+
+void PhysicsState::EnterWorld(BodyRecord& body)
+{
     int group = 0, mask = 0;
     BodyFilter(body, group, mask);
-    library_->world.addRigidBody(body.rigidBody, group, mask);
-    body.rigidBody->forceActivationState(body.parked ? DISABLE_SIMULATION : DISABLE_DEACTIVATION);
+    switch (body.presence)
+    {
+    case BodyPresence::In:
+        body.leaving = false; // parked and unparked again before the flush
+        SetFilter(*body.rigidBody, group, mask);
+        break;
+    case BodyPresence::SetAside:
+        // Back in the lists where its place in the broadphase already is.
+        library_->world.TakeBack(*body.rigidBody);
+        SetFilter(*body.rigidBody, group, mask);
+        break;
+    case BodyPresence::Out: library_->world.addRigidBody(body.rigidBody, group, mask); break;
+    }
+    body.presence = BodyPresence::In;
+    Wake(body);
 }
 
 void PhysicsState::LeaveSimulation(BodyRecord& body)
@@ -864,9 +1014,13 @@ void PhysicsState::Park(BodyRecord& body)
     body.hasTargetPosition = body.hasTargetRotation = false;
     body.rigidBody->clearForces();
     body.rigidBody->forceActivationState(DISABLE_SIMULATION);
-    // Its bounds stay where they are: with an empty filter it makes no pairs there, and moving
-    // them would cost a search of the broadphase.
+    // It touches nothing from now on and is set aside at the next flush, once its pairs are gone.
     SetFilter(*body.rigidBody, 0, 0);
+    if (body.presence == BodyPresence::In && !body.leaving)
+    {
+        body.leaving = true;
+        leaving_.push_back(&body);
+    }
 }
 
 void PhysicsState::Unpark(BodyRecord& body)
@@ -880,11 +1034,43 @@ void PhysicsState::Unpark(BodyRecord& body)
     body.lastRotation = transform.Rotation();
     body.rigidBody->setCenterOfMassTransform(ToBullet(body.lastPosition, body.lastRotation));
     body.parked = false;
-    body.rigidBody->forceActivationState(DISABLE_DEACTIVATION);
     ApplySettings(body);
-    int group = 0, mask = 0;
-    BodyFilter(body, group, mask);
-    SetFilter(*body.rigidBody, group, mask);
+    EnterWorld(body);
+}
+
+void PhysicsState::Wake(BodyRecord& body)
+{
+    if (body.parked)
+        return;
+    btRigidBody& rigidBody = *body.rigidBody;
+    if (rigidBody.getActivationState() != ACTIVE_TAG)
+        rigidBody.forceActivationState(ACTIVE_TAG);
+    rigidBody.setDeactivationTime(0);
+}
+
+void PhysicsState::WakeSleeping(const btCollisionObject& object)
+{
+    if (object.getUserIndex() == BodyTag && !object.isActive())
+        Wake(*static_cast<BodyRecord*>(object.getUserPointer()));
+}
+
+void PhysicsState::WakeTouching(const btCollisionObject& object)
+{
+    // Only a body asleep after the last step can need it.
+    if (sleeping_ == 0)
+        return;
+    btCollisionDispatcher& dispatcher = library_->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() == 0)
+            continue;
+        const btCollisionObject* other = manifold->getBody0() == &object   ? manifold->getBody1()
+                                         : manifold->getBody1() == &object ? manifold->getBody0()
+                                                                           : nullptr;
+        if (other)
+            WakeSleeping(*other);
+    }
 }
 
 void PhysicsState::RetireObject(btCollisionObject* object, btCompoundShape* compound)
@@ -893,9 +1079,11 @@ void PhysicsState::RetireObject(btCollisionObject* object, btCompoundShape* comp
     // them with those of every other object that fell quiet.
     object->setUserPointer(nullptr);
     object->setUserIndex(RetiredTag);
+    object->setUserIndex2(LeavingMark);
     object->forceActivationState(DISABLE_SIMULATION);
     if (btBroadphaseProxy* proxy = object->getBroadphaseHandle())
     {
+        // What rests on it wakes when its pairs go.
         quietPairs_ = quietPairs_ || Touches(*proxy);
         proxy->m_collisionFilterGroup = 0;
         proxy->m_collisionFilterMask = 0;
@@ -903,15 +1091,34 @@ void PhysicsState::RetireObject(btCollisionObject* object, btCompoundShape* comp
     retiredObjects_.push_back({object, compound});
 }
 
-void PhysicsState::RemoveRetiredObjects()
+void PhysicsState::RemoveLeavingObjects()
 {
-    if (retiredObjects_.empty())
+    if (retiredObjects_.empty() && leaving_.empty())
         return;
+    // One pass over the library's lists sets the parked bodies aside and takes the retired
+    // objects out of them; then the retired objects leave the broadphase.
+    bool marked = !retiredObjects_.empty();
+    for (BodyRecord* body : leaving_)
+        if (body->leaving)
+        {
+            body->rigidBody->setUserIndex2(LeavingMark);
+            marked = true;
+        }
+    if (marked)
+        library_->world.SetAsideMarked();
+    for (BodyRecord* body : leaving_)
+        if (body->leaving)
+        {
+            body->rigidBody->setUserIndex2(0);
+            body->leaving = false;
+            body->presence = BodyPresence::SetAside;
+        }
+    leaving_.clear();
     scratchObjects_.clear();
     for (const RetiredObject& retired : retiredObjects_)
         scratchObjects_.push_back(retired.object);
-    library_->world.RemoveTagged(RetiredTag, library_->broadphase, library_->noPairs,
-                                 static_cast<int>(scratchObjects_.size()), scratchObjects_.data());
+    library_->world.RemoveFromBroadphase(library_->broadphase, library_->noPairs,
+                                         static_cast<int>(scratchObjects_.size()), scratchObjects_.data());
     for (const RetiredObject& retired : retiredObjects_)
     {
         delete retired.object;
@@ -953,7 +1160,7 @@ void PhysicsState::SetFilter(btCollisionObject& object, int group, int mask, boo
     if (!force && proxy->m_collisionFilterGroup == group && proxy->m_collisionFilterMask == mask)
         return;
     // The broadphase filters pairs only when it finds them: the old ones go (an object that
-    // touched nothing has none) and it looks again around the object.
+    // touched nothing has none) and it looks again around the object. What rested on it wakes.
     bool hadPairs = Touches(*proxy);
     proxy->m_collisionFilterGroup = group;
     proxy->m_collisionFilterMask = mask;
@@ -963,10 +1170,54 @@ void PhysicsState::SetFilter(btCollisionObject& object, int group, int mask, boo
         quietPairs_ = quietPairs_ || hadPairs;
         return;
     }
+    if (hadPairs)
+        WakeTouching(object);
     if (hadPairs || force)
         library_->world.getPairCache()->removeOverlappingPairsContainingProxy(proxy, &library_->dispatcher);
-    library_->world.updateSingleAabb(&object);
-    library_->broadphase.setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &library_->dispatcher);
+    // Its bounds now, and its new pairs at the end of the flush, together with the others'.
+    UpdateBounds(object);
+    btDbvtBroadphase& broadphase = library_->broadphase;
+    broadphase.m_deferedcollide = true;
+    broadphase.setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &library_->dispatcher);
+    broadphase.m_deferedcollide = false;
+    pairSearches_.push_back(proxy);
+}
+
+void PhysicsState::SearchPairs()
+{
+    if (pairSearches_.empty())
+        return;
+    // The broadphase's own search, leaf by leaf, or over its whole tree of moving objects when
+    // many look at once (a burst): that visits each overlap once instead of each leaf's way down.
+    struct Finder final : btDbvt::ICollide
+    {
+        btDbvtBroadphase* broadphase = nullptr;
+        void Process(const btDbvtNode* a, const btDbvtNode* b) override
+        {
+            if (a != b)
+                broadphase->m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(a->data),
+                                                            static_cast<btBroadphaseProxy*>(b->data));
+        }
+    } finder;
+    btDbvtBroadphase& broadphase = library_->broadphase;
+    finder.broadphase = &broadphase;
+    btDbvt& moving = broadphase.m_sets[0];
+    btDbvt& still = broadphase.m_sets[1];
+    if (pairSearches_.size() < WholeTreeSearch)
+    {
+        for (btBroadphaseProxy* proxy : pairSearches_)
+        {
+            const btDbvtNode* leaf = static_cast<btDbvtProxy*>(proxy)->leaf;
+            still.collideTTpersistentStack(still.m_root, leaf, finder);
+            moving.collideTTpersistentStack(moving.m_root, leaf, finder);
+        }
+    }
+    else
+    {
+        moving.collideTTpersistentStack(moving.m_root, still.m_root, finder);
+        moving.collideTTpersistentStack(moving.m_root, moving.m_root, finder);
+    }
+    pairSearches_.clear();
 }
 
 bool PhysicsState::Touches(const btBroadphaseProxy& proxy)
@@ -979,13 +1230,37 @@ void PhysicsState::DropQuietPairs()
     if (!quietPairs_)
         return;
     quietPairs_ = false;
+    // A sleeping body in contact with an object that fell quiet (disabled, parked or gone) wakes:
+    // what it rested on may be away. One pass over the pairs serves every such object at once.
     struct QuietPairs final : btOverlapCallback
     {
+        PhysicsState* state = nullptr;
         bool processOverlap(btBroadphasePair& pair) override
         {
-            return !Touches(*pair.m_pProxy0) || !Touches(*pair.m_pProxy1);
+            bool quiet0 = !Touches(*pair.m_pProxy0);
+            bool quiet1 = !Touches(*pair.m_pProxy1);
+            if (!quiet0 && !quiet1)
+                return false;
+            if (state->sleeping_ > 0 && pair.m_algorithm && InContact(pair))
+            {
+                state->WakeSleeping(*static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+                state->WakeSleeping(*static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+            }
+            return true;
         }
-    } quiet;
+        bool InContact(btBroadphasePair& pair)
+        {
+            manifolds.resize(0);
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i)
+                if (manifolds[i]->getNumContacts() > 0)
+                    return true;
+            return false;
+        }
+        btManifoldArray& manifolds;
+        explicit QuietPairs(btManifoldArray& room) : manifolds(room) {}
+    } quiet(library_->pairManifolds);
+    quiet.state = this;
     library_->world.getPairCache()->processAllOverlappingPairs(&quiet, &library_->dispatcher);
 }
 } // namespace Engine::detail

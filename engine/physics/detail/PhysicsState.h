@@ -75,6 +75,7 @@ public:
                  bool hitTriggers);
     const PhysicsWorld::StepCounters& Counters() const { return counters_; }
     int SimulatedBodies() const { return static_cast<int>(simulated_.size()); }
+    int SleepingBodies() const { return sleeping_; }
 
     // The collider that a library object (and, for a body, the index of its shape) stands for.
     static ColliderRecord* ColliderAt(const btCollisionObject* object, int shapeIndex);
@@ -111,14 +112,26 @@ private:
     bool SitsOut(const BodyRecord& body) const;
     void RebuildShape(BodyRecord& body);
     void ApplySettings(BodyRecord& body);
+    // Gives a body its settings and, unless it is parked, its place in the library's world.
     void Insert(BodyRecord& body);
+    void EnterWorld(BodyRecord& body);
     void Park(BodyRecord& body);
     void Unpark(BodyRecord& body);
+    // A body in the simulation is awake from now on: a dynamic one that slept moves again.
+    void Wake(BodyRecord& body);
+    // Wakes `object` if it is a sleeping body.
+    void WakeSleeping(const btCollisionObject& object);
+    // Wakes the sleeping bodies in contact with `object`, which code is about to move, change or
+    // take away (one pass over the contacts: objects that merely fall quiet are served by the
+    // pass that drops their pairs).
+    void WakeTouching(const btCollisionObject& object);
     void LeaveSimulation(BodyRecord& body);
     // Takes a library object out of every pair now and out of the library's world at the next
     // flush, together with the others retired until then; the object (and `compound`) is freed then.
     void RetireObject(btCollisionObject* object, btCompoundShape* compound);
-    void RemoveRetiredObjects();
+    // Takes the retired objects and the parked bodies that are still there out of the library's
+    // world, after the flush has dropped their pairs.
+    void RemoveLeavingObjects();
     void BodyFilter(const BodyRecord& body, int& group, int& mask) const;
     void ColliderFilter(const ColliderRecord& collider, int& group, int& mask) const;
     void SetFilter(btCollisionObject& object, int group, int mask, bool force = false);
@@ -126,6 +139,10 @@ private:
     // flush has dropped them).
     static bool Touches(const btBroadphaseProxy& proxy);
     void DropQuietPairs();
+    // Gives an object's place in the broadphase its present bounds without looking for pairs.
+    void UpdateBounds(btCollisionObject& object);
+    // The broadphase finds the pairs of the objects in `pairSearches_`, which the filter lets touch.
+    void SearchPairs();
 
     // ---- the step
     void SyncBodies();
@@ -135,6 +152,8 @@ private:
     std::unique_ptr<Library> library_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<ColliderRecord*> enabledColliders_; // checked each step for re-parenting and scale
+    std::vector<ColliderRecord*> placedColliders_;  // with an object of their own (static, triggers of bodies)
     std::vector<BodyRecord*> dirtyBodies_;
     std::vector<ColliderRecord*> dirtyColliders_;
     std::vector<btCollisionShape*> retired_; // shapes freed once no body uses them any more
@@ -145,11 +164,13 @@ private:
     };
     std::vector<RetiredObject> retiredObjects_;
     std::vector<btCollisionObject*> scratchObjects_;
+    std::vector<btBroadphaseProxy*> pairSearches_; // objects whose filter changed, to find pairs for
     // Records of destroyed components, freed after the next flush (the queues may still hold them).
     std::vector<std::unique_ptr<BodyRecord>> goneBodies_;
     std::vector<std::unique_ptr<ColliderRecord>> goneColliders_;
     bool quietPairs_ = false;            // an object stopped touching anything since the last flush
     std::vector<BodyRecord*> simulated_; // the bodies that are not parked
+    std::vector<BodyRecord*> leaving_;   // parked bodies that leave the library's world at the next flush
     std::vector<Collider*> scratchColliders_;
     std::vector<ColliderRecord*> scratchShapes_;
     ContactTracker contacts_;
@@ -160,5 +181,6 @@ private:
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     uint32_t nextContactId_ = 1;
     bool adopted_ = false;
+    int sleeping_ = 0; // bodies asleep after the last step
 };
 } // namespace Engine::detail

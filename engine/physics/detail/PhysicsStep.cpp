@@ -63,6 +63,7 @@ void PhysicsState::SyncBodies()
             if (turned)
                 pose.setRotation(ToBullet(rotation));
             rigidBody.setCenterOfMassTransform(pose);
+            Wake(body);
         }
         body.lastPosition = position;
         body.lastRotation = rotation;
@@ -77,6 +78,7 @@ void PhysicsState::SyncBodies()
                 rigidBody.setWorldTransform(target); // the library derives the step's velocity
             else
                 rigidBody.setCenterOfMassTransform(target);
+            Wake(body);
         }
         if (!settings.isKinematic)
         {
@@ -113,11 +115,9 @@ void PhysicsState::SyncBodies()
 void PhysicsState::SyncOwnObjects()
 {
     btDiscreteDynamicsWorld& world = library_->world;
-    for (auto& record : colliders_)
+    for (ColliderRecord* record : placedColliders_)
     {
         ColliderRecord& collider = *record;
-        if (!collider.object)
-            continue;
         if (collider.placement == ColliderPlacement::Static)
         {
             Transform& transform = collider.collider->GetTransform();
@@ -127,6 +127,8 @@ void PhysicsState::SyncOwnObjects()
                 continue;
             collider.lastPosition = position;
             collider.lastRotation = rotation;
+            // What rests on it moves with it (or falls) from now on.
+            WakeTouching(*collider.object);
             collider.object->setWorldTransform(ToBullet(position, rotation));
             world.updateSingleAabb(collider.object);
         }
@@ -141,6 +143,7 @@ void PhysicsState::SyncOwnObjects()
 
 void PhysicsState::WriteBack()
 {
+    sleeping_ = 0;
     for (BodyRecord* record : simulated_)
     {
         BodyRecord& body = *record;
@@ -148,6 +151,16 @@ void PhysicsState::WriteBack()
         btRigidBody& rigidBody = *body.rigidBody;
         Transform& transform = settings.GetTransform();
         bool moved = body.hasTargetPosition || body.hasTargetRotation;
+        if (!rigidBody.isActive())
+        {
+            ++sleeping_;
+            if (!settings.isKinematic)
+            {
+                // Asleep: it has not moved since it was last written back.
+                body.hasTargetPosition = body.hasTargetRotation = false;
+                continue;
+            }
+        }
         if (!settings.isKinematic)
         {
             const btTransform& pose = rigidBody.getWorldTransform();
@@ -185,6 +198,7 @@ Vector3 PhysicsState::Velocity(const BodyRecord& body) const
 
 void PhysicsState::SetVelocity(BodyRecord& body, Vector3 velocity)
 {
+    Wake(body);
     body.rigidBody->setLinearVelocity(ToBullet(velocity));
 }
 
@@ -195,6 +209,7 @@ Vector3 PhysicsState::AngularVelocity(const BodyRecord& body) const
 
 void PhysicsState::SetAngularVelocity(BodyRecord& body, Vector3 velocity)
 {
+    Wake(body);
     if (!body.rigidbody->freezeRotation)
         body.rigidBody->setAngularVelocity(ToBullet(velocity));
 }
@@ -203,6 +218,7 @@ void PhysicsState::AddForce(BodyRecord& body, Vector3 force, ForceMode mode)
 {
     if (body.parked || body.rigidbody->isKinematic)
         return;
+    Wake(body);
     btRigidBody& rigidBody = *body.rigidBody;
     float inverseMass = rigidBody.getInvMass();
     switch (mode)
