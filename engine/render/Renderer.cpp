@@ -26,6 +26,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/ProceduralMesh.h"
 #include "engine/render/RoadMesh.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/scene/World.h"
 
 namespace Engine
@@ -163,54 +164,6 @@ void main()
     fragColor = vec4(color, 1.0);
 }
 )";
-
-GLuint CompileShader(GLenum kind, const char* source, std::string& error)
-{
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE)
-    {
-        std::array<char, 2048> log{};
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = std::string("shader compilation failed: ") + log.data();
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, std::string& error)
-{
-    GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource, error);
-    if (!vertex)
-        return 0;
-    GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource, error);
-    if (!fragment)
-    {
-        glDeleteShader(vertex);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE)
-    {
-        std::array<char, 2048> log{};
-        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = std::string("shader linking failed: ") + log.data();
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
 
 // ---- meshes on the GPU ---------------------------------------------------------------------
 
@@ -423,9 +376,9 @@ struct Renderer::Impl
 
 bool Renderer::Impl::Initialize(std::string& error)
 {
-    sceneProgram = LinkProgram(SceneVertexSource, SceneFragmentSource, error);
-    shadowProgram = sceneProgram ? LinkProgram(ShadowVertexSource, ShadowFragmentSource, error) : 0;
-    skyProgram = shadowProgram ? LinkProgram(SkyVertexSource, SkyFragmentSource, error) : 0;
+    sceneProgram = LinkShaderProgram(SceneVertexSource, SceneFragmentSource, error);
+    shadowProgram = sceneProgram ? LinkShaderProgram(ShadowVertexSource, ShadowFragmentSource, error) : 0;
+    skyProgram = shadowProgram ? LinkShaderProgram(SkyVertexSource, SkyFragmentSource, error) : 0;
     if (!skyProgram)
     {
         error = "the renderer's " + error;

@@ -6,10 +6,11 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "engine/render/ShaderProgram.h"
 
 namespace Engine::UIRenderer
 {
@@ -65,49 +66,6 @@ State& Current()
 {
     static State state;
     return state;
-}
-
-GLuint Compile(GLenum kind, const char* source, std::string& error)
-{
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE)
-        return shader;
-    std::array<char, 1024> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("the UI's shader does not compile: ") + log.data();
-    glDeleteShader(shader);
-    return 0;
-}
-
-GLuint Link(std::string& error)
-{
-    GLuint vertex = Compile(GL_VERTEX_SHADER, VertexSource, error);
-    GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, FragmentSource, error) : 0;
-    if (!fragment)
-    {
-        if (vertex)
-            glDeleteShader(vertex);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE)
-        return program;
-    std::array<char, 1024> log{};
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("the UI's shader does not link: ") + log.data();
-    glDeleteProgram(program);
-    return 0;
 }
 
 // The atlas's coverage, a byte a texel; the CPU copies go once the GPU has it.
@@ -180,9 +138,12 @@ bool Initialize(std::string& error)
         error = "the UI cannot be drawn without an ImGui context";
         return false;
     }
-    state.program = Link(error);
+    state.program = LinkShaderProgram(VertexSource, FragmentSource, error);
     if (!state.program)
+    {
+        error = "the UI's " + error;
         return false;
+    }
     state.projection = glGetUniformLocation(state.program, "uProjection");
     state.texture = glGetUniformLocation(state.program, "uTexture");
     state.glyphs = glGetUniformLocation(state.program, "uGlyphs");
