@@ -25,6 +25,16 @@ function(bw_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_SYSTEM_DEPS})
 endfunction()
 
+# A program of the project (a tool, a benchmark, a demo): warnings on, the repository root as
+# include root.
+function(bw_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${BREAKWALL_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
 # A GoogleTest executable whose cases CTest lists one by one ("<executable>.<Suite>.<Case>", so
 # that `ctest -R` can run a single case); tests run from the repository root. The cases are
 # listed when CTest runs, not when the build links the program.
