@@ -43,6 +43,7 @@
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "bench/AllocationCounter.h"
+#include "engine/base/Hash.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/null/NullPlatform.h"
@@ -225,7 +226,7 @@ struct LevelRun
     std::string result = "none";
     double start = 0;          // of game time, unscaled
     std::vector<Frame> frames; // of play after the warm-up
-    uint64_t checksum = 1469598103934665603ull;
+    Engine::ByteHash checksum; // of every placement in every frame of play
 };
 
 struct SessionRun
@@ -238,16 +239,14 @@ struct SessionRun
     std::vector<LevelRun> levels;
 };
 
-// Mixes the bits of every local placement in the world into `hash` (FNV-1a over the floats).
-void HashPlacements(const Engine::SceneObject& object, uint64_t& hash)
+// Mixes the bits of every local placement in the world into `hash`.
+void HashPlacements(const Engine::SceneObject& object, Engine::ByteHash& hash)
 {
     const Engine::Transform& transform = object.GetTransform();
     Engine::Vector3 position = transform.LocalPosition();
     Engine::Quaternion rotation = transform.LocalRotation();
-    float values[7] = {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z};
-    const auto* bytes = reinterpret_cast<const unsigned char*>(values);
-    for (size_t i = 0; i < sizeof values; ++i)
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    const float values[7] = {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z};
+    hash.Add(values);
     for (const auto& child : object.Children())
         HashPlacements(*child, hash);
 }
@@ -430,7 +429,7 @@ Figures Report(const SessionRun& session, const LevelRun& run, double warmUp)
     std::printf("level %d (%s): %s, %lld frames of play after a warm-up of %.1f s at %d frames per second, "
                 "placements %016llx\n",
                 run.level, run.name.c_str(), run.result.c_str(), static_cast<long long>(frameCount), warmUp,
-                session.rate, static_cast<unsigned long long>(run.checksum));
+                session.rate, static_cast<unsigned long long>(run.checksum.value));
     std::printf("  game/wall          %9.1f x    (%.2f s of game time in %.4f s)\n", figures.gameOverWall, gameSeconds,
                 wall);
     std::printf("  frame              %9.2f us   physics library %.2f us, the rest %.2f us: rest/library %.3f\n",

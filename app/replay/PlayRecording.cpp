@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "app/replay/ByteHash.h"
+#include "engine/base/Hash.h"
 
 namespace Breakwall
 {
@@ -361,7 +361,7 @@ std::string FileHash(const std::string& file)
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return {};
-    ByteHash hash;
+    Engine::ByteHash hash;
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
     {

@@ -1,6 +1,6 @@
 #include "app/replay/WorldChecksum.h"
 
-#include "app/replay/ByteHash.h"
+#include "engine/base/Hash.h"
 #include "engine/scene/World.h"
 
 namespace Breakwall
@@ -8,7 +8,7 @@ namespace Breakwall
 namespace
 {
 // The bits of every placement in the world, a tree at a time.
-struct Mixer : ByteHash
+struct Mixer : Engine::ByteHash
 {
     void AddTree(const Engine::SceneObject& object)
     {
