@@ -10,13 +10,11 @@ namespace Engine
 void WindowEvents::BeginPoll()
 {
     backLatched_ = false;
-    tapLatched_ = false;
-    primaryDownThisPoll_ = false;
+    pointer_.BeginFrame();
 }
 
 void WindowEvents::Handle(const SDL_Event& event)
 {
-    const bool heldBefore = !fingers_.empty() || left_;
     switch (event.type)
     {
     case SDL_QUIT:
@@ -51,34 +49,15 @@ void WindowEvents::Handle(const SDL_Event& event)
         const SDL_TouchFingerEvent& touch = event.tfinger;
         if (touch.touchId == SDL_MOUSE_TOUCHID)
             return; // a touch made up from the mouse: the mouse itself counts
-        auto it = std::find_if(fingers_.begin(), fingers_.end(),
-                               [&touch](const Finger& finger)
-                               { return finger.touchId == touch.touchId && finger.fingerId == touch.fingerId; });
+        const PointerTracker::FingerId id{touch.touchId, touch.fingerId};
         if (event.type == SDL_FINGERUP)
         {
-            if (it == fingers_.end())
-                return;
-            if (it == fingers_.begin() && fingers_.size() == 1 && !left_ && primaryDownThisPoll_)
-            {
-                tapLatched_ = true;
-                tapIsMouse_ = false;
-                tapX_ = touch.x;
-                tapY_ = touch.y;
-            }
-            fingers_.erase(it);
-            return;
-        }
-        if (it == fingers_.end())
-        {
-            fingers_.push_back(Finger{touch.touchId, touch.fingerId, touch.x, touch.y});
-            if (!heldBefore)
-                primaryDownThisPoll_ = true;
+            // Where it was lifted counts for a tap.
+            pointer_.FingerMove(id, touch.x, touch.y);
+            pointer_.FingerUp(id);
         }
         else
-        {
-            it->x = touch.x;
-            it->y = touch.y;
-        }
+            pointer_.FingerDown(id, touch.x, touch.y); // a motion of a finger not seen down adds it
         return;
     }
 
@@ -98,8 +77,7 @@ void WindowEvents::Handle(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID)
             return; // made up from a finger, which counts by itself
-        mouseX_ = event.motion.x;
-        mouseY_ = event.motion.y;
+        pointer_.MouseMove(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
         return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -108,29 +86,15 @@ void WindowEvents::Handle(const SDL_Event& event)
         if (button.which == SDL_TOUCH_MOUSEID)
             return;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        mouseX_ = button.x;
-        mouseY_ = button.y;
+        const float x = static_cast<float>(button.x), y = static_cast<float>(button.y);
         if (button.button == SDL_BUTTON_LEFT)
-        {
-            if (down && !heldBefore)
-                primaryDownThisPoll_ = true;
-            if (!down && left_ && fingers_.empty() && primaryDownThisPoll_)
-            {
-                tapLatched_ = true;
-                tapIsMouse_ = true;
-                tapMouseX_ = button.x;
-                tapMouseY_ = button.y;
-            }
-            left_ = down;
-        }
+            pointer_.MouseButton(PointerTracker::Button::Left, down, x, y);
         else if (button.button == SDL_BUTTON_RIGHT)
-        {
-            right_ = down;
-        }
+            pointer_.MouseButton(PointerTracker::Button::Right, down, x, y);
         else if (button.button == SDL_BUTTON_MIDDLE)
-        {
-            middle_ = down;
-        }
+            pointer_.MouseButton(PointerTracker::Button::Middle, down, x, y);
+        else
+            pointer_.MouseMove(x, y);
         return;
     }
     default: return;
@@ -140,8 +104,8 @@ void WindowEvents::Handle(const SDL_Event& event)
     // foreground may never see the release of what was held, so nothing stays held.
     if (!focused_ || !Visible())
     {
-        fingers_.clear();
-        left_ = right_ = middle_ = back_ = false;
+        pointer_.ReleaseHeld();
+        back_ = false;
     }
     NotePauseState();
 }
@@ -181,36 +145,14 @@ PointerState WindowEvents::Pointer(const Surface& surface) const
         return Vector2(std::clamp(x, 0.0f, 1.0f) * (pixelWidth - 1.0f),
                        (1.0f - std::clamp(y, 0.0f, 1.0f)) * (pixelHeight - 1.0f));
     };
-    auto fromMouse = [&](int x, int y)
+    auto fromMouse = [&](float x, float y)
     {
-        return Vector2(std::clamp(static_cast<float>(x) * scaleX, 0.0f, pixelWidth - 1.0f),
-                       std::clamp(pixelHeight - 1.0f - static_cast<float>(y) * scaleY, 0.0f, pixelHeight - 1.0f));
+        return Vector2(std::clamp(x * scaleX, 0.0f, pixelWidth - 1.0f),
+                       std::clamp(pixelHeight - 1.0f - y * scaleY, 0.0f, pixelHeight - 1.0f));
     };
 
-    PointerState state;
-    state.touchCount = static_cast<int>(fingers_.size());
-    state.secondaryHeld = right_;
-    state.middleHeld = middle_;
+    PointerState state = pointer_.Pointer(fromFinger, fromMouse);
     state.backHeld = back_ || backLatched_;
-    if (!fingers_.empty())
-    {
-        state.primaryHeld = true;
-        state.primaryPosition = fromFinger(fingers_.front().x, fingers_.front().y);
-    }
-    else if (left_)
-    {
-        state.primaryHeld = true;
-        state.primaryPosition = fromMouse(mouseX_, mouseY_);
-    }
-    else if (tapLatched_)
-    {
-        state.primaryHeld = true;
-        state.primaryPosition = tapIsMouse_ ? fromMouse(tapMouseX_, tapMouseY_) : fromFinger(tapX_, tapY_);
-    }
-    else
-    {
-        state.primaryPosition = fromMouse(mouseX_, mouseY_);
-    }
     return state;
 }
 } // namespace Engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/Input.h"
+#include "engine/platform/PointerTracker.h"
 
 union SDL_Event;
 
@@ -53,28 +54,12 @@ public:
     bool QuitRequested() const { return quit_; }
 
 private:
-    struct Finger
-    {
-        int64_t touchId;
-        int64_t fingerId;
-        float x; // 0..1 across the window, from the left
-        float y; // 0..1 down the window, from the top
-    };
-
     void NotePauseState();
 
     uint32_t windowId_;
-    std::vector<Finger> fingers_; // in the order they went down
-    bool left_ = false, right_ = false, middle_ = false;
-    bool back_ = false;           // Escape or the back button is down
-    bool backLatched_ = false;    // it went down in this poll (and may be up again)
-    int mouseX_ = 0, mouseY_ = 0; // points, from the top-left corner
-    // A primary press that began in this poll and has already ended, with where it was.
-    bool tapLatched_ = false;
-    float tapX_ = 0, tapY_ = 0; // as a finger: 0..1
-    bool tapIsMouse_ = false;
-    int tapMouseX_ = 0, tapMouseY_ = 0;
-    bool primaryDownThisPoll_ = false;
+    PointerTracker pointer_;   // fingers in 0..1 of the window from its top-left, the mouse in points
+    bool back_ = false;        // Escape or the back button is down
+    bool backLatched_ = false; // it went down in this poll (and may be up again)
 
     bool focused_ = true, minimized_ = false, hidden_ = false, background_ = false;
     bool reportedPaused_ = false;
