@@ -8,6 +8,7 @@
 #include "engine/base/AtomicFile.h"
 #include "engine/base/DeviceStorage.h"
 #include "engine/base/Path.h"
+#include "engine/base/Utf8.h"
 
 namespace General
 {
@@ -132,9 +133,11 @@ void DebuggerComponent::HandleLog(const std::string& logString, const std::strin
     stringBuilder += space;
     stringBuilder += Engine::LogTypeName(type);
     stringBuilder += '\n';
-    stringBuilder += logString;
+    // The file is UTF-8: a message that carries other bytes (a file's name or content in another
+    // encoding) has them written as U+FFFD.
+    stringBuilder += Engine::ReplaceInvalidUtf8(logString);
     stringBuilder += '\n';
-    stringBuilder += stackTrace;
+    stringBuilder += Engine::ReplaceInvalidUtf8(stackTrace);
     stringBuilder += '\n';
 }
 
@@ -151,7 +154,9 @@ void DebuggerComponent::ReadOldVersion()
     if (in.bad())
         return;
     text.resize(static_cast<size_t>(in.gcount()));
-    oldVersion = KeepNewest(std::move(text), OldVersionLimit);
+    // A file written before its messages were kept to UTF-8 is repaired once, here, so that what
+    // is carried over is UTF-8 too.
+    oldVersion = KeepNewest(Engine::ReplaceInvalidUtf8(text), OldVersionLimit);
 }
 
 void DebuggerComponent::WriteFile()

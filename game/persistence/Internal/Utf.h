@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/Utf8.h"
+
 namespace General::SaveLoad::Internal
 {
 // A text that cannot be stored as it is not well-formed UTF-8 (a broken sequence, an encoded
@@ -16,9 +18,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The byte offset of the first byte that does not belong to well-formed UTF-8; npos when the
-// whole text is well-formed.
-size_t FindInvalidUtf8(std::string_view text);
+// The byte offset of the first byte that does not belong to well-formed UTF-8 (engine/base).
+using Engine::FindInvalidUtf8;
 
 // The UTF-16 code units of a UTF-8 text; throws UnrepresentableText when it is not well-formed.
 std::u16string Utf8ToUtf16(std::string_view text);

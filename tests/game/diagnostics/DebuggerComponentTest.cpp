@@ -220,3 +220,41 @@ TEST(LogFileRecorder, AFailedWriteKeepsTheFileAndTheNextPauseTriesAgain)
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1);
 }
+
+// The file is UTF-8 whatever the messages carry: bytes of another encoding (a progress file in
+// UTF-16, a folder's Latin-1 name) become U+FFFD, in this run's entries and in what an earlier
+// file written with them carries over.
+TEST(LogFileRecorder, TheFileIsUtf8WhateverTheMessagesCarry)
+{
+    struct Case
+    {
+        const char* name;
+        std::string message; // as logged
+        std::string written; // as it stands in the file
+    };
+    const Case cases[] = {
+        {"UTF-16", std::string("\xFF\xFE{\0", 4), std::string("\xEF\xBF\xBD\xEF\xBF\xBD{\0", 8)},
+        {"Latin-1", "/data/caf\xE9/lrd.slsy", "/data/caf\xEF\xBF\xBD/lrd.slsy"},
+        {"a broken sequence", "a\xE2\x82 b", "a\xEF\xBF\xBD\xEF\xBF\xBD b"},
+        {"an encoded surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"well-formed", "caf\xC3\xA9 \xF0\x9F\x8E\xAF", "caf\xC3\xA9 \xF0\x9F\x8E\xAF"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecorderWorld run;
+        DebuggerComponent& recorder = run.StartRun();
+        run.RunFrames(1);
+        Engine::Debug::Write(Engine::LogType::Warning, c.message, "at " + c.message);
+        EXPECT_EQ(Undated(recorder.StringBuilder()), "\nDATE Warning\n" + c.written + "\nat " + c.written + "\n");
+        run.Pause(true);
+        EXPECT_EQ(run.ReadLogFile(), recorder.StringBuilder() + "\n");
+    }
+
+    // A file written by an earlier version with raw bytes in it is carried over repaired.
+    RecorderWorld run;
+    run.WriteLogFile("\n2024-01-02 03:04:05 Log\ncaf\xE9\n\n");
+    DebuggerComponent& recorder = run.StartRun();
+    ASSERT_TRUE(recorder.OldVersion().has_value());
+    EXPECT_EQ(*recorder.OldVersion(), "\n2024-01-02 03:04:05 Log\ncaf\xEF\xBF\xBD\n\n");
+}
