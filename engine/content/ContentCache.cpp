@@ -82,6 +82,13 @@ ContentCache& ContentCache::Get()
 
 // ---- files ---------------------------------------------------------------------------------
 
+namespace
+{
+// What Linux file systems take: a name of 255 bytes, a path of 4096 with its final NUL.
+constexpr size_t MaxFileNameBytes = 255;
+constexpr size_t MaxPathBytes = 4095;
+} // namespace
+
 std::string ContentCache::CheckPath(const std::string& path) const
 {
     if (!Path::IsSafeRelative(path))
@@ -94,6 +101,23 @@ std::string ContentCache::CheckPath(const std::string& path) const
         known = known || extension == registered;
     if (known)
         return fmt::format("content paths have no extension: write '{}'", Path::WithoutExtension(path));
+    // A name longer than a file system takes would fail the lookup of its file, not name it.
+    size_t longestExtension = std::string_view(".json").size();
+    for (const auto& [registered, loader] : loaders)
+        longestExtension = std::max(longestExtension, registered.size());
+    const size_t longestName = MaxFileNameBytes - longestExtension;
+    for (size_t start = 0; start <= path.size();)
+    {
+        size_t end = std::min(path.find('/', start), path.size());
+        if (end - start > longestName)
+            return fmt::format("the path '{}…' is too long: a name in a content path takes at most {} bytes, this one "
+                               "{}",
+                               path.substr(0, std::min<size_t>(path.size(), 40)), longestName, end - start);
+        start = end + 1;
+    }
+    if (FileOf(path, std::string(longestExtension, '.')).size() > MaxPathBytes)
+        return fmt::format("the path '{}…' is too long: a content path takes at most {} bytes in all",
+                           path.substr(0, 40), MaxPathBytes - FileOf("", std::string(longestExtension, '.')).size());
     return {};
 }
 

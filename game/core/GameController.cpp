@@ -56,7 +56,9 @@ Engine::Routine GameController::InitLevelRoutine(LevelLoadType loadType)
 
 void GameController::StartLevel()
 {
-    LevelsController()->StartLevel();
-    StateMachine()->ChangeGameState(GameState::InProgress);
+    // Without a level (no configuration can be made) the game waits where it is: InProgress
+    // would have no win, loss or button to leave it by.
+    if (LevelsController()->StartLevel())
+        StateMachine()->ChangeGameState(GameState::InProgress);
 }
 } // namespace Varnello

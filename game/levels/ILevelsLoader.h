@@ -27,5 +27,8 @@ public:
     // Where the last LoadLevelConfig looked for its configuration (for messages about missing
     // content; the index passed in is not it after a Restart or a draw).
     virtual std::string LastRequestedPath() const = 0;
+    // The index that the last Common resolution produced (the one a Restart replays); -1 before
+    // the first.
+    virtual int LastParsedIndex() const = 0;
 };
 } // namespace Varnello

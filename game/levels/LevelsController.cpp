@@ -60,42 +60,86 @@ void LevelsController::LoadData()
 
 void LevelsController::InitLevel(LevelLoadType loadType)
 {
-    InitLevel(saveLoadData.currentLevelIndex, loadType);
+    int32_t progress = saveLoadData.currentLevelIndex;
+    int played = MakeLevel(progress, loadType);
+    // The progress skips a configuration that cannot be made: a win of the one played in its
+    // place then advances from there, and the level number shown is the one played. Progress
+    // never goes back (a wrap to an earlier configuration leaves it as it is).
+    if (played > progress)
+        saveLoadData.currentLevelIndex = played;
 }
 
 void LevelsController::InitLevel(int index, LevelLoadType loadType)
 {
+    MakeLevel(index, loadType);
+}
+
+int LevelsController::MakeLevel(int index, LevelLoadType loadType)
+{
     KillPreviousLevel();
-    try
-    {
-        currentLevelConfig = levelsLoader->LoadLevelConfig(index, loadType);
-    }
-    catch (const Engine::ContentError& error)
-    {
-        // A configuration or template that is there but cannot be read (or names a template
-        // that is not, or leaves out a reference a level needs, such as its template or road)
-        // makes no level either; the message names the file and the place.
-        currentLevelConfig = nullptr;
-        Engine::Debug::LogError(fmt::format("{}; no level is created.", error.what()));
-        return;
-    }
+    currentLevelConfig = LoadConfigToPlay(index, loadType);
     if (!currentLevelConfig)
-    {
-        if (levelsLoader->GetAvailableLevelsCount() == 0)
-            Engine::Debug::LogError(fmt::format("The folder {} holds no level configuration; no level is created.",
-                                                Constants::LevelConfigsFolderPath));
-        else
-            Engine::Debug::LogError(fmt::format("No level configuration at {} (index {} asked for); no level is "
-                                                "created.",
-                                                levelsLoader->LastRequestedPath(), index));
-        return;
-    }
+        return -1;
     currentLevel = levelCreator->CreateLevel(*currentLevelConfig->Prefab());
     currentLevel->Init();
     Character* character = currentLevel->GetLevelData().currentCharacter.Get();
     character->LevelEndedCallback.Subscribe(this, &LevelsController::HandleFinishReached);
     character->ClashedWithWallCallback.Subscribe(this, &LevelsController::HandleClashedWithWall);
     character->LoseCallback.Subscribe(this, &LevelsController::HandleLose);
+    return levelsLoader->LastParsedIndex();
+}
+
+std::shared_ptr<LevelConfig> LevelsController::TryLoadConfig(int index, LevelLoadType loadType, std::string& problem)
+{
+    try
+    {
+        if (std::shared_ptr<LevelConfig> config = levelsLoader->LoadLevelConfig(index, loadType))
+            return config;
+        problem = fmt::format("No level configuration at {}", levelsLoader->LastRequestedPath());
+    }
+    catch (const Engine::ContentError& error)
+    {
+        // A configuration or template that is there but cannot be read (or names a template
+        // that is not, or leaves out a reference a level needs, such as its template or road);
+        // the message names the file and the place.
+        problem = error.what();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<LevelConfig> LevelsController::LoadConfigToPlay(int index, LevelLoadType loadType)
+{
+    std::string problem;
+    if (std::shared_ptr<LevelConfig> config = TryLoadConfig(index, loadType, problem))
+        return config;
+    int count = levelsLoader->GetAvailableLevelsCount();
+    if (count == 0)
+    {
+        Engine::Debug::LogError(fmt::format("The folder {} holds no level configuration; no level is created.",
+                                            Constants::LevelConfigsFolderPath));
+        return nullptr;
+    }
+    // The player is never left without a level while one can be made: the configurations after
+    // the one that failed are tried in turn (past the last, from the first), each failure logged
+    // with its file. The one played becomes the one a Restart replays.
+    int failed = levelsLoader->LastParsedIndex();
+    if (failed < 0 || failed >= count)
+        failed = 0;
+    for (int step = 1; step < count; ++step)
+    {
+        int next = (failed + step) % count;
+        std::string nextProblem;
+        if (std::shared_ptr<LevelConfig> config = TryLoadConfig(next, LevelLoadType::Common, nextProblem))
+        {
+            Engine::Debug::LogError(
+                fmt::format("{}; {} is played in its place.", problem, levelsLoader->LastRequestedPath()));
+            return config;
+        }
+        Engine::Debug::LogError(fmt::format("{}; it is skipped.", problem));
+        problem = std::move(nextProblem);
+    }
+    Engine::Debug::LogError(fmt::format("{}; no level configuration can be made, so no level is created.", problem));
+    return nullptr;
 }
 
 bool LevelsController::HasPresentLevel() const
@@ -104,16 +148,17 @@ bool LevelsController::HasPresentLevel() const
     return currentLevel && !currentLevel->Owner().IsDestroyRequested();
 }
 
-void LevelsController::StartLevel()
+bool LevelsController::StartLevel()
 {
     // After a failed InitLevel the level it removed is still in the world until the end of the
     // frame: its character must not be set running.
     if (!HasPresentLevel())
     {
         Engine::Debug::LogWarning("There is no level to start.");
-        return;
+        return false;
     }
     currentLevel->GetLevelData().currentCharacter->Run();
+    return true;
 }
 
 void LevelsController::KillPreviousLevel()

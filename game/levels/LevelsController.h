@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
@@ -29,15 +30,18 @@ public:
     int StartupOrder() const override { return -100; }
     void OnFirstFrame() override;
 
+    // InitLevel of the progress index; when another configuration is played in place of one that
+    // cannot be made, the progress index moves on to it (never back).
     void InitLevel(LevelLoadType loadType);
-    // Removes the current level and creates the level for (index, loadType). Missing content
-    // (no configuration, or a configuration or template that cannot be read, which names the
-    // file and the place) is logged as an error, and no level is created; other configurations
-    // still make their levels.
+    // Removes the current level and creates the level for (index, loadType). A configuration
+    // that cannot be made (none at the path, or a configuration or template that cannot be read)
+    // is logged as an error naming the file and the place, and the next configuration that can
+    // be made is played in its place (past the last, from the first); it becomes the one a
+    // Restart replays. Only when none can be made is no level created.
     void InitLevel(int index, LevelLoadType loadType);
-    // Sets the current level's character running; with no level to start (none created, or the
-    // one created last removed) it logs a warning.
-    void StartLevel();
+    // Sets the current level's character running and returns true; with no level to start (none
+    // created, or the one created last removed) it logs a warning and returns false.
+    bool StartLevel();
 
     // The level created last; none before the first creation, and absent once removed.
     Level* CurrentLevel() const { return currentLevel.Get(); }
@@ -57,6 +61,13 @@ public:
 private:
     // Whether a level was created and has not been removed since.
     bool HasPresentLevel() const;
+    // InitLevel's work; returns the resolved index of the configuration played, -1 for none.
+    int MakeLevel(int index, LevelLoadType loadType);
+    // The configuration for (index, loadType), or the next one that can be made; each failure is
+    // logged.
+    std::shared_ptr<LevelConfig> LoadConfigToPlay(int index, LevelLoadType loadType);
+    // The configuration for (index, loadType), or none with what is wrong in `problem`.
+    std::shared_ptr<LevelConfig> TryLoadConfig(int index, LevelLoadType loadType, std::string& problem);
     void LoadData();
     void KillPreviousLevel();
     void HandleFinishReached();

@@ -18,8 +18,7 @@ public:
     Level* PeekLevelPrefab(int index) override;
     std::string LastRequestedPath() const override { return lastRequestedPath; }
 
-    // The index that the last Common resolution produced; -1 before the first.
-    int LastParsedIndex() const { return lastParsedIndex; }
+    int LastParsedIndex() const override { return lastParsedIndex; }
     // The resource path of configuration `index`.
     static std::string ConfigPath(int index);
 

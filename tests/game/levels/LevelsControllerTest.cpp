@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/content/Resources.h"
 #include "engine/scene/Random.h"
 #include "game/character/CharacterMovementController.h"
 #include "tests/game/support/GameWorld.h"
@@ -181,14 +182,16 @@ TEST(LevelsStart, AfterAFailedInitLevelTheRemovedCharacterStaysIdle)
     game.WriteLevel(1);
     game.Start();
     game.RunFrames(1); // the catalogue has counted two configurations
-    // The second one is damaged after counting.
+    // Both are damaged after counting, so that no other can be played in their place.
+    game.Write("Levels/Configs/Level_0", R"({"type":"LevelConfig","fields":{"prefab":"Levels/Nothing"}})");
     game.Write("Levels/Configs/Level_1", R"({"type":"LevelConfig","fields":{"prefab":"Levels/Nothing"}})");
+    Engine::Resources::Forget({"Levels/Configs/Level_0"});
     Character* removed = game.CurrentCharacter();
     ASSERT_NE(removed, nullptr);
     Engine::Ref<Character> watched = removed;
 
     game.Levels()->InitLevel(1, LevelLoadType::Common);
-    game.Levels()->StartLevel();
+    EXPECT_FALSE(game.Levels()->StartLevel());
     ASSERT_TRUE(watched);
     EXPECT_FALSE(removed->MovementController()->IsMove());
     EXPECT_TRUE(game.HasErrorContaining("Levels/Nothing"));
@@ -198,8 +201,8 @@ TEST(LevelsStart, AfterAFailedInitLevelTheRemovedCharacterStaysIdle)
     EXPECT_EQ(game.PresentLevel(), nullptr);
 }
 
-// Content that cannot make a level: an error names what is missing, no level is created, and
-// the game keeps running its frames and clicks.
+// Content of which no level can be made: an error names what is missing, no level is created,
+// and the game keeps running its frames and clicks, waiting for its start.
 TEST(LevelsMissingContent, IsLoggedAndCreatesNoLevel)
 {
     struct Case
@@ -214,13 +217,6 @@ TEST(LevelsMissingContent, IsLoggedAndCreatesNoLevel)
     noCharacter.characterTemplate = false;
     const std::vector<Case> cases = {
         {"no configuration in the folder", [](GameWorld&) {}, {"Levels/Configs"}},
-        {"a path without a configuration",
-         [](GameWorld& game)
-         {
-             game.WriteLevel(1);
-             game.WriteLevel(2);
-         },
-         {"Levels/Configs/Level_0"}},
         {"a configuration without a template",
          [](GameWorld& game) { game.Write("Levels/Configs/Level_0", R"({"type":"LevelConfig","fields":{}})"); },
          {"Levels/Configs/Level_0.json: /fields/prefab"}},
@@ -249,10 +245,11 @@ TEST(LevelsMissingContent, IsLoggedAndCreatesNoLevel)
         EXPECT_EQ(game.CountRoots("Level_0(copy)"), 0);
         EXPECT_EQ(game.Machine()->CurrentGameState(), GameState::WaitingStart);
 
-        // The game stays responsive: a Start click starts nothing, a Restart tries again.
+        // The game stays responsive: a Start click starts nothing and leaves the game waiting (in
+        // InProgress it would have no win, loss or button to leave by), a Restart tries again.
         game.Machine()->HandleClick(ClickType::Start);
         game.RunFrames(10);
-        EXPECT_EQ(game.Machine()->CurrentGameState(), GameState::InProgress);
+        EXPECT_EQ(game.Machine()->CurrentGameState(), GameState::WaitingStart);
         size_t errorsBefore = game.errors.size();
         game.Machine()->HandleClick(ClickType::Restart);
         game.RunFrames(10);
@@ -262,8 +259,101 @@ TEST(LevelsMissingContent, IsLoggedAndCreatesNoLevel)
     }
 }
 
-// One configuration that cannot be read makes no level when its turn comes, naming its file;
-// every other configuration still makes its level.
+// A configuration that cannot be made is logged with its file, and the next one that can be made
+// is played in its place (past the last, from the first); it becomes the one a Restart replays.
+// The player's progress moves on to it, never back.
+TEST(LevelsMissingContent, TheNextConfigurationThatCanBeMadeIsPlayedInItsPlace)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> written;               // the configurations written
+        std::function<void(GameWorld&)> damage; // what is wrong with them
+        int stored;                             // the progress index stored
+        std::string played;                     // the level played
+        int progress;                           // the progress index after the start
+        std::vector<std::string> named;         // what the errors name
+    };
+    auto cut = [](int index) {
+        return [index](GameWorld& game)
+        { game.Write(fmt::format("Levels/Configs/Level_{}", index), "{\"type\":\"Lev"); };
+    };
+    const std::string longName(300, 'a');
+    const std::vector<Case> cases = {
+        {"a configuration cut in the middle",
+         {0, 1, 2, 3, 4},
+         cut(3),
+         3,
+         "Level_4(copy)",
+         4,
+         {"Levels/Configs/Level_3.json: line 1", "Levels/Configs/Level_4 is played in its place"}},
+        {"two in a row",
+         {0, 1, 2, 3, 4},
+         [&](GameWorld& game)
+         {
+             cut(1)(game);
+             cut(2)(game);
+         },
+         1,
+         "Level_3(copy)",
+         3,
+         {"Levels/Configs/Level_1.json", "Levels/Configs/Level_2.json"}},
+        {"the last one: the first is played and the progress stays",
+         {0, 1, 2},
+         cut(2),
+         2,
+         "Level_0(copy)",
+         2,
+         {"Levels/Configs/Level_2.json"}},
+        {"a path without a configuration",
+         {1, 2},
+         [](GameWorld&) {},
+         0,
+         "Level_1(copy)",
+         1,
+         {"No level configuration at Levels/Configs/Level_0"}},
+        {"a template path too long for the file system",
+         {0, 1, 2},
+         [&](GameWorld& game)
+         {
+             game.Write("Levels/Configs/Level_1",
+                        fmt::format(R"({{"type":"LevelConfig","fields":{{"prefab":"Levels/{}"}}}})", longName));
+         },
+         1,
+         "Level_2(copy)",
+         2,
+         {"Levels/Configs/Level_1.json: /fields/prefab: the path", "is too long"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GameWorld game;
+        for (int index : c.written)
+            game.WriteLevel(index);
+        c.damage(game);
+        game.WriteStoredProgress(c.stored);
+        game.Start();
+        game.RunFrames(1);
+        EXPECT_EQ(game.PresentLevelName(), c.played);
+        EXPECT_EQ(game.Levels()->saveLoadData.currentLevelIndex, c.progress);
+        for (const std::string& text : c.named)
+            EXPECT_TRUE(game.HasErrorContaining(text)) << (game.errors.empty() ? "no error" : game.errors.front());
+        // Nothing is written back until a win.
+        EXPECT_EQ(game.ReadStoredProgress(), fmt::format(R"({{"currentLevelIndex":{}}})", c.stored));
+
+        // The level starts and plays; a Restart replays the one played.
+        game.Machine()->HandleClick(ClickType::Start);
+        game.RunFrames(2);
+        EXPECT_EQ(game.Machine()->CurrentGameState(), GameState::InProgress);
+        EXPECT_TRUE(game.CurrentCharacter()->MovementController()->IsMove());
+        game.Machine()->HandleClick(ClickType::Restart);
+        game.RunFrames(2);
+        EXPECT_EQ(game.PresentLevelName(), c.played);
+    }
+}
+
+// The debug screen's selection of a damaged configuration plays the next one and leaves the
+// progress as it was; every other configuration still makes its own level.
 TEST(LevelsMissingContent, ADamagedConfigurationLeavesTheOthersPlayable)
 {
     GameWorld game;
@@ -284,13 +374,14 @@ TEST(LevelsMissingContent, ADamagedConfigurationLeavesTheOthersPlayable)
             ASSERT_EQ(game.errors.size(), errorsBefore + 1);
             EXPECT_NE(game.errors.back().find("Levels/Configs/Level_1.json: line 1"), std::string::npos)
                 << game.errors.back();
-            EXPECT_EQ(game.PresentLevel(), nullptr);
+            EXPECT_EQ(game.PresentLevelName(), "Level_2(copy)");
         }
         else
         {
             EXPECT_EQ(game.errors.size(), errorsBefore);
             EXPECT_EQ(game.PresentLevelName(), "Level_" + std::to_string(index) + "(copy)");
         }
+        EXPECT_EQ(game.Levels()->saveLoadData.currentLevelIndex, 0);
     }
 }
 
