@@ -455,6 +455,9 @@ void GameSession::HookTrace()
     machine->GameStateChangedCallback().Subscribe(this, &trace_,
                                                   [this](Varnello::GameState state)
                                                   {
+                                                      // A level made earlier in the frame comes
+                                                      // first, as the game made it first.
+                                                      TraceLevelChange();
                                                       nlohmann::ordered_json event;
                                                       event["event"] = "state";
                                                       event["state"] = Varnello::ToString(state);

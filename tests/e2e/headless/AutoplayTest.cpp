@@ -17,6 +17,16 @@ nlohmann::json First(const std::vector<nlohmann::json>& lines, const std::string
     return nullptr;
 }
 
+// Where in the trace the first line of `event` (with `state`, when given) stands; -1 for none.
+std::ptrdiff_t Position(const std::vector<nlohmann::json>& lines, const std::string& event,
+                        const std::string& state = "")
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].value("event", "") == event && (state.empty() || lines[i].value("state", "") == state))
+            return static_cast<std::ptrdiff_t>(i);
+    return -1;
+}
+
 // The levels of the content: its configurations Levels/Configs/Level_0, 1, ...
 int CountLevels()
 {
@@ -50,6 +60,9 @@ TEST(Autoplay, EveryLevelIsWonByTheBot)
         ASSERT_FALSE(created.is_null());
         EXPECT_EQ(created["name"], fmt::format("Level_{}(copy)", level));
         EXPECT_EQ(created["index"], level);
+        // In the order the game does it: Initialization, the level made, then WaitingStart.
+        EXPECT_LT(Position(lines, "state", "Initialization"), Position(lines, "level"));
+        EXPECT_LT(Position(lines, "level"), Position(lines, "state", "WaitingStart"));
         nlohmann::json result = First(lines, "result");
         ASSERT_FALSE(result.is_null()) << "no result within 60 s";
         EXPECT_EQ(result["result"], "Win");
