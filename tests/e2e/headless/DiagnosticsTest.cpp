@@ -118,6 +118,6 @@ TEST(Diagnostics, ThePanelReplacesTheLevelWithoutAStateChange)
                                  Quote(temp / "input.jsonl"), Quote(temp / "data"), Quote(temp / "trace.jsonl")));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(TracedEvents(temp / "trace.jsonl"),
-              (std::vector<std::string>{"state Initialization", "state WaitingStart", "level Level_0(copy)",
+              (std::vector<std::string>{"state Initialization", "level Level_0(copy)", "state WaitingStart",
                                         "level Level_2(copy)", "click Start", "state InProgress"}));
 }
