@@ -5,6 +5,7 @@
 #include "game/persistence/Internal/Files.h"
 #include "game/persistence/Internal/RecordXml.h"
 #include "game/persistence/Internal/StrategyCall.h"
+#include "game/persistence/NoneEncryption.h"
 
 namespace General::SaveLoad
 {
@@ -24,6 +25,13 @@ std::string XmlStrategy::Encod(const std::string& document)
 std::string XmlStrategy::Decode(const std::string& stored)
 {
     Lines lines = Internal::SplitLines(stored);
+    // An encoded document read with CRLF line ends (a file that went through another system's
+    // tools) decodes as its LF form does: a carriage return is no hex digit. A plain document
+    // keeps its lines as they are; its parser reads either line end.
+    if (!dynamic_cast<const NoneEncryption*>(encryption_))
+        for (std::string& line : lines)
+            if (line.ends_with('\r'))
+                line.pop_back();
     Internal::RequireEncryption(encryption_).Decode(lines, lines); // a failed decoding leaves no lines, so no document
     return Internal::JoinLines(lines);
 }

@@ -154,7 +154,17 @@ std::string RecordToXmlText(const Engine::TypeInfo& type, const void* record)
     WriteValue(document.append_child(type.name.c_str()), type, record, "");
     std::ostringstream out;
     document.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-    return out.str();
+    // XML readers turn a raw carriage return into a line feed; only a character reference keeps
+    // it. The markup itself holds none, so every one in the output belongs to a text.
+    std::string text = out.str();
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text)
+        if (c == '\r')
+            escaped += "&#13;";
+        else
+            escaped += c;
+    return escaped;
 }
 
 void RecordFromXmlText(const Engine::TypeInfo& type, std::string_view text, void* record)

@@ -180,6 +180,42 @@ TEST_F(XmlStrategyTest, RoundTripTable)
     EXPECT_TRUE(warnings.empty());
 }
 
+// Line ends and carriage returns: a stored document with CRLF line ends (a file that went through
+// another system's editor or copier) loads as its LF form does, hex-encoded or plain; and a
+// carriage return inside a text is written as a character reference, so that any XML reader,
+// which turns a raw one into a line feed, reads it back as it was.
+TEST_F(XmlStrategyTest, CrlfLineEndsLoadAndCarriageReturnsAreWrittenAsReferences)
+{
+    auto crlf = [](const std::string& text)
+    {
+        std::string out;
+        for (char c : text)
+            out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
+    for (IEncryption* encryption : {static_cast<IEncryption*>(&none), static_cast<IEncryption*>(&binary)})
+    {
+        SCOPED_TRACE(encryption == &none ? "plain" : "hex-encoded");
+        LevelSaveLoadData data(3);
+        ASSERT_TRUE(Save(data, "progress.xml", encryption));
+        WriteFile("progress.xml", crlf(ReadFile("progress.xml")));
+        LevelSaveLoadData loaded;
+        EXPECT_TRUE(Load(loaded, "progress.xml", encryption));
+        EXPECT_EQ(loaded.currentLevelIndex, 3);
+    }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+
+    Settings settings;
+    settings.label = "one\rtwo\r\nthree";
+    ASSERT_TRUE(Save(settings, "settings.xml", &none));
+    std::string stored = ReadFile("settings.xml");
+    EXPECT_EQ(stored.find('\r'), std::string::npos) << stored;
+    EXPECT_NE(stored.find("<label>one&#13;two&#13;\nthree</label>"), std::string::npos) << stored;
+    Settings loaded;
+    ASSERT_TRUE(Load(loaded, "settings.xml", &none));
+    EXPECT_EQ(loaded.label, settings.label);
+}
+
 TEST_F(XmlStrategyTest, MissingFileWarnsAndLeavesTheRecord)
 {
     for (IEncryption* encryption : {static_cast<IEncryption*>(&none), static_cast<IEncryption*>(&binary)})
