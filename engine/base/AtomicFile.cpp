@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -104,6 +105,18 @@ void SyncFolder(const std::string& path)
     ::close(fd);
 }
 
+// The game's data folder, removed while the game runs (by the player, a cleaner), is made again
+// when a file in it is next saved, so that nothing won after that is lost. Only that folder: any
+// other missing folder is the caller's business. True when it was made.
+bool RemakeDataFolder(const std::string& path)
+{
+    const std::string& dataFolder = DeviceStorage::PersistentDataPath();
+    if (dataFolder.empty() || Path::Directory(path) != dataFolder)
+        return false;
+    std::error_code error;
+    return std::filesystem::create_directories(dataFolder, error) && !error;
+}
+
 // Runs the steps; on failure removes the temporary file and returns which step failed.
 bool ReplaceSteps(const std::string& path, std::string_view content, StepFailure& failure)
 {
@@ -126,6 +139,8 @@ bool ReplaceSteps(const std::string& path, std::string_view content, StepFailure
         if (fd < 0 && errno != EEXIST)
             break;
     }
+    if (fd < 0 && errno == ENOENT && RemakeDataFolder(path))
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return fail(Step::Create, errno);
 
@@ -166,10 +181,11 @@ bool ReplaceSteps(const std::string& path, std::string_view content, StepFailure
     return true;
 }
 
+// "Could not replace the file '<path>': the <step> step failed", to which the system's words for
+// the error are added once (a std::system_error adds them itself).
 std::string Describe(const std::string& path, const StepFailure& failure)
 {
-    return fmt::format("Could not replace the file '{}': the {} step failed: {}", path,
-                       AtomicFile::StepName(failure.step), std::strerror(failure.error));
+    return fmt::format("Could not replace the file '{}': the {} step failed", path, AtomicFile::StepName(failure.step));
 }
 } // namespace
 
@@ -202,7 +218,7 @@ bool AtomicFile::TryReplace(const std::string& path, std::string_view content, s
         return true;
     }
     if (error)
-        *error = Describe(path, failure);
+        *error = Describe(path, failure) + ": " + std::strerror(failure.error);
     return false;
 }
 

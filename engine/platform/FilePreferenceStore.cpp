@@ -119,8 +119,7 @@ bool FilePreferenceStore::Save()
 {
     if (damagedInPlace_ && !MoveDamagedFileAside())
     {
-        Debug::LogWarning("The preference store " + path_ + " was not written: its unreadable old file could not be " +
-                          "moved aside to " + path_ + ".bad.");
+        WarnNotWritten("its unreadable old file could not be moved aside to " + path_ + ".bad.");
         return false;
     }
     std::string text;
@@ -131,17 +130,27 @@ bool FilePreferenceStore::Save()
     catch (const nlohmann::json::exception& exception)
     {
         // A key or value that is not UTF-8 has no JSON form: writing it would lose it.
-        Debug::LogWarning("The preference store " + path_ + " was not written: " + exception.what());
+        WarnNotWritten(exception.what());
         return false;
     }
     std::string error;
     if (!AtomicFile::TryReplace(path_, text, &error))
     {
-        Debug::LogWarning("The preference store " + path_ + " was not written: " + error);
+        WarnNotWritten(error);
         return false;
     }
     dirty_ = false;
+    saveFailureWarned_ = false;
     return true;
+}
+
+void FilePreferenceStore::WarnNotWritten(const std::string& why)
+{
+    // Every switch of a setting saves again: on a full disk each would warn the same way.
+    if (saveFailureWarned_)
+        return;
+    saveFailureWarned_ = true;
+    Debug::LogWarning("The preference store " + path_ + " was not written: " + why);
 }
 
 void FilePreferenceStore::SetString(const std::string& key, const std::string& value)

@@ -44,6 +44,8 @@ public:
     const std::map<std::string, std::string>& Values() const { return values_; }
 
 private:
+    // Warns that the store was not written, unless this spell of failures was warned of.
+    void WarnNotWritten(const std::string& why);
     bool MoveDamagedFileAside();
 
     std::string path_;
@@ -51,5 +53,7 @@ private:
     bool dirty_ = false;
     // The file on disk could not be read and is still in place: it must go aside before a write.
     bool damagedInPlace_ = false;
+    // A failing save is warned of once, until a save succeeds again.
+    bool saveFailureWarned_ = false;
 };
 } // namespace Engine

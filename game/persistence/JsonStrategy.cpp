@@ -24,12 +24,17 @@ bool JsonStrategy::TrySave(const Engine::TypeInfo& type, void* data, const std::
     {
         std::string json = Internal::RecordToJsonText(type, data);
         std::string text = Internal::RequireEncryption(encryption).Encod(json);
+        files_.KeepUnreadableAside(Path());
         Engine::AtomicFile::Replace(Path(), text);
+        files_.NoteSaved(Path());
         return true;
     }
     catch (const std::exception& exception)
     {
-        ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::JsonStrategy::TrySave", Path()));
+        // Said once, not at every save that fails the same way (a full disk, a folder that cannot
+        // be written), until one succeeds again.
+        if (files_.NoteSaveFailed(Path()))
+            ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::JsonStrategy::TrySave", Path()));
         return false;
     }
 }
@@ -51,10 +56,12 @@ bool JsonStrategy::TryLoad(const Engine::TypeInfo& type, void* data, const std::
         Internal::RequireEncryption(encryption)
             .Decode(stored, text); // a failed decoding leaves the empty text, no record
         Internal::RecordFromJsonText(type, text, data);
+        files_.NoteLoad(Path(), false);
         return true;
     }
     catch (const std::exception& exception)
     {
+        files_.NoteLoad(Path(), Internal::FileExists(Path()));
         Internal::ResetRecord(type, data);
         ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::JsonStrategy::TryLoad", Path()));
         return false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/persistence/ISaveLoad.h"
+#include "game/persistence/Internal/StoredFiles.h"
 
 namespace General::SaveLoad
 {
@@ -26,6 +27,7 @@ public:
     const std::string& Path();
 
 private:
+    Internal::StoredFiles files_; // unreadable files and failing saves, from call to call
     std::string path_;
     std::string fileName_;
 };

@@ -45,12 +45,16 @@ bool XmlStrategy::TrySave(const Engine::TypeInfo& type, void* data, const std::s
     try
     {
         std::string stored = Encod(Internal::RecordToXmlText(type, data));
+        files_.KeepUnreadableAside(Path());
         Engine::AtomicFile::Replace(Path(), stored);
+        files_.NoteSaved(Path());
         return true;
     }
     catch (const std::exception& exception)
     {
-        ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::XmlStrategy::TrySave", Path()));
+        // Said once until a save of the file succeeds again.
+        if (files_.NoteSaveFailed(Path()))
+            ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::XmlStrategy::TrySave", Path()));
         return false;
     }
 }
@@ -65,10 +69,12 @@ bool XmlStrategy::TryLoad(const Engine::TypeInfo& type, void* data, const std::s
     {
         std::string document = Decode(Internal::ReadAllText(Path()));
         Internal::RecordFromXmlText(type, document, data);
+        files_.NoteLoad(Path(), false);
         return true;
     }
     catch (const std::exception& exception)
     {
+        files_.NoteLoad(Path(), Internal::FileExists(Path()));
         ExceptionExtensions::Debug(Failure::Caught(exception, "General::SaveLoad::XmlStrategy::TryLoad", Path()));
         return false;
     }

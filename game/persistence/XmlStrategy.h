@@ -8,6 +8,7 @@
 #pragma once
 
 #include "game/persistence/ISaveLoad.h"
+#include "game/persistence/Internal/StoredFiles.h"
 
 namespace General::SaveLoad
 {
@@ -33,6 +34,7 @@ private:
     // followed by a line feed.
     std::string Decode(const std::string& stored);
 
+    Internal::StoredFiles files_; // unreadable files and failing saves, from call to call
     std::string path_;
     std::string fileName_;
     IEncryption* encryption_ = nullptr;

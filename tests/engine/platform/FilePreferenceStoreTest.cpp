@@ -197,3 +197,33 @@ TEST_F(FilePreferenceStoreTest, DamagedFileIsReportedAndKeptAside)
     }
 }
 } // namespace
+
+// On a full disk every switch of a setting saves again: the failure is warned of once, in one
+// line naming the file and the system's words once, until a save succeeds again.
+TEST_F(FilePreferenceStoreTest, AFailingSaveIsWarnedOfOnceUntilOneSucceeds)
+{
+    Engine::FilePreferenceStore store(file.string());
+    store.Load();
+    Engine::AtomicFile::SetFaultInjector([](Engine::AtomicFile::Step step, const std::string&)
+                                         { return step == Engine::AtomicFile::Step::Write ? ENOSPC : 0; });
+    for (int i = 0; i < 5; ++i)
+    {
+        store.SetString("sound", i % 2 ? "on" : "off");
+        EXPECT_FALSE(store.Save());
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    const std::string& warning = warnings.front();
+    EXPECT_EQ(warning.find('\n'), std::string::npos) << warning;
+    EXPECT_NE(warning.find(file.string()), std::string::npos) << warning;
+    size_t words = warning.find("No space left on device");
+    ASSERT_NE(words, std::string::npos) << warning;
+    EXPECT_EQ(warning.find("No space left on device", words + 1), std::string::npos) << warning;
+
+    Engine::AtomicFile::SetFaultInjector(nullptr);
+    EXPECT_TRUE(store.Save());
+    Engine::AtomicFile::SetFaultInjector([](Engine::AtomicFile::Step step, const std::string&)
+                                         { return step == Engine::AtomicFile::Step::Write ? ENOSPC : 0; });
+    store.SetString("sound", "on");
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(warnings.size(), 2u);
+}

@@ -2,6 +2,8 @@
 // of a save leaves the old file whole.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,6 +158,73 @@ TEST_F(AtomicFileTest, AFailedSaveKeepsTheStoredProgress)
         Varnello::LevelSaveLoadData loaded;
         EXPECT_TRUE(system.TryLoad(loaded));
         EXPECT_EQ(loaded.currentLevelIndex, 3);
+        // A save that succeeds ends the spell of failures: the next failure is warned of again.
+        ASSERT_TRUE(system.TrySave(data));
+    }
+}
+
+// What a save meets on a device that goes wrong: a stored file that cannot be read is kept aside
+// as ".bad" before the first save replaces it, the data folder removed while the game runs is
+// made again, and a save that keeps failing is warned of once (one line naming the file, the
+// system's words once) until one succeeds.
+TEST_F(AtomicFileTest, SavesKeepDamagedFilesRemakeTheFolderAndWarnOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> before;     // what happened to the device
+        int failingSaves;                 // saves of index 1 that fail
+        std::vector<std::string> entries; // the folder after a save that works
+        std::vector<std::string> warned;  // the warnings, by what each names
+    };
+    const Case cases[] = {
+        {"a damaged progress file",
+         [this] { WriteFile("lrd.slsy", "{\"currentLevelIndex\":7"); },
+         0,
+         {"lrd.slsy", "lrd.slsy.bad"},
+         {"lrd.slsy", "General::SaveLoad::JsonStrategy::TryLoad", "kept as '" + PathOf("lrd.slsy.bad") + "'"}},
+        {"the data folder removed", [this] { std::filesystem::remove_all(folder); }, 0, {"lrd.slsy"}, {}},
+        {"a full disk", [] {}, 5, {"lrd.slsy"}, {"write step failed: No space left on device\n"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        warnings.clear();
+        General::SaveLoad::SaveLoadSystem system;
+        c.before();
+        Varnello::LevelSaveLoadData loaded;
+        system.TryLoad(loaded);
+        Varnello::LevelSaveLoadData won(1);
+        for (int i = 0; i < c.failingSaves; ++i)
+        {
+            FailAt(Step::Write, ENOSPC);
+            EXPECT_FALSE(system.TrySave(won));
+        }
+        AtomicFile::SetFaultInjector(nullptr);
+        ASSERT_TRUE(system.TrySave(won));
+        EXPECT_EQ(ReadFile("lrd.slsy"), "{\"currentLevelIndex\":1}");
+        EXPECT_EQ(FolderEntries(), c.entries);
+        if (Exists("lrd.slsy.bad"))
+            EXPECT_EQ(ReadFile("lrd.slsy.bad"), "{\"currentLevelIndex\":7");
+        ASSERT_EQ(warnings.size(), c.warned.empty() ? 0u : c.warned.size() == 3 ? 2u : 1u);
+        std::string all;
+        for (const std::string& warning : warnings)
+            all += warning;
+        for (const std::string& text : c.warned)
+            EXPECT_NE(all.find(text), std::string::npos) << all;
+        if (c.failingSaves)
+        {
+            // The first line names the file and the system's words, once.
+            std::string first = warnings.front().substr(0, warnings.front().find('\n'));
+            EXPECT_EQ(first, "Could not replace the file '" + PathOf("lrd.slsy") +
+                                 "': the write step failed: No space left on device");
+            // A failure after the success is warned of again.
+            FailAt(Step::Write, ENOSPC);
+            EXPECT_FALSE(system.TrySave(won));
+            EXPECT_EQ(warnings.size(), 2u);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // The JSON file strategy.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <functional>
 #include <limits>
 
@@ -251,7 +253,9 @@ TEST_F(JsonStrategyTest, PathIsBuiltPerCallFromTheDataFolder)
 
 TEST_F(JsonStrategyTest, AFolderThatCannotBeWrittenFailsTheSave)
 {
-    Engine::DeviceStorageSetup::SetPersistentDataPath(folder + "/missing");
+    // A data folder under a file can be neither written nor made.
+    std::ofstream(folder + "/a-file") << "";
+    Engine::DeviceStorageSetup::SetPersistentDataPath(folder + "/a-file/data");
     LevelSaveLoadData data(1);
     EXPECT_FALSE(Save(data, "lrd.slsy", &none));
     ASSERT_EQ(warnings.size(), 1u);
