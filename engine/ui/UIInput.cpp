@@ -78,10 +78,14 @@ void UIInput::Dispatch(World& world)
     }
 
     // The same edges the game sees; a release is any frame without the pointer held, so a
-    // widget is never left pressed.
+    // widget is never left pressed. A release counts where the pointer last was while held: a
+    // finger that has been lifted has no place of its own (the pointer then reads the mouse's),
+    // so a finger and the mouse click alike.
     bool held = Input::PrimaryHeld();
     bool pressedNow = Input::PrimaryPressedThisFrame();
-    Vector2 pixel = Input::PrimaryPosition();
+    if (held)
+        lastHeldPixel_ = Input::PrimaryPosition();
+    Vector2 pixel = lastHeldPixel_;
     if (!held)
         pressKept = false;
 

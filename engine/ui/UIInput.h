@@ -22,7 +22,8 @@ class UIInteractable;
 // inside a canvas the last in hierarchy order (children above their parents, later siblings
 // above earlier ones); only enabled, interactable widgets on active objects take part. That
 // widget is pressed until the pointer comes up; it is clicked when the pointer comes up over
-// it. Events are raised after the walk over the UI, so listeners may change the UI freely.
+// it (where it was in its last held frame: a lifted finger has no place). Events are raised
+// after the walk over the UI, so listeners may change the UI freely.
 class UIInput final : public PointerDispatcher
 {
 public:
@@ -36,5 +37,6 @@ public:
 private:
     const World* world_ = nullptr;
     Ref<UIInteractable> pressed_; // the widget the pointer went down on
+    Vector2 lastHeldPixel_{0};    // where the pointer was in the last frame it was held
 };
 } // namespace Engine

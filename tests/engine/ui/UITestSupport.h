@@ -78,6 +78,12 @@ protected:
         Frame(false, up);
     }
     void Click(Engine::Vector2 at) { Click(at, at); }
+    // A finger's tap at `at`: once it is lifted the device reads the mouse's place, `mouse`.
+    void FingerTap(Engine::Vector2 at, Engine::Vector2 mouse)
+    {
+        Frame(true, at);
+        Frame(false, mouse);
+    }
 };
 
 inline void ExpectRect(const Engine::Rect& actual, const Engine::Rect& expected, float tolerance = 0.01f)

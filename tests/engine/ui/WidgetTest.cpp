@@ -124,6 +124,35 @@ TEST_F(WidgetTest, ToggleFlipsOnEveryClickAndReportsChanges)
     EXPECT_FALSE(toggle->IsOn());
 }
 
+// A lifted finger has no place: the frame of its release reads the mouse's, which may be
+// anywhere. Every widget counts the release where the finger was last.
+TEST_F(WidgetTest, AFingerClicksWhereItWasLiftedWhereverTheMouseIs)
+{
+    auto* button = AddWidget<UIButton>(canvasObject, "Button", {.position = {0, 300}, .size = {300, 100}});
+    auto* toggle = AddWidget<UIToggle>(canvasObject, "Toggle", {.position = {0, -300}, .size = {300, 80}});
+    auto* dropdown = AddWidget<UIDropdown>(canvasObject, "Levels", {.size = {400, 80}});
+    dropdown->AddOptions({"a", "b"});
+    int clicks = 0;
+    CountClicks(button, clicks);
+
+    FingerTap({540, 1260}, Elsewhere);
+    EXPECT_EQ(clicks, 1);
+    FingerTap({540, 660}, Elsewhere);
+    EXPECT_TRUE(toggle->IsOn());
+    FingerTap(Middle, Elsewhere);
+    ASSERT_TRUE(dropdown->IsOpen());
+    FingerTap({540, 800}, Elsewhere); // the second entry of the list below it
+    EXPECT_FALSE(dropdown->IsOpen());
+    EXPECT_EQ(dropdown->Value(), 1);
+
+    // Where the finger was last decides: dragged off the button, it cancels even when the
+    // mouse stands on the button.
+    Frame(true, {540, 1260});
+    Frame(true, Elsewhere);
+    Frame(false, {540, 1260});
+    EXPECT_EQ(clicks, 1);
+}
+
 class DropdownTest : public WidgetTest
 {
 protected:
