@@ -67,6 +67,7 @@ Engine::PlatformOptions PlatformOptionsFor(const Options& options)
     platform.dataDir = options.dataDir.value_or("");
     platform.maxFrames = options.frames.value_or(-1);
     platform.maxSeconds = options.seconds.value_or(-1);
+    platform.fixedFrameRate = options.fps.value_or(0);
     platform.screenshots = options.screenshots;
     return platform;
 }

@@ -40,6 +40,7 @@ const char* UsageText()
            "  --record FILE          record the play (JSON lines) so that --replay plays it again\n"
            "  --replay FILE          play a recording again, frame for frame (it gives the seed and level)\n"
            "  --frame-jitter N       vary the frame times as a window's vary, drawn from seed N (headless)\n"
+           "  --fps N                run at a fixed frame time of 1/N seconds (headless, and --report)\n"
            "  --screenshot F:FILE    save frame F as a PNG (window only; repeatable)\n"
            "  --window WxH           the window's size in points (default 540x960)\n"
            "  --safe-area x,y,w,h    simulate a notch: the safe area in pixels\n"
@@ -141,6 +142,18 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
             }
             options.frames = frames;
         }
+        else if (name == "--fps")
+        {
+            int fps = 0;
+            if (!value(text))
+                return false;
+            if (!ParseNumber(text, fps) || fps <= 0 || fps > 1000)
+            {
+                error = fmt::format("--fps expects a whole number of frames a second from 1 to 1000, not '{}'", text);
+                return false;
+            }
+            options.fps = fps;
+        }
         else if (name == "--seconds")
         {
             double seconds = 0;
@@ -234,6 +247,11 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
             error = "--report plays every level: give it without --level";
             return false;
         }
+        if (options.overviewFile && options.fps)
+        {
+            error = "--overview plays nothing: give it without --fps";
+            return false;
+        }
         return true;
     }
     if (options.frames && options.seconds)
@@ -259,6 +277,11 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
     if (options.replayFile && options.recordFile && *options.replayFile == *options.recordFile)
     {
         error = "--record would overwrite the recording that --replay reads";
+        return false;
+    }
+    if (options.fps && (!options.headless || options.replayFile))
+    {
+        error = "--fps fixes a headless run's frame times: a window has its own and a replay its recorded ones";
         return false;
     }
     if (options.frameJitter && (!options.headless || options.replayFile))

@@ -24,6 +24,7 @@ struct Options
     std::optional<std::string> recordFile;                    // the play recorded to this file
     std::optional<std::string> replayFile;                    // the play of this recording replayed
     std::optional<uint64_t> frameJitter;                      // headless: frame times varied from this seed
+    std::optional<int> fps;                                   // headless: a fixed frame time of 1 / fps
     std::vector<std::pair<int64_t, std::string>> screenshots; // frame, PNG file
     std::optional<Engine::ScreenRect> safeArea;
     std::optional<std::pair<int, int>> window; // width, height in points

@@ -37,6 +37,7 @@ int main(int argc, char** argv)
         report.folder = *options.reportDir;
         report.plays.seed = options.seed.value_or(report.plays.seed);
         report.plays.assetsDir = options.assetsDir;
+        report.plays.fps = options.fps.value_or(0);
         return Breakwall::RunLevelReport(report);
     }
     if (options.overviewFile)

@@ -73,6 +73,8 @@ LevelPlay PlayLevel(int index, bool bot, const PlaySettings& settings, const fs:
     options.headless = true;
     options.level = index;
     options.seed = settings.seed;
+    if (settings.fps > 0)
+        options.fps = settings.fps;
     options.assetsDir = settings.assetsDir;
     options.dataDir = (folder / "data").string();
     fs::remove_all(*options.dataDir);

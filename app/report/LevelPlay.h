@@ -49,6 +49,8 @@ struct PlaySettings
 {
     std::optional<std::string> assetsDir;
     uint64_t seed = 1;
+    // A fixed frame time of 1 / fps for every play; 0 plays at the game's target frame rate.
+    int fps = 0;
     double maxSeconds = 150;
     // A scripted pointer timeline (JSON lines, as --input reads them) played in place of the
     // single tap of a play without the bot.

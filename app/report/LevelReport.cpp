@@ -31,12 +31,14 @@ std::string Least(double value, const char* unit)
 }
 
 // The table of every level, then a section per level with its walls and chart.
-std::string Markdown(const std::vector<LevelSummary>& levels)
+std::string Markdown(const std::vector<LevelSummary>& levels, int fps)
 {
     std::string out =
         "# Level report\n\n"
         "Every level played headless by the bot and with a single tap and no play after it "
-        "(`breakwall --report`). *Time*: from the first press to the finish gate. *Margin*: for a "
+        "(`breakwall --report" +
+        (fps > 0 ? fmt::format(" --fps {}`, at {} frames a second", fps, fps) : std::string("`")) +
+        "). *Time*: from the first press to the finish gate. *Margin*: for a "
         "wall to shoot (it spans the road), the seconds between its burst and the moment the "
         "bot's character would have reached it; *shots*: the shots that can hit it before it is "
         "reached, counted from its first hit (once the wall before it is down, it is in range and the road "
@@ -124,7 +126,7 @@ int RunLevelReport(const ReportOptions& options)
     fs::remove_all(scratch, fsError);
 
     std::string table = (fs::path(options.folder) / "levels.md").string();
-    std::ofstream(table, std::ios::trunc) << Markdown(levels);
+    std::ofstream(table, std::ios::trunc) << Markdown(levels, options.plays.fps);
     if (count == 0)
     {
         std::fprintf(stderr, "breakwall: the content holds no level to report on\n");

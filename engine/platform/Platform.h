@@ -55,6 +55,11 @@ struct PlatformOptions
     int64_t maxFrames = -1;
     double maxSeconds = -1;
 
+    // ---- what only the headless backend honours
+    // Frames a second of a fixed frame time (1 / N each) in place of the target frame rate that
+    // the game sets; 0 follows the target frame rate.
+    int fixedFrameRate = 0;
+
     // ---- what only backends that show frames honour
     // Frame number (the first frame is 1) and PNG path of each screenshot to take.
     std::vector<std::pair<int64_t, std::string>> screenshots;

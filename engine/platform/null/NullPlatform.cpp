@@ -45,8 +45,10 @@ void NullPlatform::PollDevice(PointerState& pointer)
 
 float NullPlatform::NextFrameSeconds()
 {
-    // The frame time follows the target frame rate that the game's settings chose.
-    return 1.0f / static_cast<float>(std::max(1, Application::TargetFrameRate()));
+    // The frame time follows the target frame rate that the game's settings chose, unless the
+    // run fixes its own.
+    const int rate = Options().fixedFrameRate > 0 ? Options().fixedFrameRate : Application::TargetFrameRate();
+    return 1.0f / static_cast<float>(std::max(1, rate));
 }
 
 double NullPlatform::RunSeconds() const

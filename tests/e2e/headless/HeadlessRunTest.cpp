@@ -6,18 +6,35 @@
 
 using namespace E2E;
 
+// Every trace line names its frame and time; --fps N makes every frame last 1/N seconds,
+// whatever frame rate the game's settings ask for, and --seconds counts them.
 TEST(HeadlessRun, RealSceneRunsAndTracesJsonLines)
 {
-    TempFolder temp("breakwall-headless");
-    RunResult run = RunBreakwall(fmt::format("--headless --frames 120 --trace {} --data-dir {}",
-                                             Quote(temp / "trace.jsonl"), Quote(temp / "data")));
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    std::string badLine;
-    std::vector<nlohmann::json> lines = ReadJsonLines(temp / "trace.jsonl", badLine);
-    EXPECT_TRUE(badLine.empty()) << badLine;
-    for (const nlohmann::json& line : lines)
+    struct Case
     {
-        EXPECT_TRUE(line.contains("frame") && line.contains("time") && line.contains("event")) << line.dump();
+        const char* limit;
+        int fps; // 0: the game's own target frame rate (60)
+    };
+    for (const Case& c : {Case{"--frames 120", 0}, Case{"--seconds 2 --fps 20", 20}})
+    {
+        SCOPED_TRACE(c.limit);
+        TempFolder temp("breakwall-headless");
+        RunResult run = RunBreakwall(fmt::format("--headless {} --trace {} --data-dir {}", c.limit,
+                                                 Quote(temp / "trace.jsonl"), Quote(temp / "data")));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        std::string badLine;
+        std::vector<nlohmann::json> lines = ReadJsonLines(temp / "trace.jsonl", badLine);
+        EXPECT_TRUE(badLine.empty()) << badLine;
+        ASSERT_FALSE(lines.empty());
+        for (const nlohmann::json& line : lines)
+        {
+            ASSERT_TRUE(line.contains("frame") && line.contains("time") && line.contains("event")) << line.dump();
+            if (c.fps > 0)
+            {
+                EXPECT_NEAR(line["time"].get<double>(), line["frame"].get<double>() / c.fps, 1e-5) << line.dump();
+                EXPECT_LE(line["frame"].get<int>(), 2 * c.fps) << line.dump();
+            }
+        }
     }
 }
 
@@ -67,6 +84,10 @@ TEST(HeadlessRun, BadArgumentsAreRefusedWithAMessage)
         {"--headless --replay play.jsonl --seed 3", "starts from the recording's seed and level"},
         {"--headless --replay play.jsonl --record play.jsonl", "would overwrite the recording"},
         {"--frames 10 --frame-jitter 3", "--frame-jitter varies a headless run's frame times"},
+        {"--headless --frames 10 --fps 0", "--fps expects a whole number of frames a second"},
+        {"--headless --frames 10 --fps 2.5", "--fps expects a whole number of frames a second"},
+        {"--frames 10 --fps 30", "--fps fixes a headless run's frame times"},
+        {"--headless --replay play.jsonl --fps 30", "--fps fixes a headless run's frame times"},
         {"--headless --frames 10 --record /nonexistent/play.jsonl", "cannot write the recording"},
     };
     for (const Case& c : cases)
