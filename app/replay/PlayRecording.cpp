@@ -1,6 +1,7 @@
 #include "app/replay/PlayRecording.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Hash.h"
+#include "engine/base/JsonNesting.h"
 
 namespace Breakwall
 {
@@ -41,6 +43,26 @@ std::string Hex(uint64_t value)
     return fmt::format("{:016x}", value);
 }
 
+// The pointer's position as a recording may hold it: wider than any screen, well inside a float.
+constexpr double MaxPointerPixels = 1e6;
+
+// A whole number within [low, high], its range checked on the number as written (before it is
+// narrowed to the field that keeps it).
+bool WholeNumberIn(const Json& json, int64_t low, int64_t high, int64_t& value)
+{
+    if (json.is_number_unsigned())
+    {
+        if (json.get<uint64_t>() > static_cast<uint64_t>(high))
+            return false;
+        value = static_cast<int64_t>(json.get<uint64_t>());
+        return value >= low;
+    }
+    if (!json.is_number_integer())
+        return false;
+    value = json.get<int64_t>();
+    return value >= low && value <= high;
+}
+
 bool ReadHex(const std::string& text, uint64_t& value)
 {
     if (text.size() != 16 || text.find_first_not_of("0123456789abcdef") != std::string::npos)
@@ -61,6 +83,8 @@ public:
     bool Line(const std::string& text, int number)
     {
         number_ = number;
+        if (size_t column = Engine::FindTooDeepJson(text))
+            return Fail(fmt::format("column {}: nested deeper than {} levels", column, Engine::MaxJsonNesting));
         Json json = Json::parse(text, nullptr, false);
         if (json.is_discarded() || !json.is_object())
             return Fail("expected one JSON object per line");
@@ -110,11 +134,12 @@ private:
 
     bool Start(const Json& json)
     {
-        if (json.value("recording", "") != "breakwall")
+        if (!json.contains("recording") || !json["recording"].is_string() || json["recording"] != "breakwall")
             return Fail("not a recording of a play: the first line has no \"recording\":\"breakwall\"");
-        if (!json.contains("version") || !json["version"].is_number_integer())
+        int64_t version = 0;
+        if (!json.contains("version") || !WholeNumberIn(json["version"], INT64_MIN, INT64_MAX, version))
             return Fail("\"version\" must be a whole number");
-        if (json["version"].get<int>() != PlayRecording::Version)
+        if (version != PlayRecording::Version)
             return Fail(fmt::format("the recording is of version {}; this game reads version {}",
                                     json["version"].dump(), PlayRecording::Version));
         if (Unknown(json, {"recording", "version", "seed", "progress", "screen", "safeArea", "paused", "preferences"}))
@@ -122,10 +147,10 @@ private:
         if (!json.contains("seed") || !json["seed"].is_number_unsigned())
             return Fail("\"seed\" must be a whole number, 0 or more");
         recording_.seed = json["seed"].get<uint64_t>();
-        if (!json.contains("progress") || !json["progress"].is_number_integer() ||
-            json["progress"].get<int64_t>() < 0 || json["progress"].get<int64_t>() > INT32_MAX)
-            return Fail("\"progress\" must be a whole number, 0 or more");
-        recording_.progress = json["progress"].get<int32_t>();
+        int64_t progress = 0;
+        if (!json.contains("progress") || !WholeNumberIn(json["progress"], 0, INT32_MAX, progress))
+            return Fail(fmt::format("\"progress\" must be a whole number from 0 to {}", INT32_MAX));
+        recording_.progress = static_cast<int32_t>(progress);
         std::pair<int, int> screen;
         if (!json.contains("screen") || !ReadScreen(json["screen"], screen))
             return Fail("\"screen\" must be [width, height] in pixels, each from 1 to 16384");
@@ -182,7 +207,8 @@ private:
                            "check"}))
             return false;
         const int64_t expected = static_cast<int64_t>(recording_.frames.size()) + 1;
-        if (!json["frame"].is_number_integer() || json["frame"].get<int64_t>() != expected)
+        int64_t number = 0;
+        if (!WholeNumberIn(json["frame"], 1, INT64_MAX, number) || number != expected)
             return Fail(fmt::format("expected frame {} here, found {}", expected, json["frame"].dump()));
         RecordedFrame frame;
         if (!json.contains("dt") || !json["dt"].is_number() || !(json["dt"].get<double>() > 0) ||
@@ -190,8 +216,10 @@ private:
             return Fail("\"dt\" must be the frame's seconds, above 0 and at most 10");
         frame.seconds = static_cast<float>(json["dt"].get<double>());
         for (const char* axis : {"x", "y"})
-            if (!json.contains(axis) || !json[axis].is_number() || !std::isfinite(json[axis].get<double>()))
-                return Fail(fmt::format("\"{}\" must be the pointer's position in pixels", axis));
+            if (!json.contains(axis) || !json[axis].is_number() ||
+                !(std::abs(json[axis].get<double>()) <= MaxPointerPixels))
+                return Fail(fmt::format("\"{}\" must be the pointer's position in pixels, from {} to {}", axis,
+                                        -MaxPointerPixels, MaxPointerPixels));
         frame.pointer.primaryPosition =
             Engine::Vector2(static_cast<float>(json["x"].get<double>()), static_cast<float>(json["y"].get<double>()));
         if (!ReadFlag(json, "held", true, frame.pointer.primaryHeld) ||
@@ -199,9 +227,12 @@ private:
             !ReadFlag(json, "middle", false, frame.pointer.middleHeld) ||
             !ReadFlag(json, "back", false, frame.pointer.backHeld))
             return false;
-        if (!json.contains("touches") || !json["touches"].is_number_integer() || json["touches"].get<int>() < 0)
-            return Fail("\"touches\" must be a whole number, 0 or more");
-        frame.pointer.touchCount = json["touches"].get<int>();
+        int64_t touches = 0;
+        if (!json.contains("touches") ||
+            !WholeNumberIn(json["touches"], 0, Engine::PointerState::MaxTouchCount, touches))
+            return Fail(
+                fmt::format("\"touches\" must be a whole number from 0 to {}", Engine::PointerState::MaxTouchCount));
+        frame.pointer.touchCount = static_cast<int>(touches);
         if (json.contains("screen"))
         {
             std::pair<int, int> screen;

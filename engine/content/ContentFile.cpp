@@ -7,16 +7,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/JsonNesting.h"
 #include "engine/content/Resources.h"
 
 namespace Engine::detail
 {
 namespace
 {
-// Deeper nesting than any content needs is refused before parsing, so that nothing that walks
-// the document can run out of stack.
-constexpr size_t MaxNesting = 256;
-
 // Where the parser is in the document: the open objects and arrays, and in each the member or
 // index being read. Kept outside the parser's callback (which it copies) so that an error the
 // parser raises itself can be placed too.
@@ -93,35 +90,6 @@ std::string LineAndColumn(const std::string& text, size_t byte)
     return fmt::format("line {}, column {}", line, column);
 }
 
-// The byte (1-based, as the parser counts) at which objects and arrays open past MaxNesting
-// levels, or 0 when the text stays within it. Brackets inside strings do not count.
-size_t TooDeepAt(const std::string& text)
-{
-    size_t depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        char c = text[i];
-        if (inString)
-        {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > MaxNesting)
-                return i + 1;
-        }
-        else if ((c == ']' || c == '}') && depth > 0)
-            --depth;
-    }
-    return 0;
-}
-
 // The parser's own words without its prefix ("[json.exception...] parse error at ...: ").
 std::string ParserMessage(const std::string& what)
 {
@@ -140,8 +108,8 @@ ContentFile::ContentFile(std::string path, std::string file) : path_(std::move(p
     buffer << stream.rdbuf();
     std::string text = buffer.str();
 
-    if (size_t byte = TooDeepAt(text))
-        Fail(LineAndColumn(text, byte), fmt::format("malformed JSON: nested deeper than {} levels", MaxNesting));
+    if (size_t byte = FindTooDeepJson(text))
+        Fail(LineAndColumn(text, byte), fmt::format("malformed JSON: nested deeper than {} levels", MaxJsonNesting));
     ParseTrail trail;
     try
     {

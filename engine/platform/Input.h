@@ -9,6 +9,9 @@ namespace Engine
 {
 struct PointerState
 {
+    // More fingers than any touch screen reports: what a script or recording may name.
+    static constexpr int MaxTouchCount = 20;
+
     bool primaryHeld = false;   // the first finger, or the left mouse button
     Vector2 primaryPosition{0}; // pixels, origin bottom-left
     bool secondaryHeld = false; // the right mouse button

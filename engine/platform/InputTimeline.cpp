@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonNesting.h"
+
 namespace Engine
 {
 bool InputTimeline::Load(const std::string& file, std::string& error)
@@ -39,6 +41,8 @@ bool InputTimeline::Parse(const std::string& text, const std::string& file, std:
             error = fmt::format("{}:{}: {}", file, number, what);
             return false;
         };
+        if (size_t column = FindTooDeepJson(line))
+            return fail(fmt::format("column {}: nested deeper than {} levels", column, MaxJsonNesting));
         nlohmann::json json = nlohmann::json::parse(line, nullptr, false);
         if (json.is_discarded() || !json.is_object())
             return fail("expected one JSON object per line");
@@ -76,9 +80,15 @@ bool InputTimeline::Parse(const std::string& text, const std::string& file, std:
             }
             else if (key == "touches")
             {
-                if (!value.is_number_integer() || value.get<int>() < 0)
-                    return fail("\"touches\" must be a whole number, 0 or more");
-                event.touches = value.get<int>();
+                // The range is checked on the number as written, before it is narrowed.
+                bool inRange = value.is_number_unsigned()
+                                   ? value.get<uint64_t>() <= static_cast<uint64_t>(PointerState::MaxTouchCount)
+                                   : value.is_number_integer() && value.get<int64_t>() >= 0 &&
+                                         value.get<int64_t>() <= PointerState::MaxTouchCount;
+                if (!inRange)
+                    return fail(
+                        fmt::format("\"touches\" must be a whole number from 0 to {}", PointerState::MaxTouchCount));
+                event.touches = static_cast<int>(value.get<int64_t>());
             }
             else
             {

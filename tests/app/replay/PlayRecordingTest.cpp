@@ -103,6 +103,32 @@ TEST(PlayRecording, ADamagedRecordingIsRefusedAtItsLine)
         {start + "\nnot json", "play.jsonl:2: expected one JSON object per line"},
         {R"({"recording":"breakwall","version":1,"seed":3,"progress":0,"screen":[1,1],"preferences":{"a":1}})",
          "play.jsonl:1: the preference \"a\" must be a text"},
+        // Members of another type than theirs, anywhere.
+        {R"({"recording":1})", "play.jsonl:1: not a recording of a play"},
+        {R"({"recording":false})", "play.jsonl:1: not a recording of a play"},
+        {R"({"recording":["breakwall"]})", "play.jsonl:1: not a recording of a play"},
+        {R"({"recording":{"a":1}})", "play.jsonl:1: not a recording of a play"},
+        {R"({"recording":"breakwall","version":"1","seed":3,"progress":0,"screen":[1,1]})",
+         "play.jsonl:1: \"version\" must be a whole number"},
+        {start + "\n" + R"({"frame":"1","dt":0.1,"x":1,"y":2,"held":false,"touches":0})",
+         "play.jsonl:2: expected frame 1 here"},
+        {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":2,"held":"yes","touches":0})",
+         "play.jsonl:2: \"held\" must be true or false"},
+        {start + "\n" + R"({"content":[1]})", "play.jsonl:2: \"content\" must map"},
+        // Numbers out of range, checked as written, before they are narrowed.
+        {R"({"recording":"breakwall","version":4294967297,"seed":3,"progress":0,"screen":[1,1]})",
+         "play.jsonl:1: the recording is of version 4294967297"},
+        {R"({"recording":"breakwall","version":1,"seed":3,"progress":18446744073709551615,"screen":[1,1]})",
+         "play.jsonl:1: \"progress\" must be a whole number from 0 to 2147483647"},
+        {start + "\n" + R"({"frame":1,"dt":0.1,"x":1e300,"y":2,"held":false,"touches":0})",
+         "play.jsonl:2: \"x\" must be the pointer's position in pixels, from -1000000 to 1000000"},
+        {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":-1e39,"held":false,"touches":0})",
+         "play.jsonl:2: \"y\" must be the pointer's position"},
+        {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":2,"held":false,"touches":4294967297})",
+         "play.jsonl:2: \"touches\" must be a whole number from 0 to 20"},
+        // Nesting past the content loader's bound.
+        {start + "\n{\"frame\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "play.jsonl:2: column 265: nested deeper than 256 levels"},
     };
     for (const Case& c : cases)
     {
