@@ -13,15 +13,15 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& b)
     b.Name("Engine.AudioSource")
         .Base<Component>()
         .Field("clip", &AudioSource::clip)
-        .Field("volume", &AudioSource::volume)
+        .Field("volume", &AudioSource::volume, Range{0, 1})
         .Field("pitch", &AudioSource::pitch)
         .Field("pitchVariation", &AudioSource::pitchVariation)
         .Field("loop", &AudioSource::loop)
         .Field("playOnEnable", &AudioSource::playOnEnable)
         .Field("group", &AudioSource::group)
         .Field("spatial", &AudioSource::spatial)
-        .Field("minDistance", &AudioSource::minDistance)
-        .Field("maxDistance", &AudioSource::maxDistance)
+        .Field("minDistance", &AudioSource::minDistance, Range{0, 10000})
+        .Field("maxDistance", &AudioSource::maxDistance, Range{0, 10000})
         .Field("playsWhilePaused", &AudioSource::playsWhilePaused);
 }
 

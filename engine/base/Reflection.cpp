@@ -517,7 +517,7 @@ void InitRecordOps(TypeInfo& type)
                 context.Fail(place + "/" + key,
                              fmt::format("unknown field '{}' of {}; expected one of: {}", key, info.name, names));
             }
-            field->type->ops.fromJson(*field->type, item, field->address(v), context, place + "/" + key);
+            ReadField(*field, item, v, context, place + "/" + key);
         }
     };
 }
@@ -570,7 +570,81 @@ void MarkRequired(FieldInfo& field, const TypeInfo& owner)
         throw std::logic_error(fmt::format("{}.{} is marked required but holds no reference", owner.name, field.name));
     field.required = true;
 }
+
+namespace
+{
+// Whether values of `type` are numbers a range can bound (vectors by their components, lists by
+// their entries).
+bool HoldsNumbers(const TypeInfo& type)
+{
+    switch (type.kind)
+    {
+    case TypeKind::Int32:
+    case TypeKind::Int64:
+    case TypeKind::Float:
+    case TypeKind::Double:
+    case TypeKind::Vector2:
+    case TypeKind::Vector3:
+    case TypeKind::Vector4: return true;
+    case TypeKind::Array: return HoldsNumbers(*type.element);
+    default: return false;
+    }
+}
+} // namespace
+
+void SetRange(FieldInfo& field, const TypeInfo& owner, Range range)
+{
+    if (!HoldsNumbers(*field.type) || !(range.minimum <= range.maximum))
+        throw std::logic_error(fmt::format("{}.{} is given a range but holds no number", owner.name, field.name));
+    field.hasRange = true;
+    field.range = range;
+}
 } // namespace detail
+
+namespace
+{
+// Refuses a number of `field` (at `value`, of `type`) that lies outside its range.
+void CheckRange(const FieldInfo& field, const TypeInfo& type, const void* value, LoadContext& context,
+                const std::string& place)
+{
+    auto check = [&](double number, const std::string& at)
+    {
+        if (!(number >= field.range.minimum && number <= field.range.maximum))
+            context.Fail(at, fmt::format("{} is out of range: '{}' takes {} to {}", number, field.name,
+                                         field.range.minimum, field.range.maximum));
+    };
+    switch (type.kind)
+    {
+    case TypeKind::Int32: check(*static_cast<const int32_t*>(value), place); break;
+    case TypeKind::Int64: check(static_cast<double>(*static_cast<const int64_t*>(value)), place); break;
+    case TypeKind::Float: check(*static_cast<const float*>(value), place); break;
+    case TypeKind::Double: check(*static_cast<const double*>(value), place); break;
+    case TypeKind::Vector2:
+    case TypeKind::Vector3:
+    case TypeKind::Vector4:
+    {
+        int count = type.kind == TypeKind::Vector2 ? 2 : type.kind == TypeKind::Vector3 ? 3 : 4;
+        for (int i = 0; i < count; ++i)
+            check(static_cast<const float*>(value)[i], fmt::format("{}/{}", place, i));
+        break;
+    }
+    case TypeKind::Array:
+        for (size_t i = 0; i < type.arraySize(value); ++i)
+            CheckRange(field, *type.element, type.arrayAt(const_cast<void*>(value), i), context,
+                       fmt::format("{}/{}", place, i));
+        break;
+    default: break;
+    }
+}
+} // namespace
+
+void ReadField(const FieldInfo& field, const Json& in, void* root, LoadContext& context, const std::string& place)
+{
+    void* value = field.address(root);
+    field.type->ops.fromJson(*field.type, in, value, context, place);
+    if (field.hasRange)
+        CheckRange(field, *field.type, value, context, place);
+}
 
 namespace
 {

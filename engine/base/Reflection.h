@@ -59,12 +59,23 @@ inline constexpr struct RequiredTag
 {
 } Required;
 
+// The values a number field may take, both ends included; on a vector field it bounds every
+// component, on a list of numbers every entry. Content outside it is refused by the loader with
+// its located error, so that the game and the content check refuse alike.
+struct Range
+{
+    double minimum;
+    double maximum;
+};
+
 struct FieldInfo
 {
     std::string name;
     const TypeInfo* type = nullptr;
     bool serialized = true;
     bool required = false;
+    bool hasRange = false;
+    Range range{0, 0};
     // Address of the field inside an object whose address is given as the type's root pointer
     // (the `Component*` for components, the `Asset*` for assets, the record itself for records).
     std::function<void*(void*)> address;
@@ -205,6 +216,8 @@ struct RootOf<T>
 void InitRecordOps(TypeInfo& type);
 // Marks `field` of `owner` required; a field that holds no reference cannot be (a logic error).
 void MarkRequired(FieldInfo& field, const TypeInfo& owner);
+// Gives `field` of `owner` its range; a field that holds no number cannot have one (a logic error).
+void SetRange(FieldInfo& field, const TypeInfo& owner, Range range);
 } // namespace detail
 
 template <class T> class TypeBuilder
@@ -255,6 +268,13 @@ public:
     {
         AddField(name, member, true);
         detail::MarkRequired(type_.fields.back(), type_);
+        return *this;
+    }
+
+    template <class M> TypeBuilder& Field(const char* name, M T::*member, Range range)
+    {
+        AddField(name, member, true);
+        detail::SetRange(type_.fields.back(), type_, range);
         return *this;
     }
 
@@ -436,6 +456,10 @@ MissingReference FindMissingReference(const TypeInfo& type, const void* value);
 // How an error names what a reference field of `type` (or a list of them) holds: "a Road
 // component", "an object", "a CameraConfig asset".
 std::string ReferenceKindName(const TypeInfo& type);
+
+// Reads `in` into the field `field` of the value at `root` (a record, component or asset) and
+// refuses a number outside the field's range; errors go through `context.Fail` at `place`.
+void ReadField(const FieldInfo& field, const Json& in, void* root, LoadContext& context, const std::string& place);
 
 // Writes the serialised fields of a record as a JSON object, in declaration order.
 Json ToJson(const TypeInfo& type, const void* value);

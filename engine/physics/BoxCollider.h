@@ -10,7 +10,7 @@ class BoxCollider final : public Collider
 public:
     static void Reflect(TypeBuilder<BoxCollider>& b)
     {
-        b.Name("Engine.BoxCollider").Base<Collider>().Field("size", &BoxCollider::size);
+        b.Name("Engine.BoxCollider").Base<Collider>().Field("size", &BoxCollider::size, Range{0, 10000});
     }
 
     // Full edge lengths before the object's scale.

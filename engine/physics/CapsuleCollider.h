@@ -13,8 +13,8 @@ public:
     {
         b.Name("Engine.CapsuleCollider")
             .Base<Collider>()
-            .Field("radius", &CapsuleCollider::radius)
-            .Field("height", &CapsuleCollider::height)
+            .Field("radius", &CapsuleCollider::radius, Range{0, 10000})
+            .Field("height", &CapsuleCollider::height, Range{0, 10000})
             .Field("direction", &CapsuleCollider::direction);
     }
 

@@ -10,7 +10,7 @@ class SphereCollider final : public Collider
 public:
     static void Reflect(TypeBuilder<SphereCollider>& b)
     {
-        b.Name("Engine.SphereCollider").Base<Collider>().Field("radius", &SphereCollider::radius);
+        b.Name("Engine.SphereCollider").Base<Collider>().Field("radius", &SphereCollider::radius, Range{0, 10000});
     }
 
     float Radius() const { return radius; }

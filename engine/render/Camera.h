@@ -17,8 +17,8 @@ public:
             .Field("fieldOfView", &Camera::fieldOfView)
             .Field("nearClip", &Camera::nearClip)
             .Field("farClip", &Camera::farClip)
-            .Field("skyColor", &Camera::skyColor)
-            .Field("fogColor", &Camera::fogColor)
+            .Field("skyColor", &Camera::skyColor, Range{0, 1})
+            .Field("fogColor", &Camera::fogColor, Range{0, 1})
             .Field("fogStart", &Camera::fogStart)
             .Field("fogEnd", &Camera::fogEnd);
     }

@@ -13,12 +13,12 @@ public:
     {
         b.Name("Engine.DirectionalLight")
             .Base<Component>()
-            .Field("color", &DirectionalLight::color)
+            .Field("color", &DirectionalLight::color, Range{0, 1})
             .Field("intensity", &DirectionalLight::intensity)
-            .Field("ambientColor", &DirectionalLight::ambientColor)
+            .Field("ambientColor", &DirectionalLight::ambientColor, Range{0, 1})
             .Field("shadows", &DirectionalLight::shadows)
-            .Field("shadowDistance", &DirectionalLight::shadowDistance)
-            .Field("shadowStrength", &DirectionalLight::shadowStrength);
+            .Field("shadowDistance", &DirectionalLight::shadowDistance, Range{0, 10000})
+            .Field("shadowStrength", &DirectionalLight::shadowStrength, Range{0, 1});
     }
 
     ~DirectionalLight() override;

@@ -31,8 +31,8 @@ public:
         b.Name("Engine.MeshRenderer")
             .Base<Component>()
             .Field("mesh", &MeshRenderer::mesh)
-            .Field("color", &MeshRenderer::color)
-            .Field("size", &MeshRenderer::size)
+            .Field("color", &MeshRenderer::color, Range{0, 1})
+            .Field("size", &MeshRenderer::size, Range{0, 10000})
             .Field("emission", &MeshRenderer::emission)
             .Field("castShadows", &MeshRenderer::castShadows);
     }

@@ -32,7 +32,7 @@ public:
             .Field("spacing", &SplineRow::spacing_)
             .Field("start", &SplineRow::start_)
             .Field("stopBeforeEnd", &SplineRow::stopBeforeEnd_)
-            .Field("offsets", &SplineRow::offsets_);
+            .Field("offsets", &SplineRow::offsets_, Range{-1000, 1000});
     }
 
     // The distances from the path's start at which the row makes its steps.

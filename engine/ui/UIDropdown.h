@@ -30,12 +30,12 @@ public:
             .Base<UIInteractable>()
             .Field("options", &UIDropdown::options)
             .Field("value", &UIDropdown::value)
-            .Field("fontSize", &UIDropdown::fontSize)
+            .Field("fontSize", &UIDropdown::fontSize, Range{0, 10000})
             .Field("itemHeight", &UIDropdown::itemHeight)
-            .Field("color", &UIDropdown::color)
-            .Field("textColor", &UIDropdown::textColor)
-            .Field("listColor", &UIDropdown::listColor)
-            .Field("highlightColor", &UIDropdown::highlightColor);
+            .Field("color", &UIDropdown::color, Range{0, 1})
+            .Field("textColor", &UIDropdown::textColor, Range{0, 1})
+            .Field("listColor", &UIDropdown::listColor, Range{0, 1})
+            .Field("highlightColor", &UIDropdown::highlightColor, Range{0, 1});
     }
 
     // ---- options

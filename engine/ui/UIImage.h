@@ -17,7 +17,7 @@ public:
         b.Name("Engine.UIImage")
             .Base<Component>()
             .Field("sprite", &UIImage::sprite)
-            .Field("color", &UIImage::color)
+            .Field("color", &UIImage::color, Range{0, 1})
             .Field("fillAmount", &UIImage::fillAmount)
             .Field("cornerRadius", &UIImage::cornerRadius);
     }

@@ -49,8 +49,8 @@ public:
         b.Name("Engine.UIText")
             .Base<Component>()
             .Field("text", &UIText::text)
-            .Field("fontSize", &UIText::fontSize)
-            .Field("color", &UIText::color)
+            .Field("fontSize", &UIText::fontSize, Range{0, 10000})
+            .Field("color", &UIText::color, Range{0, 1})
             .Field("alignment", &UIText::alignment)
             .Field("bold", &UIText::bold)
             .Field("wrap", &UIText::wrap);

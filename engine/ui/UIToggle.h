@@ -16,8 +16,8 @@ public:
         b.Name("Engine.UIToggle")
             .Base<UIInteractable>()
             .Field("isOn", &UIToggle::isOn)
-            .Field("boxColor", &UIToggle::boxColor)
-            .Field("checkColor", &UIToggle::checkColor);
+            .Field("boxColor", &UIToggle::boxColor, Range{0, 1})
+            .Field("checkColor", &UIToggle::checkColor, Range{0, 1});
     }
 
     bool IsOn() const { return isOn; }

@@ -23,9 +23,9 @@ public:
         b.Name("Engine.WorldLabel")
             .Base<Component>()
             .Field("text", &WorldLabel::text)
-            .Field("fontSize", &WorldLabel::fontSize)
-            .Field("color", &WorldLabel::color)
-            .Field("outlineColor", &WorldLabel::outlineColor)
+            .Field("fontSize", &WorldLabel::fontSize, Range{0, 10000})
+            .Field("color", &WorldLabel::color, Range{0, 1})
+            .Field("outlineColor", &WorldLabel::outlineColor, Range{0, 1})
             .Field("outlineWidth", &WorldLabel::outlineWidth)
             .Field("bold", &WorldLabel::bold);
     }

@@ -21,8 +21,8 @@ public:
         b.Name("Varnello.DebugScreenController")
             .Base<Engine::Component>()
             .Field("debugScreenView", &DebugScreenController::debugScreenView, Engine::Required)
-            .Field("chromakeyColor", &DebugScreenController::chromakeyColor)
-            .Field("standardColor", &DebugScreenController::standardColor)
+            .Field("chromakeyColor", &DebugScreenController::chromakeyColor, Engine::Range{0, 1})
+            .Field("standardColor", &DebugScreenController::standardColor, Engine::Range{0, 1})
             .Field("canSwitchBackground", &DebugScreenController::canSwitchBackground);
     }
 

@@ -1,7 +1,10 @@
 #include "game/levels/Level.h"
 
+#include <fmt/format.h>
+
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
+#include "engine/spline/SplinePlacement.h"
 #include "game/camera/CamerasController.h"
 #include "game/character/Character.h"
 #include "game/core/Mediator.h"
@@ -62,12 +65,31 @@ void Level::Reflect(Engine::TypeBuilder<Level>& b)
 
 void Level::AfterLoad(Engine::LoadContext& context, const Engine::ContentPlace& place) const
 {
+    RefuseStartPastTheFinish(context, place);
     // The game searches the scene for a finish the record does not name; when the level has none
     // at all, the search finds nothing and the progress bar shows the level as done from the start.
     if (!context.AuthoringChecks() || levelData.finish || Owner().GetComponentInChildren<Varnello::Finish>(true))
         return;
     context.Fail(place.Of("levelData/finish"),
                  "the level has no finish: set its finish (a Finish component in the level's template)");
+}
+
+void Level::RefuseStartPastTheFinish(Engine::LoadContext& context, const Engine::ContentPlace& place) const
+{
+    const Road* road = levelData.mainRoad.Get();
+    const Varnello::Finish* finish =
+        levelData.finish ? levelData.finish.Get() : Owner().GetComponentInChildren<Varnello::Finish>(true);
+    const auto* finishAt = finish ? finish->Owner().GetComponent<Engine::SplinePlacement>() : nullptr;
+    if (!road || !finishAt)
+        return;
+    // A character that starts at or past the finish never reaches it: the level would never end.
+    float start = road->Data().StartMovementOffset();
+    float finishDistance = finishAt->DistanceFromStart();
+    if (start >= finishDistance)
+        context.Fail(place.Of("levelData/mainRoad"),
+                     fmt::format("the character starts {} along the road, at or past the finish ({:.1f} along it): "
+                                 "the level could never be won",
+                                 start, finishDistance));
 }
 
 Engine::Transform& Level::CacheTransform()

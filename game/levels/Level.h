@@ -33,6 +33,8 @@ public:
     void AfterLoad(Engine::LoadContext& context, const Engine::ContentPlace& place) const override;
 
 private:
+    // Refuses a level whose character starts at or past its finish.
+    void RefuseStartPastTheFinish(Engine::LoadContext& context, const Engine::ContentPlace& place) const;
     void InitCharacter();
 
     LevelData levelData;

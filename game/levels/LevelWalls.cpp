@@ -1,5 +1,6 @@
 #include "game/levels/LevelWalls.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -69,6 +70,11 @@ void LevelWalls::AfterLoad(Engine::LoadContext& context, const Engine::ContentPl
         context.Fail(place.Of("road"), "the walls need the road they stand on ({\"ref\": \"<id of the Road>\"})");
     if (!path)
         context.Fail(place.Of("road"), "the road of the walls has no spline (its \"roadSpline\")");
+    if (walls.size() > MaxWalls)
+        context.Fail(place.Of(fmt::format("walls/{}", MaxWalls)),
+                     fmt::format("the level has {} walls; at most {} are made (each costs time when the level is "
+                                 "made and while it is played)",
+                                 walls.size(), MaxWalls));
     float length = path->Length();
     float half = road->Data().Width() * 0.5f;
     for (size_t i = 0; i < walls.size(); ++i)
@@ -93,14 +99,10 @@ void LevelWalls::AfterLoad(Engine::LoadContext& context, const Engine::ContentPl
             context.Fail(at("offset"),
                          fmt::format("{}: offset {} lies outside the road (its middle must stay within -{} to {})",
                                      name, entry.offset, half, half));
-        if (!std::isfinite(entry.health) || entry.health < 0)
-            context.Fail(at("health"), fmt::format("{}: health {} is negative", name, entry.health));
         if (killing && entry.health != 0)
             context.Fail(at("health"), fmt::format("{}: a killing wall cannot be shot down, so it has no health; "
                                                    "write \"Destructible\" for a wall with health",
                                                    name));
-        if (!std::isfinite(entry.width) || entry.width < 0)
-            context.Fail(at("width"), fmt::format("{}: width {} is negative", name, entry.width));
         if (!killing && entry.width != 0)
             context.Fail(
                 at("width"),
@@ -110,5 +112,40 @@ void LevelWalls::AfterLoad(Engine::LoadContext& context, const Engine::ContentPl
                                                   "the width",
                                                   name));
     }
+    RefuseOverlaps(context, place);
+}
+
+float LevelWalls::SpanWidth(const WallPlacement& entry) const
+{
+    const WallBase* prefab = entry.kind == WallKind::Killing ? killingWall.Get() : destructibleWall.Get();
+    const auto* box = prefab ? prefab->GetComponent<Engine::BoxCollider>() : nullptr;
+    if (!box)
+        return 0;
+    if (entry.kind == WallKind::Killing && entry.width > 0)
+        return entry.width;
+    return box->Size().x * std::abs(prefab->Owner().GetTransform().LocalScale().x);
+}
+
+void LevelWalls::RefuseOverlaps(Engine::LoadContext& context, const Engine::ContentPlace& place) const
+{
+    // A wall whose middle stands inside another wall at the same distance is inside it: no play
+    // can make sense of that (six walls side by side on a road that has room for two, say). Walls
+    // that only touch or overlap at their sides close the road, which the level report judges.
+    for (size_t i = 0; i < walls.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+        {
+            const WallPlacement& a = walls[j];
+            const WallPlacement& b = walls[i];
+            float widthA = SpanWidth(a), widthB = SpanWidth(b);
+            if (widthA <= 0 || widthB <= 0 || std::abs(a.distance - b.distance) >= SameDistance)
+                continue;
+            float apart = std::abs(a.offset - b.offset);
+            float least = std::max(widthA, widthB) * 0.5f;
+            if (apart < least)
+                context.Fail(place.Of(fmt::format("walls/{}/offset", i)),
+                             fmt::format("wall {} ({}) stands inside wall {} ({}) at distance {}: their middles lie "
+                                         "{} apart, less than half the wider one's width ({})",
+                                         i, ToString(b.kind), j, ToString(a.kind), b.distance, apart, least));
+        }
 }
 } // namespace Varnello

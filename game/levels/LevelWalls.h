@@ -21,12 +21,19 @@ class WallWithHealth;
 // template root's own height kept); a destructible wall gets the entry's health, a killing wall
 // is stretched sideways to the entry's width. The level finds them as its walls.
 //
-// A content file is refused, naming the entry and the field, when an entry lies before the
-// road's start or past its end, stands with its middle off the road, has a health or width that
-// is negative or does not fit its kind, or names a kind whose template is missing.
+// A content file is refused, naming the entry and the field, when it lists more than MaxWalls
+// walls, or an entry lies before the road's start or past its end, stands with its middle off
+// the road, has a health or width out of its range or that does not fit its kind, names a kind
+// whose template is missing, or stands with its middle inside another wall at the same distance.
 class LevelWalls : public Engine::Component
 {
 public:
+    // Room for designers (the longest level has 13) while a level is still made within a few
+    // milliseconds (some 0.04 ms a wall).
+    static constexpr size_t MaxWalls = 64;
+    // Walls whose distances differ by less than this stand side by side.
+    static constexpr float SameDistance = 1.0f;
+
     static void Reflect(Engine::TypeBuilder<LevelWalls>& b);
 
     const std::vector<WallPlacement>& Walls() const { return walls; }
@@ -39,6 +46,9 @@ public:
 
 private:
     WallBase* Place(const WallPlacement& entry, size_t index);
+    // How wide the wall of `entry` stands across the road (0 when its template has no box).
+    float SpanWidth(const WallPlacement& entry) const;
+    void RefuseOverlaps(Engine::LoadContext& context, const Engine::ContentPlace& place) const;
 
     Engine::Ref<Road> road;
     Engine::Ref<WallWithHealth> destructibleWall;

@@ -26,7 +26,7 @@ struct RoadData
     {
         b.Name("Varnello.RoadData")
             .Field("roadSpline", &RoadData::roadSpline, Engine::Required)
-            .Field("width", &RoadData::width)
+            .Field("width", &RoadData::width, Engine::Range{0, 100})
             .Field("movementBeforeFinishDistance", &RoadData::movementBeforeFinishDistance)
             .Field("startMovementOffset", &RoadData::startMovementOffset);
     }

@@ -39,8 +39,8 @@ struct WallPlacement
             .Field("kind", &WallPlacement::kind)
             .Field("distance", &WallPlacement::distance)
             .Field("offset", &WallPlacement::offset)
-            .Field("health", &WallPlacement::health)
-            .Field("width", &WallPlacement::width);
+            .Field("health", &WallPlacement::health, Engine::Range{0, 100000})
+            .Field("width", &WallPlacement::width, Engine::Range{0, 100});
     }
 };
 } // namespace Varnello

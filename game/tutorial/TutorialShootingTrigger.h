@@ -19,5 +19,8 @@ public:
     Engine::Event<> TriggerEnterCallback;
 
     void OnTriggerBegin(Engine::Collider& other) override;
+    // Refuses a zone placed on a level's road at or behind the character's start, which it would
+    // meet before the player has done anything.
+    void AfterLoad(Engine::LoadContext& context, const Engine::ContentPlace& place) const override;
 };
 } // namespace Varnello

@@ -58,7 +58,7 @@ void WallWithHealth::Reflect(Engine::TypeBuilder<WallWithHealth>& b)
 {
     b.Name("Varnello.WallWithHealth")
         .Base<WallBase>()
-        .Field("startHealth", &WallWithHealth::startHealth)
+        .Field("startHealth", &WallWithHealth::startHealth, Engine::Range{0, 100000})
         .Field("healthText", &WallWithHealth::healthText);
 }
 

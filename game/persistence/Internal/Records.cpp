@@ -199,7 +199,7 @@ void RecordFromJsonText(const Engine::TypeInfo& type, std::string_view text, voi
         auto member = json.find(field.name);
         if (member == json.end())
             continue;
-        field.type->ops.fromJson(*field.type, *member, field.address(fresh.Get()), context, "/" + field.name);
+        Engine::ReadField(field, *member, fresh.Get(), context, "/" + field.name);
     }
     AssignRecord(type, record, fresh.Get());
 }

@@ -128,8 +128,6 @@ TEST(LevelWalls, WallsThatDoNotFitTheRoadAreRefusedNamingTheEntryAndTheField)
          "offset 3.5 lies outside the road (its middle must stay within -3 to 3)"},
         {"health on a killing wall", R"({"kind": "Killing", "distance": 60, "health": 10})", "walls/0/health",
          "a killing wall cannot be shot down"},
-        {"negative health", R"({"kind": "Destructible", "distance": 60, "health": -1})", "walls/0/health",
-         "health -1 is negative"},
         {"width on a destructible wall", R"({"kind": "Destructible", "distance": 60, "width": 2})", "walls/0/width",
          "only killing walls take a width"},
     };
