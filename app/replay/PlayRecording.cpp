@@ -139,9 +139,10 @@ private:
         int64_t version = 0;
         if (!json.contains("version") || !WholeNumberIn(json["version"], INT64_MIN, INT64_MAX, version))
             return Fail("\"version\" must be a whole number");
-        if (version != PlayRecording::Version)
-            return Fail(fmt::format("the recording is of version {}; this game reads version {}",
-                                    json["version"].dump(), PlayRecording::Version));
+        if (version < PlayRecording::OldestVersion || version > PlayRecording::Version)
+            return Fail(fmt::format("the recording is of version {}; this game reads versions {} to {}",
+                                    json["version"].dump(), PlayRecording::OldestVersion, PlayRecording::Version));
+        recording_.version = static_cast<int>(version);
         if (Unknown(json, {"recording", "version", "seed", "progress", "screen", "safeArea", "paused", "preferences"}))
             return false;
         if (!json.contains("seed") || !json["seed"].is_number_unsigned())
@@ -330,7 +331,7 @@ std::string StartLine(const PlayRecording& recording)
 {
     Json json;
     json["recording"] = "breakwall";
-    json["version"] = PlayRecording::Version;
+    json["version"] = recording.version;
     json["seed"] = recording.seed;
     json["progress"] = recording.progress;
     json["screen"] = {recording.screenWidth, recording.screenHeight};

@@ -1,7 +1,7 @@
 // A recorded play: everything a run's course depends on, so that a replay is the same play frame
 // for frame. Kept as JSON lines (the README describes them for people who read or write them):
 //
-//   {"recording":"breakwall","version":1,"seed":7,"progress":2,"screen":[1080,1920],"paused":false,
+//   {"recording":"breakwall","version":2,"seed":7,"progress":2,"screen":[1080,1920],"paused":false,
 //    "preferences":{"Settings.Sound":"0"}}
 //   {"content":{"Scenes/Game.json":"8c1f0a6e2b9d4471", ...}}
 //   {"frame":1,"dt":0.01666666753590107,"x":540,"y":480,"held":false,"touches":0,"check":"..."}
@@ -46,7 +46,14 @@ struct RecordedFrame
 
 struct PlayRecording
 {
-    static constexpr int Version = 1;
+    // The version written. Version 1 was recorded while a seconds wait lasted whole frames
+    // (the rest of the frame in which it fell due was lost); from version 2 a wait keeps it. A
+    // version 1 recording is still read, and its replay departs where a wait ended inside a
+    // frame.
+    static constexpr int Version = 2;
+    static constexpr int OldestVersion = 1;
+    // The version this recording was made with.
+    int version = Version;
 
     // ---- the start
     uint64_t seed = 0;

@@ -35,8 +35,14 @@ void PlayReplayer::Feed(Engine::PointerFeed& feed)
             {
                 departedAfter_ = feed.frame - 1;
                 Engine::Debug::LogWarning(fmt::format(
-                    "The replay departs from the recording after frame {}: the world is not the one recorded.",
-                    feed.frame - 1));
+                    "The replay departs from the recording after frame {}: the world is not the one recorded{}.",
+                    feed.frame - 1,
+                    recording_.version < 2
+                        ? fmt::format(" (a recording of version {}, made while a timed wait lasted whole frames: "
+                                      "this game keeps the rest of the frame in which a wait ends, so a shot, a "
+                                      "delay or a slow-motion step comes earlier than recorded)",
+                                      recording_.version)
+                        : ""));
             }
         }
 

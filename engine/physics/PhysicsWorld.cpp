@@ -59,6 +59,15 @@ bool PhysicsWorld::IsLayerCollisionIgnored(int layerA, int layerB) const
     return ValidLayer(layerA) && ValidLayer(layerB) && !state_->LayersCollide(layerA, layerB);
 }
 
+uint32_t PhysicsWorld::LayersTouching(int layer) const
+{
+    uint32_t mask = 0;
+    for (int other = 0; other < LayerCount; ++other)
+        if (!IsLayerCollisionIgnored(layer, other))
+            mask |= 1u << other;
+    return mask;
+}
+
 const PhysicsWorld::StepCounters& PhysicsWorld::Counters() const
 {
     return state_->Counters();

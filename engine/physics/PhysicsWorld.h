@@ -64,6 +64,9 @@ public:
     // error in the log.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool IsLayerCollisionIgnored(int layerA, int layerB) const;
+    // The layers whose colliders touch colliders on `layer` (bit n = layer n): a mask for a ray
+    // that looks for what such a collider would meet.
+    uint32_t LayersTouching(int layer) const;
 
     // ---- queries
     // The nearest collider that a ray from `origin` along `direction` meets within `maxDistance`,

@@ -5,9 +5,18 @@
 //
 // A routine resumes after seconds of game time (scaled by the time scale), after one frame, at
 // the end of the frame, or after the next physics step; seconds waits that fall due in the same
-// frame resume by due time, then in the order they began. It ends when its body returns, when it
-// is stopped by its handle, and when its component is destroyed or its object deactivated; once
-// the destruction of its component or object has been asked for, it resumes no more.
+// frame resume by due time, then in the order they began. Seconds waits keep the rest of the
+// frame: a routine resumed by one steps as at the moment it fell due, so a wait it begins then
+// counts from that moment, and resumes in the same frame when it falls due by the frame's end
+// (a wait of zero seconds resumes in the next frame). `co_await WaitForSeconds{s}` gives the
+// seconds of game time by which the frame's end passed the wait's due moment, so that what the
+// step does can be placed where it would be by then:
+//
+//     float late = co_await WaitForSeconds{delay};   // 0 <= late < the frame's game time
+//
+// It ends when its body returns, when it is stopped by its handle, and when its component is
+// destroyed or its object deactivated; once the destruction of its component or object has been
+// asked for, it resumes no more.
 // Coroutine frames come from a recycling allocator, so starting routines in steady play does
 // not touch the heap.
 #pragma once
@@ -60,6 +69,9 @@ enum class WaitKind
 
 // Registers the running routine's wait with the scheduler.
 void RegisterWait(WaitKind kind, float seconds);
+// The seconds of game time by which the frame's end passed the due moment of the seconds wait
+// that the running routine resumed from.
+float ResumedLateness();
 } // namespace detail
 
 class Routine
@@ -83,8 +95,13 @@ public:
             void await_suspend(CoroutineHandle<>) const { detail::RegisterWait(Kind, seconds); }
             void await_resume() const noexcept {}
         };
+        // A seconds wait gives how late the frame's end is on its due moment.
+        struct SecondsAwaiter : Awaiter<detail::WaitKind::Seconds>
+        {
+            float await_resume() const noexcept { return detail::ResumedLateness(); }
+        };
 
-        Awaiter<detail::WaitKind::Seconds> await_transform(WaitForSeconds wait) { return {wait.seconds}; }
+        SecondsAwaiter await_transform(WaitForSeconds wait) { return {{wait.seconds}}; }
         Awaiter<detail::WaitKind::Frame> await_transform(WaitForFrame) { return {}; }
         Awaiter<detail::WaitKind::EndOfFrame> await_transform(WaitForEndOfFrame) { return {}; }
         Awaiter<detail::WaitKind::PhysicsStep> await_transform(WaitForPhysicsStep) { return {}; }

@@ -78,6 +78,11 @@ void RegisterWait(WaitKind kind, float seconds)
     if (steppingScheduler)
         steppingScheduler->RegisterWait(kind, seconds);
 }
+
+float ResumedLateness()
+{
+    return steppingScheduler ? steppingScheduler->ResumedLateness() : 0.0f;
+}
 } // namespace detail
 
 void Routine::promise_type::unhandled_exception()
@@ -169,8 +174,13 @@ void RoutineScheduler::RegisterWait(detail::WaitKind kind, float seconds)
     {
     case detail::WaitKind::Seconds:
     {
-        double now = world ? world->GetClock().gameTime : 0.0;
-        slot.resumeAt = now + std::max(0.0f, seconds) - WaitTolerance;
+        // A routine stepping at an earlier wait's due moment counts from that moment, so that the
+        // rest of the frame after it is not lost; a wait of zero still takes a frame.
+        const double now = StepTime(world ? world->GetClock().gameTime : 0.0);
+        const double length = std::max(0.0f, seconds);
+        slot.dueAt = now + length;
+        entry.order = nextOrder_++;
+        entry.carried = carrying_ && length > WaitTolerance;
         secondsWaits_.push_back(entry);
         break;
     }
@@ -277,9 +287,21 @@ void RoutineScheduler::ResumeAfterPhysicsStep()
     ResumeList(physicsWaits_, spare_, INT64_MAX);
 }
 
+bool RoutineScheduler::DueBefore(const Entry& a, const Entry& b) const
+{
+    const double dueA = slots_[a.slot].dueAt, dueB = slots_[b.slot].dueAt;
+    return dueA < dueB || (dueA == dueB && a.order < b.order);
+}
+
+float RoutineScheduler::ResumedLateness() const
+{
+    return current_ >= 0 ? slots_[current_].lateness : 0.0f;
+}
+
 void RoutineScheduler::ResumeAfterFrame(double gameTime, int64_t frame)
 {
     // Seconds first (by due time), then single frames in the order the waits were registered.
+    auto due = [&](const Entry& entry) { return slots_[entry.slot].dueAt - WaitTolerance <= gameTime; };
     secondsKept_.clear();
     std::swap(secondsWaits_, secondsKept_); // secondsWaits_ now collects the waits that stay
     dueSeconds_.clear();
@@ -287,26 +309,43 @@ void RoutineScheduler::ResumeAfterFrame(double gameTime, int64_t frame)
     {
         if (!Matches(entry))
             continue;
-        if (entry.frame < frame && slots_[entry.slot].resumeAt <= gameTime)
+        if (entry.frame < frame && due(entry))
             dueSeconds_.push_back(entry);
         else
             secondsWaits_.push_back(entry);
     }
-    // Waits that fall due together resume by due time, and waits due at the same time in the
-    // order they were registered: a stable insertion sort (the list is short, and sorting it
-    // must not allocate).
-    for (size_t i = 1; i < dueSeconds_.size(); ++i)
-    {
-        Entry entry = dueSeconds_[i];
-        double due = slots_[entry.slot].resumeAt;
-        size_t j = i;
-        for (; j > 0 && slots_[dueSeconds_[j - 1].slot].resumeAt > due; --j)
-            dueSeconds_[j] = dueSeconds_[j - 1];
-        dueSeconds_[j] = entry;
-    }
+    // By due time, and waits due at the same time in the order they began (the keys are unique,
+    // so the order is the same on every machine; sorting in place allocates nothing).
+    std::sort(dueSeconds_.begin(), dueSeconds_.end(),
+              [this](const Entry& a, const Entry& b) { return DueBefore(a, b); });
     for (size_t i = 0; i < dueSeconds_.size(); ++i)
-        if (Matches(dueSeconds_[i]))
-            Resume(dueSeconds_[i].slot);
+    {
+        const Entry entry = dueSeconds_[i];
+        if (!Matches(entry))
+            continue;
+        Slot& slot = slots_[entry.slot];
+        slot.lateness = static_cast<float>(std::max(0.0, gameTime - slot.dueAt));
+        const size_t before = secondsWaits_.size();
+        carrying_ = true;
+        carryTime_ = slot.dueAt;
+        Resume(entry.slot);
+        carrying_ = false;
+        // Waits begun at that moment which fall due by the frame's end join the waits still to
+        // resume, at their place by due time (never before this one).
+        for (size_t j = before; j < secondsWaits_.size();)
+        {
+            const Entry begun = secondsWaits_[j];
+            if (!begun.carried || !due(begun))
+            {
+                ++j;
+                continue;
+            }
+            secondsWaits_.erase(secondsWaits_.begin() + static_cast<std::ptrdiff_t>(j));
+            auto at = std::upper_bound(dueSeconds_.begin() + static_cast<std::ptrdiff_t>(i + 1), dueSeconds_.end(),
+                                       begun, [this](const Entry& a, const Entry& b) { return DueBefore(a, b); });
+            dueSeconds_.insert(at, begun);
+        }
+    }
     dueSeconds_.clear();
     ResumeList(frameWaits_, spare_, frame);
 }

@@ -290,7 +290,8 @@ void World::Destroy(Object* object, float delay)
         return;
     if (delay > 0.0f)
     {
-        DelayedDestroy entry{clock_.gameTime + delay, nullptr, nullptr};
+        // Counted from the moment the caller acts (a routine's step keeps the rest of its frame).
+        DelayedDestroy entry{routines_.StepTime(clock_.gameTime) + delay, nullptr, nullptr};
         if (auto* sceneObject = dynamic_cast<SceneObject*>(object))
             entry.object = sceneObject;
         else if (auto* component = dynamic_cast<Component*>(object))

@@ -38,6 +38,10 @@ public:
     virtual void Init(const BulletConfig& bulletConfig) = 0;
     virtual void Init(float flySpeed, float damage, float lifeTime) = 0;
     virtual void Fly(Engine::Vector3 direction) = 0;
+    // A bullet launched `seconds` of game time late moves on to where its flight would have
+    // taken it by now, stopping short of the first thing in its way (which it meets in the next
+    // physics step); those seconds count towards its life time.
+    virtual void CatchUp(float seconds) = 0;
     virtual void Smash(IDamageable& damageable) = 0;
 
 private:
@@ -53,6 +57,7 @@ public:
     void Init(const BulletConfig& bulletConfig) override;
     void Init(float flySpeed, float damage, float lifeTime) override;
     void Fly(Engine::Vector3 direction) override;
+    void CatchUp(float seconds) override;
     void Smash(IDamageable& damageable) override;
 
     // Damages the first thing hit that can take damage, with sparks at the point of impact when

@@ -24,8 +24,9 @@ public:
     void StartShooting();
     void StopShooting();
     void SwitchBlockShooting(bool isBlock);
-    // Fires one bullet along `direction`.
-    void Shoot(Engine::Vector3 direction);
+    // Fires one bullet along `direction`; a shot that fell due `late` seconds of game time before
+    // the frame's end leaves that much earlier: its bullet is placed on along its flight.
+    void Shoot(Engine::Vector3 direction, float late = 0);
     // The weapon comes loose: it keeps its world placement under the character's parent object
     // and falls under physics.
     void DropWeapon();

@@ -3,7 +3,9 @@
 #include "engine/base/Log.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Random.h"
@@ -18,6 +20,13 @@
 
 namespace Varnello
 {
+namespace
+{
+// A bullet that catches up stops this far before what it would have met, so that the next
+// physics step sees it touch.
+constexpr float StopShort = 0.01f;
+} // namespace
+
 // ---- configuration -------------------------------------------------------------------------
 
 void BulletConfig::Reflect(Engine::TypeBuilder<BulletConfig>& b)
@@ -113,6 +122,35 @@ Engine::Routine CommonBullet::FlyRoutine(Engine::Vector3 direction)
         IncreaseLivedTime();
         co_await Engine::WaitForFrame{};
     }
+}
+
+void CommonBullet::CatchUp(float seconds)
+{
+    Engine::Rigidbody* body = CacheBody();
+    if (!alive || !body || !(seconds > 0))
+        return;
+    const Engine::Vector3 velocity = body->Velocity();
+    const float speed = glm::length(velocity);
+    if (!(speed > 0))
+        return;
+    const Engine::Vector3 along = velocity / speed;
+    const Engine::Vector3 from = CacheTransform().Position();
+    float distance = speed * seconds;
+    auto* collider = GetComponent<Engine::Collider>();
+    auto* physics = Engine::PhysicsWorld::Of(GetWorld());
+    if (collider && physics)
+    {
+        const Engine::ColliderShape shape = collider->Shape();
+        const float radius = shape.kind == Engine::ColliderShape::Kind::Sphere ? shape.radius : 0.0f;
+        Engine::RaycastHit hit;
+        if (physics->Raycast(from, along, distance + radius, hit, physics->LayersTouching(collider->Layer())))
+            distance = std::max(0.0f, std::min(distance, hit.distance - radius - StopShort));
+    }
+    CacheTransform().SetPosition(from + along * distance);
+    UpdateTrail();
+    livedTime += seconds;
+    if (livedTime > lifeTime)
+        Kill();
 }
 
 float CommonBullet::TrailLength() const
@@ -227,10 +265,12 @@ void CharacterShootingController::SwitchBlockShooting(bool isBlock)
 
 Engine::Routine CharacterShootingController::ShootRoutine()
 {
+    // Each wait counts from the moment the previous shot fell due, so a frame longer than the
+    // delay fires several shots, each at its place along the way.
     while (!isShootingBlocked)
     {
-        co_await Engine::WaitForSeconds{weaponConfig->ShootingDelay()};
-        Shoot(GetScatterDirection(CacheTransform().Forward(), weaponConfig->Scatter()));
+        const float late = co_await Engine::WaitForSeconds{weaponConfig->ShootingDelay()};
+        Shoot(GetScatterDirection(CacheTransform().Forward(), weaponConfig->Scatter()), late);
     }
 }
 
@@ -247,7 +287,7 @@ BulletBase* CharacterShootingController::CreateBullet()
     return object->GetComponent<BulletBase>();
 }
 
-void CharacterShootingController::Shoot(Engine::Vector3 direction)
+void CharacterShootingController::Shoot(Engine::Vector3 direction, float late)
 {
     if (!weapon)
         return; // no weapon yet (the run has not started) or it was dropped
@@ -256,6 +296,8 @@ void CharacterShootingController::Shoot(Engine::Vector3 direction)
     bullet->Init(*weaponConfig->BulletConfig());
     bullet->CacheTransform().LookAt(bullet->CacheTransform().Position() + direction);
     weapon->Shoot(*bullet, direction);
+    if (late > 0)
+        bullet->CatchUp(late);
 }
 
 void CharacterShootingController::DropWeapon()

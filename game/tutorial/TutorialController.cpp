@@ -27,7 +27,7 @@ namespace
 constexpr float SlowTimeScale = 0.1f;
 constexpr float NormalTimeScale = 1.0f;
 constexpr float RampStep = 0.1f;
-constexpr float RampWait = 0.005f; // seconds of game time; each wait lasts at least one frame
+constexpr float RampWait = 0.005f; // seconds of game time; a frame may hold several waits
 constexpr float HintScaleDuration = 0.2f;
 } // namespace
 

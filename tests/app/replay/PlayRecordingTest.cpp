@@ -40,6 +40,7 @@ TEST(PlayRecording, WhatIsWrittenReadsBackExactly)
     PlayRecording read;
     std::string error;
     ASSERT_TRUE(read.Parse(text, "play.jsonl", error)) << error << "\n" << text;
+    EXPECT_EQ(read.version, PlayRecording::Version);
     EXPECT_EQ(read.seed, written.seed);
     EXPECT_EQ(read.progress, 7);
     EXPECT_EQ(read.screenWidth, 540);
@@ -80,8 +81,10 @@ TEST(PlayRecording, ADamagedRecordingIsRefusedAtItsLine)
     const Case cases[] = {
         {"", "play.jsonl: not a recording: it is empty"},
         {R"({"t":1.0,"down":true})", "play.jsonl:1: not a recording of a play"},
-        {R"({"recording":"breakwall","version":2,"seed":3,"progress":0,"screen":[1,1]})",
-         "play.jsonl:1: the recording is of version 2; this game reads version 1"},
+        {R"({"recording":"breakwall","version":3,"seed":3,"progress":0,"screen":[1,1]})",
+         "play.jsonl:1: the recording is of version 3; this game reads versions 1 to 2"},
+        {R"({"recording":"breakwall","version":0,"seed":3,"progress":0,"screen":[1,1]})",
+         "play.jsonl:1: the recording is of version 0; this game reads versions 1 to 2"},
         {R"({"recording":"breakwall","version":1,"seed":-3,"progress":0,"screen":[1,1]})",
          "play.jsonl:1: \"seed\" must be"},
         {R"({"recording":"breakwall","version":1,"seed":3,"progress":0,"screen":[0,1]})",

@@ -195,5 +195,32 @@ TEST(Replay, AReplayOnOtherContentWarnsAndTellsWhereItDeparts)
               std::string::npos)
         << warnings[1];
     EXPECT_GT(warnings[1]["frame"].get<int>(), 1);
+
+    // A recording of version 1 (made while a timed wait lasted whole frames) is still read; where
+    // it departs, the warning says why it may.
+    {
+        std::ifstream in(temp / "play.play.jsonl");
+        std::ofstream out(temp / "old.play.jsonl");
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number)
+        {
+            nlohmann::json json = nlohmann::json::parse(line);
+            if (number == 1)
+                json["version"] = 1;
+            if (json.value("frame", 0) == 30)
+                json["check"] = "0000000000000000";
+            out << json.dump() << "\n";
+        }
+    }
+    trace =
+        Traced(fmt::format("--headless --replay {} --data-dir {}", Quote(temp / "old.play.jsonl"), Quote(temp / "old")),
+               temp / "old.jsonl", output);
+    warnings = Events(trace, "log");
+    ASSERT_EQ(warnings.size(), 1u) << output;
+    EXPECT_NE(warnings[0]["message"].get<std::string>().find(
+                  "after frame 29: the world is not the one recorded (a recording of version 1, made while a "
+                  "timed wait lasted whole frames"),
+              std::string::npos)
+        << warnings[0];
 }
 } // namespace

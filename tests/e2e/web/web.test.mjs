@@ -201,11 +201,9 @@ test("without the browser's storage the game still plays and says that progress 
 test("the bot wins a level with ?autoplay and the progress is kept after a reload", { timeout: 400000 },
   async () => {
     // Drawn at one pixel a CSS pixel: this checks the game's course, not its drawing, and a
-    // two-core machine drawing a phone's 2x screen in software runs some 7 frames a second. At
-    // such rates the shots come further apart (each wait before a shot lasts whole frames: at 10
-    // frames a second the pistol's 0.11 s take two) and the bot can lose the level; after a loss
-    // it retries, as a player would, so the test waits for its win, and a loss on the way shows
-    // in the trace printed when no win comes.
+    // two-core machine drawing a phone's 2x screen in software runs some 7 frames a second. If
+    // the bot loses anyway it retries, as a player would, so the test waits for its win, and a
+    // loss on the way shows in the trace printed when no win comes.
     const game = await openGame(browser, `${address}?autoplay&seed=7&trace`,
       { viewport: { ...phone, deviceScaleFactor: 1 } });
     const { page } = game;

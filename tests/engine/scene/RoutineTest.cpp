@@ -23,6 +23,17 @@ public:
             ++ticks;
         }
     }
+    // Like Tick, noting how late each wait's step came and the world's frame at each.
+    std::vector<float> lateness;
+    std::vector<int64_t> frames;
+    Routine TickLate(float every)
+    {
+        for (;;)
+        {
+            lateness.push_back(co_await WaitForSeconds{every});
+            frames.push_back(Time::FrameCount());
+        }
+    }
     Routine StopSelf()
     {
         ++ticks;
@@ -82,6 +93,75 @@ TEST(Routines, WaitsFollowScaledGameTime)
         RunFrames(f.world, c.frames, 0.1f);
         EXPECT_EQ(f.ticker->ticks, c.ticks);
     }
+}
+
+// A wait that falls due in the middle of a frame lets the next one begin from its due moment:
+// the same number of steps in the same game time at any frame rate, several in a frame longer
+// than the wait, each told how late the frame's end came on it.
+TEST(Routines, SecondsWaitsKeepTheRestOfTheFrame)
+{
+    for (int fps : {60, 30, 20, 10, 4})
+    {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        Fixture f;
+        f.ticker->StartRoutine(f.ticker->TickLate(0.11f));
+        const float frame = 1.0f / static_cast<float>(fps);
+        RunFrames(f.world, 10 * fps, frame);
+        EXPECT_EQ(f.ticker->lateness.size(), 90u); // 10 s / 0.11 s
+        for (size_t i = 0; i < f.ticker->lateness.size(); ++i)
+        {
+            // Step i fell due at 0.11 (i + 1) s; its frame ends at frames[i] / fps.
+            const double late = static_cast<double>(f.ticker->frames[i]) * frame - 0.11 * static_cast<double>(i + 1);
+            EXPECT_NEAR(f.ticker->lateness[i], late, 1e-4) << "step " << i;
+            EXPECT_GE(f.ticker->lateness[i], 0.0f);
+            EXPECT_LT(f.ticker->lateness[i], frame);
+        }
+    }
+
+    // A wait of zero seconds still takes a frame, in a step that came late as in any other.
+    Fixture f;
+    f.ticker->StartRoutine(f.ticker->Tick(0.0f));
+    RunFrames(f.world, 5, 0.25f);
+    EXPECT_EQ(f.ticker->ticks, 5);
+}
+
+// Waits begun in the steps of a long frame take their turn by due moment with the others, and
+// a destruction delayed from such a step counts from its moment too.
+TEST(Routines, WaitsBegunInALongFrameResumeByDueMomentAmongTheOthers)
+{
+    World world;
+    std::vector<std::string> log;
+    SceneObject* object = world.CreateObject("waiters");
+    auto* a = object->AddComponent<Waiter>();
+    auto* b = object->AddComponent<Waiter>();
+    a->log = b->log = &log;
+    auto every = [&log](Waiter* waiter, float seconds, std::string name) -> Routine
+    {
+        for (int i = 1;; ++i)
+        {
+            co_await WaitForSeconds{seconds};
+            log.push_back(fmt::format("{} {}", name, i));
+        }
+    };
+    a->StartRoutine(every(a, 0.3f, "a"));
+    b->StartRoutine(every(b, 0.25f, "b"));
+    world.RunFrame(1.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b 1", "a 1", "b 2", "a 2", "b 3", "a 3", "b 4"}));
+
+    // Due at 1.3, destroyed 0.2 s later, at 1.5: in the frame that ends at 1.5, not the next.
+    Ref<SceneObject> doomed = world.CreateObject("doomed");
+    auto destroyLater = [&world, &doomed](Waiter*) -> Routine
+    {
+        co_await WaitForSeconds{0.3f};
+        world.Destroy(doomed.Get(), 0.2f);
+    };
+    a->StopAllRoutines();
+    b->StopAllRoutines();
+    a->StartRoutine(destroyLater(a));
+    world.RunFrame(0.25f);
+    EXPECT_TRUE(doomed);
+    world.RunFrame(0.25f);
+    EXPECT_FALSE(doomed);
 }
 
 TEST(Routines, StopOneStopAllAndEndWithTheObject)

@@ -91,6 +91,36 @@ TEST_F(BulletTest, TheLifeTimeCountsScaledGameTime)
     EXPECT_NEAR(frames * PlayWorld::FrameTime, 10.0f, 2 * PlayWorld::FrameTime) << "about 10 s of real time";
 }
 
+// A bullet launched late moves on along its flight by what it would have flown, its life time
+// counting those seconds, and stops short of what it would have met on the way, which it then
+// hits in the next step.
+TEST_F(BulletTest, ABulletThatCatchesUpStopsShortOfWhatItWouldHaveMet)
+{
+    // 10 × 45 × 0.02 = 9 units a second along +z.
+    Varnello::CommonBullet& free = Take(10, 1, 30, {0, 1, 0});
+    free.Fly({0, 0, 1});
+    const float lived = free.LivedTime();
+    free.CatchUp(0.5f);
+    PlayTest::ExpectNear(free.CacheTransform().Position(), {0, 1, 4.5f}, 1e-4f);
+    EXPECT_NEAR(free.LivedTime(), lived + 0.5f, 1e-6f);
+    free.CatchUp(40.0f);
+    EXPECT_FALSE(free.Owner().ActiveSelf()) << "past its life time it goes back to the pool";
+
+    Engine::SceneObject* wall = play.World().Instantiate(*PlayTest::Template("Walls/DestructibleWall"));
+    wall->GetTransform().SetPosition({6, 0, 10});
+    play.RunFrames(1);
+    auto* destructible = wall->GetComponent<Varnello::DestructibleWall>();
+    const float health = destructible->CurrentHealth();
+    Varnello::CommonBullet& blocked = Take(10, 2, 30, {6, 1, 5});
+    blocked.Fly({0, 0, 1});
+    blocked.CatchUp(2.0f); // 18 units: through the wall, whose near face stands at z = 9.2
+    const float z = blocked.CacheTransform().Position().z;
+    EXPECT_LT(z, 9.2f - 0.13f);
+    EXPECT_GT(z, 9.2f - 0.13f - 0.05f);
+    play.RunFrames(2);
+    EXPECT_EQ(destructible->CurrentHealth(), health - 2) << "the next step brought the hit";
+}
+
 // A bullet flies into a target standing across its way.
 TEST(BulletHitTest, AHitOnSomethingThatTakesDamageReturnsTheBulletInTheSameContact)
 {

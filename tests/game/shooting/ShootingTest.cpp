@@ -73,6 +73,25 @@ TEST_F(ShootingTest, HoldingForTwoAndAHalfDelaysFiresTwoBulletsAlongTheFacing)
     EXPECT_FALSE(shooting.IsShooting());
 }
 
+// A frame longer than the delay fires a shot for every delay it holds, each placed where its
+// bullet would have been by the frame's end: as far along its flight as it came late.
+TEST_F(ShootingTest, ALongFrameFiresEveryShotItHoldsEachAlongItsFlight)
+{
+    shooting.StartShooting();
+    play.RunFrames(1, 2.6f * Delay); // shots fell due 1.6 and 0.6 delays before the frame's end
+    std::vector<Varnello::CommonBullet*> bullets = LentBullets(play);
+    ASSERT_EQ(bullets.size(), 2u);
+    const Engine::Vector3 muzzle = shooting.Weapon()->GetShootPoint();
+    const float speed = 10 * 45 * Engine::Time::FixedDeltaTime;
+    std::vector<float> ahead;
+    for (Varnello::CommonBullet* bullet : bullets)
+        ahead.push_back(glm::dot(bullet->CacheTransform().Position() - muzzle, shooting.CacheTransform().Forward()));
+    std::sort(ahead.begin(), ahead.end());
+    EXPECT_NEAR(ahead[1] - ahead[0], speed * Delay, 1e-3f);
+    // The hand's animation moves the muzzle a little after the shots, later in the frame.
+    EXPECT_NEAR(ahead[0], speed * 0.6f * Delay, 0.25f);
+}
+
 TEST_F(ShootingTest, ABlockDuringAWaitLetsThatShotGoAndThenEndsTheFiring)
 {
     double start = Engine::Time::GameTime();

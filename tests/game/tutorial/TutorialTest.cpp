@@ -119,6 +119,13 @@ struct TutorialWorld
         Lift();
         Run();
     }
+    // One frame of `seconds` real time.
+    void RunFrameOf(float seconds)
+    {
+        game.world->RunFrame(seconds);
+        Listen();
+    }
+    double GameTime() const { return game.world->GetClock().gameTime; }
     // The time scale after each frame, until `done` holds: one entry per frame.
     std::vector<float> ScalesUntil(const std::function<bool()>& done, int limit = 300)
     {
@@ -189,11 +196,19 @@ std::vector<float> Steps(float from, const std::vector<float>& scales)
     return steps;
 }
 
-void ExpectNineSteps(const std::vector<float>& steps, float step)
+// A ramp's waits run on game time, so one frame may hold several of its steps: each change from
+// one frame to the next is a whole number of steps of `step`, nine in all.
+void ExpectNineSteps(const std::vector<float>& changes, float step)
 {
-    ASSERT_EQ(steps.size(), 9u);
-    for (float each : steps)
-        EXPECT_NEAR(each, step, 1e-5f);
+    float steps = 0;
+    for (float change : changes)
+    {
+        float count = change / step;
+        EXPECT_NEAR(count, std::round(count), 1e-3f) << "a change of " << change;
+        EXPECT_GE(std::round(count), 1.0f) << "a change of " << change;
+        steps += std::round(count);
+    }
+    EXPECT_EQ(steps, 9.0f);
 }
 } // namespace
 
@@ -289,6 +304,37 @@ TEST(Tutorial, AZoneEnteredWithTheFingerUpWaitsInSlowMotionForThePress)
     ExpectNineSteps(Steps(0.1f, tutorial.ScalesUntil([&] { return tutorial.Scale() >= 1.0f; })), 0.1f);
     EXPECT_EQ(tutorial.Scale(), 1.0f);
     EXPECT_TRUE(tutorial.Tutorial()->IsPartInPlay());
+}
+
+// Down and up, a ramp settles in the first frame that reaches its nine waits of 0.005 s of game
+// time after the release or the press that began it, at 60 frames a second as at 10.
+TEST(Tutorial, ARampLastsItsNineWaitsOfGameTimeAtAnyFrameRate)
+{
+    for (int fps : {60, 30, 10})
+    {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        TutorialWorld tutorial({{15, 45}, {Destructible(32, 40), Destructible(70, 8)}});
+        TutorialWorld::Press();
+        ASSERT_TRUE(tutorial.RunUntil([&] { return tutorial.Tutorial()->IsPartInPlay(); }));
+        tutorial.told.clear();
+        const float frame = 1.0f / static_cast<float>(fps);
+        for (const char* settles : {"timescale 0.1", "timescale 1"})
+        {
+            SCOPED_TRACE(settles);
+            if (tutorial.Scale() == 1.0f)
+                TutorialWorld::Lift();
+            else
+                TutorialWorld::Press();
+            tutorial.RunFrameOf(frame); // the frame that sees it begins the ramp at its time
+            const double begun = tutorial.GameTime();
+            for (int i = 0; i < 600 && !tutorial.Told(settles); ++i)
+                tutorial.RunFrameOf(frame);
+            ASSERT_TRUE(tutorial.Told(settles));
+            const double took = tutorial.GameTime() - begun;
+            EXPECT_GE(took, 9 * 0.005 - 1e-6);
+            EXPECT_LT(took - tutorial.game.world->GetClock().deltaTime, 9 * 0.005);
+        }
+    }
 }
 
 TEST(Tutorial, AReleaseAndAQuickPressInAPartEndAtFullSpeedWithTheHoldHintHidden)
