@@ -104,7 +104,9 @@ TEST(DamagedFiles, EndInALocatedErrorOrAWarningAndPlayNeverInASignal)
             EXPECT_TRUE(HasEvent(trace, "log", c.named)) << "the message names the file and reaches the trace";
             EXPECT_TRUE(HasEvent(trace, "state", "InProgress")) << "the game plays on";
             if (c.outcome == Outcome::PlaysOn)
+            {
                 EXPECT_TRUE(HasEvent(trace, "level", "Level_1(copy)")) << "the next level is played in its place";
+            }
         }
     }
 }
