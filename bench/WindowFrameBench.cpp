@@ -12,8 +12,9 @@
 // rendering pass waits for the GPU to finish, which splits the frame into running the world, the
 // shadow map, the scene, the UI and showing the frame. The test scene is run back to back and
 // paced at 60 frames per second, which shows whether the backend holds that rate. Prints
-// milliseconds, the draw calls and shadow casters of a frame, and the process's peak resident
-// memory at the end.
+// milliseconds, the draw calls and triangles of a frame (the scene pass's and the shadow
+// pass's), the meshes drawn on their own and merged, and the process's peak resident memory at
+// the end.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -129,7 +130,7 @@ bool RunWindow(const Run& run, const std::string& dataDir, Engine::WindowPlatfor
 void PrintPasses(const Engine::WindowPlatform::FrameTimes& times)
 {
     std::vector<double> world, shadow, scene, ui, present;
-    double drawCalls = 0, casters = 0;
+    double drawCalls = 0, shadowDrawCalls = 0, triangles = 0, shadowTriangles = 0, meshes = 0, casters = 0, merged = 0;
     for (size_t i = 0; i < times.passes.size(); ++i)
     {
         const Engine::Renderer::FrameStats& passes = times.passes[i];
@@ -140,7 +141,12 @@ void PrintPasses(const Engine::WindowPlatform::FrameTimes& times)
         ui.push_back(passes.overlaySeconds);
         present.push_back(times.present[i]);
         drawCalls += passes.drawCalls;
+        shadowDrawCalls += passes.shadowDrawCalls;
+        triangles += static_cast<double>(passes.triangles);
+        shadowTriangles += static_cast<double>(passes.shadowTriangles);
+        meshes += passes.meshes;
         casters += passes.shadowCasters;
+        merged += passes.mergedMeshes;
     }
     Print("  the world (no rendering):", Summarise(world));
     Print("  shadow pass:", Summarise(shadow));
@@ -149,7 +155,12 @@ void PrintPasses(const Engine::WindowPlatform::FrameTimes& times)
     Print("  showing the frame:", Summarise(present));
     Print("  the whole frame, measured:", Summarise(times.work));
     double count = std::max<double>(1.0, static_cast<double>(times.passes.size()));
-    std::printf("  a frame draws %.1f meshes and %.1f shadow casters on average\n", drawCalls / count, casters / count);
+    std::printf("  draw calls a frame: %.1f (scene pass %.1f, shadow pass %.1f) on average\n",
+                (drawCalls + shadowDrawCalls) / count, drawCalls / count, shadowDrawCalls / count);
+    std::printf("  triangles a frame: %.0f (scene pass %.0f, shadow pass %.0f) on average\n",
+                (triangles + shadowTriangles) / count, triangles / count, shadowTriangles / count);
+    std::printf("  drawn on their own: %.1f meshes and %.1f shadow casters; %.1f mesh renderers drawn merged\n",
+                meshes / count, casters / count, merged / count);
 }
 } // namespace
 

@@ -50,6 +50,7 @@ public:
 
     Animator();
     ~Animator() override;
+    bool MovesObject() const override { return true; }
 
     // ---- parameters, by StringToHash(name) or by name
     // Setting a parameter the controller does not declare, or of the other kind, logs a warning

@@ -67,6 +67,7 @@ public:
     }
 
     ~Rigidbody() override;
+    bool MovesObject() const override { return true; }
 
     // ---- settings
     float Mass() const { return mass; }

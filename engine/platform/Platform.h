@@ -70,6 +70,9 @@ struct PlatformOptions
     // With recordFrameTimes: also the time of each rendering pass and of showing the frame, each
     // pass waiting for the GPU (which gives up the overlap of CPU and GPU work between them).
     bool measurePasses = false;
+    // The window's renderer draws every mesh on its own, merging and instancing nothing (tests
+    // compare its pictures with the batched ones).
+    bool drawEachMesh = false;
 };
 
 // What one run drives. The platform keeps it from BeginRun to EndRun only.

@@ -1,9 +1,13 @@
 // The OpenGL ES 3.0 side of the renderer: shaders, mesh buffers, the shadow map and one frame.
 //
-// A frame: gather the mesh renderers, draw the shadow casters inside the light's box into its
-// depth map, clear, draw the solid meshes the camera sees from near to far, the sky where they
-// left the screen empty, the see-through meshes from far to near, then the overlay. Every piece
-// of state a pass needs is set by that pass, since the overlay (the UI) changes state of its own.
+// A frame: gather the mesh renderers (the still ones of each root object merged by stretch and
+// material, MergedScenery), draw the shadow casters inside the light's box into its depth map,
+// clear, draw the solid meshes the camera sees, the sky where they left the screen empty, the
+// see-through meshes from far to near, then the overlay. Every mesh is drawn instanced: the
+// copies of one mesh in a pass (the parts of the walls, bullets, sparks, the character's limbs)
+// go in one draw call, each copy with its placement and colours from the frame's instance
+// buffer. Every piece of state a pass needs is set by that pass, since the overlay (the UI)
+// changes state of its own.
 #include "engine/render/Renderer.h"
 
 #include <GLES3/gl3.h>
@@ -22,6 +26,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/MergedScenery.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/ProceduralMesh.h"
@@ -35,12 +40,15 @@ namespace
 {
 // ---- shaders -------------------------------------------------------------------------------
 
+// Per copy of a mesh (locations 3 to 11, see Instance): its placement, the matrix of its
+// normals, its colour and its emission.
 const char* const ShadowVertexSource = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightModelViewProjection;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uLightViewProjection;
 void main()
 {
-    gl_Position = uLightModelViewProjection * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * (aModel * vec4(aPosition, 1.0));
 }
 )";
 
@@ -53,20 +61,24 @@ const char* const SceneVertexSource = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aTint;
+layout(location = 11) in vec4 aEmission;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vLightPosition;
+flat out vec4 vEmission;
 void main()
 {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+    vNormal = aNormalMatrix * aNormal;
+    vColor = aTint * aColor;
+    vEmission = aEmission;
     vLightPosition = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
 }
@@ -83,8 +95,7 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vLightPosition;
-uniform vec4 uColor;
-uniform vec4 uEmission;
+flat in vec4 vEmission;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -120,7 +131,7 @@ void main()
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing)
         n = -n;
-    vec4 albedo = uColor * vColor;
+    vec4 albedo = vColor;
     vec3 toLight = -uLightDirection;
     float facing = max(dot(n, toLight), 0.0);
     float lit = facing > 0.0 ? Lit(facing) : 1.0;
@@ -128,7 +139,7 @@ void main()
     vec3 toEye = normalize(uCameraPosition - vWorldPosition);
     float highlight = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 48.0) * 0.12 * lit * step(0.0001, facing);
     vec3 color = albedo.rgb * (ambient + uLightColor * facing * lit) + uLightColor * highlight;
-    color = mix(color, uEmission.rgb, clamp(uEmission.a, 0.0, 1.0));
+    color = mix(color, vEmission.rgb, clamp(vEmission.a, 0.0, 1.0));
     float fog = clamp((distance(vWorldPosition, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), albedo.a);
 }
@@ -167,6 +178,16 @@ void main()
 
 // ---- meshes on the GPU ---------------------------------------------------------------------
 
+// One copy of a mesh as the shaders read it (locations 3 to 11), in the frame's instance buffer.
+struct Instance
+{
+    Matrix4 model{1.0f};
+    glm::mat3 normalMatrix{1.0f};
+    Color color{1, 1, 1, 1};
+    Color emission{1, 1, 1, 0};
+};
+static_assert(sizeof(Instance) == 33 * sizeof(float), "the shaders read an instance as 33 packed floats");
+
 struct GpuMesh
 {
     GLuint vertexArray = 0;
@@ -201,6 +222,12 @@ struct GpuMesh
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+        // The copies' attributes step once per instance; where they are read from is set per draw.
+        for (GLuint location = 3; location <= 11; ++location)
+        {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+        }
         glBindVertexArray(0);
         indexCount = static_cast<GLsizei>(mesh.indices.size());
         Vector3 low(0.0f), high(0.0f);
@@ -227,32 +254,83 @@ struct GpuMesh
         *this = GpuMesh{};
     }
 
-    void Draw() const
+    // Draws `count` copies whose instances start at `first` in the bound instance buffer.
+    void Draw(size_t first, GLsizei count) const
     {
         glBindVertexArray(vertexArray);
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+        auto at = [first](size_t offset) { return reinterpret_cast<const void*>(first * sizeof(Instance) + offset); };
+        for (GLuint column = 0; column < 4; ++column)
+            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  at(offsetof(Instance, model) + column * sizeof(Vector4)));
+        for (GLuint column = 0; column < 3; ++column)
+            glVertexAttribPointer(7 + column, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  at(offsetof(Instance, normalMatrix) + column * sizeof(Vector3)));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, emission)));
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
     }
 };
 
-// A road strip on the GPU, kept while its component is drawn.
+// A road strip on the GPU, cut by stretch so that what lies out of view is not drawn, kept while
+// its component is drawn.
 struct RoadEntry
 {
     Ref<RoadMesh> road;
     uint64_t revision = 0;
     int64_t lastFrame = 0;
-    GpuMesh mesh;
+    std::vector<GpuMesh> pieces;
+
+    void Release()
+    {
+        for (GpuMesh& piece : pieces)
+            piece.Release();
+        pieces.clear();
+    }
+};
+
+// The merged still meshes of one root object, on the GPU, kept while the root is drawn.
+struct SceneryEntry
+{
+    Ref<SceneObject> root;
+    int64_t lastFrame = 0;
+    MergedScenery merge;
+    std::vector<GpuMesh> pieces;       // by the merge's pieces
+    std::vector<GpuMesh> coarsePieces; // ... made of the coarse shapes
+    std::vector<uint64_t> revisions;   // of the pieces as uploaded
+
+    void Release()
+    {
+        for (GpuMesh& piece : pieces)
+            piece.Release();
+        for (GpuMesh& piece : coarsePieces)
+            piece.Release();
+        pieces.clear();
+        coarsePieces.clear();
+        revisions.clear();
+    }
 };
 
 struct DrawItem
 {
     const GpuMesh* mesh;
-    Matrix4 model;
-    Color color;
-    Color emission;
+    const GpuMesh* coarse; // the same of fewer triangles, or nullptr
+    float detail;          // the reach of its shape (of its largest one when merged), in world units
+    Instance instance;
     bool castShadows;
-    float viewDistance; // of its bounds' centre: solid meshes go near to far, see-through far to near
+    bool mirrored;      // its placement turns the winding round
+    float viewDistance; // of its bounds' centre: see-through meshes go far to near
     Vector3 centre;     // of its bounds in the world
     float radius;
+};
+
+// A draw call: copies of one mesh, consecutive in the instance buffer.
+struct DrawRun
+{
+    const GpuMesh* mesh;
+    bool mirrored;
+    size_t first;
+    GLsizei count;
+    float nearest; // the view distance of its nearest copy
 };
 
 // The six planes of a view's clip space (left, right, bottom, top, near, far), facing inwards.
@@ -278,6 +356,28 @@ struct Frustum
         return true;
     }
 };
+
+// Frees and forgets the entries of `entries` that were not drawn in `frame` or whose component
+// or object is gone (`alive`).
+template <class Map, class Alive> void ReleaseUndrawn(Map& entries, int64_t frame, Alive alive)
+{
+    for (auto it = entries.begin(); it != entries.end();)
+    {
+        if (it->second.lastFrame != frame || !alive(it->second))
+        {
+            it->second.Release();
+            it = entries.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+// How far a coarse shape departs from the fine one, as a share of its reach: a circle of 16
+// segments lies within 2 % of the true one.
+constexpr float CoarseDeparture = 0.02f;
 
 Vector3 Rgb(const Color& color)
 {
@@ -332,6 +432,7 @@ struct Renderer::Impl
 {
     bool ready = false;
     bool measurePasses = false;
+    bool batching = true;
     PassClock::time_point passStart;
     std::function<void(World&)> overlay;
     FrameStats stats;
@@ -345,30 +446,52 @@ struct Renderer::Impl
     GLuint emptyVertexArray = 0;
     GLuint shadowTexture = 0;
     GLuint shadowFramebuffer = 0;
+    GLuint instanceBuffer = 0;
 
     struct
     {
-        GLint model, normalMatrix, viewProjection, lightViewProjection, color, emission, lightDirection, lightColor,
-            ambient, cameraPosition, fogColor, fogRange, shadowMap, shadowStrength, shadowFade, shadowTexel;
+        GLint viewProjection, lightViewProjection, lightDirection, lightColor, ambient, cameraPosition, fogColor,
+            fogRange, shadowMap, shadowStrength, shadowFade, shadowTexel;
     } scene{};
-    GLint shadowMvp = -1;
+    GLint shadowLightViewProjection = -1;
     GLint skyInverse = -1, skySky = -1, skyHorizon = -1;
 
-    std::array<GpuMesh, 5> shapes; // Box .. Plane, by MeshKind
+    std::array<GpuMesh, 5> shapes;       // Box .. Plane, by MeshKind
+    std::array<GpuMesh, 5> coarseShapes; // ... with fewer triangles (empty where there are none)
     std::unordered_map<const RoadMesh*, RoadEntry> roads;
-    std::vector<Ref<MeshRenderer>> warnedRoads; // warned once each while they live
+    std::unordered_map<const SceneObject*, SceneryEntry> sceneries; // by root object
+    std::vector<Ref<MeshRenderer>> warnedRoads;                     // warned once each while they live
     std::vector<DrawItem> items;
-    std::vector<const DrawItem*> solid;   // in view, near to far
-    std::vector<const DrawItem*> blended; // in view, far to near
+    // The items of a pass and the mesh each is drawn with there.
+    struct Pick
+    {
+        const DrawItem* item;
+        const GpuMesh* mesh;
+    };
+    std::vector<Pick> picked;
+    std::vector<Instance> instances; // the frame's, uploaded once
+    std::vector<DrawRun> shadowRuns, solidRuns, blendedRuns;
 
     bool Initialize(std::string& error);
     void Shutdown();
-    const GpuMesh* MeshFor(MeshRenderer& renderer);
-    void Gather(SceneObject& object, Vector3 cameraPosition);
+    // The road strip of a renderer of kind Road, by stretch (uploaded when it was rebuilt).
+    const std::vector<GpuMesh>* RoadFor(MeshRenderer& renderer);
+    // The merge of a root object's still meshes, made when the root is first met.
+    MergedScenery* SceneryOf(SceneObject& root);
+    void Gather(SceneObject& object, Vector3 cameraPosition, MergedScenery* merge);
+    // The merged pieces of a root as items, their meshes uploaded when they were made again.
+    void GatherPieces(SceneryEntry& entry, Vector3 cameraPosition);
     void Frame(World& world);
     // With pass measuring on: finishes the GPU's work and adds the time since the last mark to
     // `seconds`.
     void EndPass(double& seconds);
+    // Appends the instances of `picked`, in its order, to the frame's and cuts them into draw
+    // calls: consecutive copies of one mesh (with the same winding) share one when batching.
+    void MakeRuns(std::vector<DrawRun>& runs, bool byWinding);
+    void PlanShadows(const Matrix4& lightViewProjection);
+    // `pixelsPerUnit`: pixels a unit spans one unit in front of the camera.
+    void PlanScene(const Matrix4& viewProjection, float pixelsPerUnit);
+    void DrawRuns(const std::vector<DrawRun>& runs, int& drawCalls, int64_t& triangles, bool setWinding);
     void DrawShadows(const Matrix4& lightViewProjection);
     void DrawScene(const Camera& camera, const Matrix4& viewProjection, const DirectionalLight* light,
                    const Matrix4& lightViewProjection, bool shadows);
@@ -386,15 +509,15 @@ bool Renderer::Impl::Initialize(std::string& error)
         return false;
     }
     auto at = [this](const char* name) { return glGetUniformLocation(sceneProgram, name); };
-    scene = {at("uModel"),     at("uNormalMatrix"),   at("uViewProjection"), at("uLightViewProjection"),
-             at("uColor"),     at("uEmission"),       at("uLightDirection"), at("uLightColor"),
-             at("uAmbient"),   at("uCameraPosition"), at("uFogColor"),       at("uFogRange"),
-             at("uShadowMap"), at("uShadowStrength"), at("uShadowFade"),     at("uShadowTexel")};
-    shadowMvp = glGetUniformLocation(shadowProgram, "uLightModelViewProjection");
+    scene = {at("uViewProjection"), at("uLightViewProjection"), at("uLightDirection"), at("uLightColor"),
+             at("uAmbient"),        at("uCameraPosition"),      at("uFogColor"),       at("uFogRange"),
+             at("uShadowMap"),      at("uShadowStrength"),      at("uShadowFade"),     at("uShadowTexel")};
+    shadowLightViewProjection = glGetUniformLocation(shadowProgram, "uLightViewProjection");
     skyInverse = glGetUniformLocation(skyProgram, "uInverseViewProjection");
     skySky = glGetUniformLocation(skyProgram, "uSkyColor");
     skyHorizon = glGetUniformLocation(skyProgram, "uHorizonColor");
     glGenVertexArrays(1, &emptyVertexArray);
+    glGenBuffers(1, &instanceBuffer);
 
     // The shadow map: depth only, compared in the sampler. Sixteen bits resolve a few millimetres
     // over the light's box, far finer than a texel, at half the memory of more.
@@ -424,11 +547,12 @@ bool Renderer::Impl::Initialize(std::string& error)
         return false;
     }
 
-    shapes[static_cast<size_t>(MeshKind::Box)].Upload(ProceduralMesh::Box());
-    shapes[static_cast<size_t>(MeshKind::Sphere)].Upload(ProceduralMesh::Sphere());
-    shapes[static_cast<size_t>(MeshKind::Capsule)].Upload(ProceduralMesh::Capsule());
-    shapes[static_cast<size_t>(MeshKind::Cylinder)].Upload(ProceduralMesh::Cylinder());
-    shapes[static_cast<size_t>(MeshKind::Plane)].Upload(ProceduralMesh::Plane());
+    for (size_t kind = 0; kind < shapes.size(); ++kind)
+    {
+        shapes[kind].Upload(*MergedScenery::FineShapes()[kind]);
+        if (MergedScenery::CoarseShapes()[kind] != MergedScenery::FineShapes()[kind])
+            coarseShapes[kind].Upload(*MergedScenery::CoarseShapes()[kind]);
+    }
     ready = true;
     return true;
 }
@@ -437,9 +561,14 @@ void Renderer::Impl::Shutdown()
 {
     for (GpuMesh& shape : shapes)
         shape.Release();
+    for (GpuMesh& shape : coarseShapes)
+        shape.Release();
     for (auto& [key, entry] : roads)
-        entry.mesh.Release();
+        entry.Release();
     roads.clear();
+    for (auto& [key, entry] : sceneries)
+        entry.Release();
+    sceneries.clear();
     for (GLuint* program : {&sceneProgram, &shadowProgram, &skyProgram})
     {
         if (*program)
@@ -452,17 +581,14 @@ void Renderer::Impl::Shutdown()
         glDeleteFramebuffers(1, &shadowFramebuffer);
     if (shadowTexture)
         glDeleteTextures(1, &shadowTexture);
-    emptyVertexArray = shadowFramebuffer = shadowTexture = 0;
+    if (instanceBuffer)
+        glDeleteBuffers(1, &instanceBuffer);
+    emptyVertexArray = shadowFramebuffer = shadowTexture = instanceBuffer = 0;
     ready = false;
 }
 
-const GpuMesh* Renderer::Impl::MeshFor(MeshRenderer& renderer)
+const std::vector<GpuMesh>* Renderer::Impl::RoadFor(MeshRenderer& renderer)
 {
-    if (renderer.mesh != MeshKind::Road)
-    {
-        auto kind = static_cast<size_t>(renderer.mesh);
-        return kind < shapes.size() ? &shapes[kind] : nullptr;
-    }
     RoadMesh* road = renderer.GetComponent<RoadMesh>();
     if (!road)
     {
@@ -480,15 +606,32 @@ const GpuMesh* Renderer::Impl::MeshFor(MeshRenderer& renderer)
     RoadEntry& entry = roads[road];
     if (entry.road.Get() != road || entry.revision != road->Revision())
     {
+        entry.Release();
         entry.road = road;
         entry.revision = road->Revision();
-        entry.mesh.Upload(data);
+        for (const MeshData& piece : SplitIntoStretches(data))
+            entry.pieces.emplace_back().Upload(piece);
     }
     entry.lastFrame = frame;
-    return entry.mesh.indexCount > 0 ? &entry.mesh : nullptr;
+    return &entry.pieces;
 }
 
-void Renderer::Impl::Gather(SceneObject& object, Vector3 cameraPosition)
+MergedScenery* Renderer::Impl::SceneryOf(SceneObject& root)
+{
+    if (!batching)
+        return nullptr;
+    SceneryEntry& entry = sceneries[&root];
+    if (entry.root.Get() != &root)
+    {
+        entry.Release();
+        entry.root = &root;
+        entry.merge.Build(root);
+    }
+    entry.lastFrame = frame;
+    return &entry.merge;
+}
+
+void Renderer::Impl::Gather(SceneObject& object, Vector3 cameraPosition, MergedScenery* merge)
 {
     if (!object.ActiveInHierarchy())
         return;
@@ -497,19 +640,188 @@ void Renderer::Impl::Gather(SceneObject& object, Vector3 cameraPosition)
         auto* renderer = dynamic_cast<MeshRenderer*>(component.get());
         if (!renderer || !renderer->Enabled() || renderer->IsDestroyRequested())
             continue;
-        const GpuMesh* mesh = MeshFor(*renderer);
-        if (!mesh)
+        if (renderer->mesh == MeshKind::Road)
+        {
+            // In world space already; each stretch is culled on its own.
+            if (const std::vector<GpuMesh>* pieces = RoadFor(*renderer))
+                for (const GpuMesh& piece : *pieces)
+                {
+                    Instance instance{Matrix4(1.0f), glm::mat3(1.0f), renderer->color, renderer->emission};
+                    items.push_back(DrawItem{&piece, nullptr, 0, instance, renderer->castShadows, false,
+                                             glm::distance(piece.boundCentre, cameraPosition), piece.boundCentre,
+                                             piece.boundRadius});
+                }
+            continue;
+        }
+        auto kind = static_cast<size_t>(renderer->mesh);
+        if (kind >= shapes.size())
             continue;
         Matrix4 model = renderer->ModelMatrix();
+        if (merge && merge->Covers(*renderer, model))
+            continue;
+        const GpuMesh* mesh = &shapes[kind];
+        const GpuMesh* coarse = coarseShapes[kind].indexCount > 0 ? &coarseShapes[kind] : nullptr;
+        glm::mat3 linear(model);
+        float determinant = glm::determinant(linear);
+        if (std::abs(determinant) < 1e-12f)
+            continue; // squashed flat: nothing to see
         Vector3 centre = Vector3(model * Vector4(mesh->boundCentre, 1.0f));
         float scale =
             std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
         float distance = glm::distance(centre, cameraPosition);
-        items.push_back(DrawItem{mesh, model, renderer->color, renderer->emission, renderer->castShadows, distance,
-                                 centre, mesh->boundRadius * scale});
+        Instance instance{model, glm::transpose(glm::inverse(linear)), renderer->color, renderer->emission};
+        items.push_back(DrawItem{mesh, coarse, mesh->boundRadius * scale, instance, renderer->castShadows,
+                                 determinant < 0, distance, centre, mesh->boundRadius * scale});
     }
     for (const auto& child : object.Children())
-        Gather(*child, cameraPosition);
+        Gather(*child, cameraPosition, merge);
+}
+
+void Renderer::Impl::GatherPieces(SceneryEntry& entry, Vector3 cameraPosition)
+{
+    const std::vector<SceneryPiece>& pieces = entry.merge.Pieces();
+    entry.pieces.resize(pieces.size());
+    entry.coarsePieces.resize(pieces.size());
+    entry.revisions.resize(pieces.size(), 0);
+    bool uploaded = false;
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+        const SceneryPiece& piece = pieces[i];
+        GpuMesh& mesh = entry.pieces[i];
+        GpuMesh& coarse = entry.coarsePieces[i];
+        if (entry.revisions[i] != piece.revision)
+        {
+            entry.revisions[i] = piece.revision;
+            mesh.Release();
+            coarse.Release();
+            if (!piece.mesh.indices.empty())
+            {
+                mesh.Upload(piece.mesh);
+                coarse.Upload(piece.coarse);
+            }
+            uploaded = true;
+        }
+        if (mesh.indexCount == 0)
+            continue;
+        Instance instance;
+        instance.emission = piece.emission;
+        // Measured to the centre as for a mesh drawn alone: the ground, which reaches everywhere
+        // but has its centre far off, is drawn after what stands on it.
+        float distance = glm::distance(piece.centre, cameraPosition);
+        items.push_back(DrawItem{&mesh, &coarse, piece.memberReach, instance, piece.castShadows, false, distance,
+                                 piece.centre, piece.radius});
+    }
+    // What is on the GPU need not stay in memory: a piece that changes is made again.
+    if (uploaded)
+        entry.merge.DropMeshes();
+}
+
+void Renderer::Impl::MakeRuns(std::vector<DrawRun>& runs, bool byWinding)
+{
+    runs.clear();
+    for (const Pick& pick : picked)
+    {
+        const DrawItem& item = *pick.item;
+        bool joins = batching && !runs.empty() && runs.back().mesh == pick.mesh &&
+                     (!byWinding || runs.back().mirrored == item.mirrored);
+        if (joins)
+        {
+            ++runs.back().count;
+            runs.back().nearest = std::min(runs.back().nearest, item.viewDistance);
+        }
+        else
+        {
+            runs.push_back(DrawRun{pick.mesh, item.mirrored, instances.size(), 1, item.viewDistance});
+        }
+        instances.push_back(item.instance);
+    }
+}
+
+void Renderer::Impl::PlanShadows(const Matrix4& lightViewProjection)
+{
+    // Only what stands inside the light's box can cast into the map; the order does not matter
+    // to a depth map, so the copies of each mesh go together. The coarse meshes cast the same
+    // shadow to a fraction of a texel.
+    Frustum box(lightViewProjection);
+    picked.clear();
+    for (const DrawItem& item : items)
+        if (item.castShadows && item.instance.color.a >= 0.5f && box.Sees(item.centre, item.radius))
+            picked.push_back(Pick{&item, item.coarse && batching ? item.coarse : item.mesh});
+    std::sort(picked.begin(), picked.end(),
+              [](const Pick& a, const Pick& b) { return a.mesh < b.mesh || (a.mesh == b.mesh && a.item < b.item); });
+    MakeRuns(shadowRuns, false);
+    stats.shadowCasters = static_cast<int>(picked.size());
+}
+
+void Renderer::Impl::PlanScene(const Matrix4& viewProjection, float pixelsPerUnit)
+{
+    Frustum view(viewProjection);
+    // A copy far enough for its coarse mesh to depart from the fine one by less than this many
+    // pixels is drawn coarse.
+    constexpr float CoarseWithin = 0.2f;
+    auto meshOf = [this, pixelsPerUnit](const DrawItem& item)
+    {
+        if (!batching || !item.coarse)
+            return item.mesh;
+        float nearest = std::max(item.viewDistance - item.radius, 1e-3f);
+        return item.detail * CoarseDeparture * pixelsPerUnit / nearest < CoarseWithin ? item.coarse : item.mesh;
+    };
+    // Solid meshes: the copies of each mesh together, near to far among them, and the draw
+    // calls from the one with the nearest copy on, so that the depth test spares the shading
+    // of much of what they hide. Without batching, every mesh near to far.
+    picked.clear();
+    for (const DrawItem& item : items)
+        if (item.instance.color.a >= 0.999f && view.Sees(item.centre, item.radius))
+            picked.push_back(Pick{&item, meshOf(item)});
+    auto nearToFar = [](const Pick& a, const Pick& b)
+    {
+        return a.item->viewDistance < b.item->viewDistance ||
+               (a.item->viewDistance == b.item->viewDistance && a.item < b.item);
+    };
+    if (batching)
+        std::sort(picked.begin(), picked.end(),
+                  [&nearToFar](const Pick& a, const Pick& b)
+                  {
+                      if (a.mesh != b.mesh)
+                          return a.mesh < b.mesh;
+                      if (a.item->mirrored != b.item->mirrored)
+                          return a.item->mirrored < b.item->mirrored;
+                      return nearToFar(a, b);
+                  });
+    else
+        std::sort(picked.begin(), picked.end(), nearToFar);
+    MakeRuns(solidRuns, true);
+    std::stable_sort(solidRuns.begin(), solidRuns.end(),
+                     [](const DrawRun& a, const DrawRun& b) { return a.nearest < b.nearest; });
+    stats.meshes = static_cast<int>(picked.size());
+
+    // See-through meshes from far to near, without writing depth: only copies of one mesh that
+    // come one after the other in that order share a draw call, so the order stays exact.
+    picked.clear();
+    for (const DrawItem& item : items)
+        if (item.instance.color.a > 0.0f && item.instance.color.a < 0.999f && view.Sees(item.centre, item.radius))
+            picked.push_back(Pick{&item, meshOf(item)});
+    std::sort(picked.begin(), picked.end(),
+              [](const Pick& a, const Pick& b)
+              {
+                  return a.item->viewDistance > b.item->viewDistance ||
+                         (a.item->viewDistance == b.item->viewDistance && a.item < b.item);
+              });
+    MakeRuns(blendedRuns, true);
+    stats.meshes += static_cast<int>(picked.size());
+}
+
+void Renderer::Impl::DrawRuns(const std::vector<DrawRun>& runs, int& drawCalls, int64_t& triangles, bool setWinding)
+{
+    for (const DrawRun& run : runs)
+    {
+        // A mirroring placement (a negative scale) turns the winding round.
+        if (setWinding)
+            glFrontFace(run.mirrored ? GL_CCW : GL_CW);
+        run.mesh->Draw(run.first, run.count);
+        ++drawCalls;
+        triangles += static_cast<int64_t>(run.mesh->indexCount / 3) * run.count;
+    }
 }
 
 void Renderer::Impl::DrawShadows(const Matrix4& lightViewProjection)
@@ -525,17 +837,9 @@ void Renderer::Impl::DrawShadows(const Matrix4& lightViewProjection)
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProgram);
-    // Only what stands inside the light's box can cast into the map.
-    Frustum box(lightViewProjection);
-    for (const DrawItem& item : items)
-    {
-        if (!item.castShadows || item.color.a < 0.5f || !box.Sees(item.centre, item.radius))
-            continue;
-        Matrix4 mvp = lightViewProjection * item.model;
-        glUniformMatrix4fv(shadowMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-        item.mesh->Draw();
-        ++stats.shadowCasters;
-    }
+    glUniformMatrix4fv(shadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    DrawRuns(shadowRuns, stats.shadowDrawCalls, stats.shadowTriangles, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -571,40 +875,8 @@ void Renderer::Impl::DrawScene(const Camera& camera, const Matrix4& viewProjecti
     glUniform1f(scene.shadowStrength, shadows ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
     glUniform2f(scene.shadowFade, shadowDistance * 0.8f, shadowDistance);
     glUniform1f(scene.shadowTexel, 1.0f / static_cast<float>(ShadowMapSize));
-
-    auto draw = [this](const DrawItem& item)
-    {
-        glm::mat3 linear(item.model);
-        float determinant = glm::determinant(linear);
-        if (std::abs(determinant) < 1e-12f)
-            return; // squashed flat: nothing to see
-        // A mirroring placement (a negative scale) turns the winding round.
-        glFrontFace(determinant < 0 ? GL_CCW : GL_CW);
-        glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        glUniformMatrix4fv(scene.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(scene.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(scene.color, 1, glm::value_ptr(item.color));
-        glUniform4fv(scene.emission, 1, glm::value_ptr(item.emission));
-        item.mesh->Draw();
-        ++stats.drawCalls;
-    };
-    // What the camera sees: solid meshes from near to far, so that the depth test spares the
-    // shading of what they hide.
-    Frustum view(viewProjection);
-    solid.clear();
-    blended.clear();
-    for (const DrawItem& item : items)
-    {
-        if (item.color.a <= 0.0f || !view.Sees(item.centre, item.radius))
-            continue;
-        (item.color.a >= 0.999f ? solid : blended).push_back(&item);
-    }
-    // Equal distances keep the order they were gathered in (the items' places in their list).
-    std::sort(solid.begin(), solid.end(),
-              [](const DrawItem* a, const DrawItem* b)
-              { return a->viewDistance < b->viewDistance || (a->viewDistance == b->viewDistance && a < b); });
-    for (const DrawItem* item : solid)
-        draw(*item);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    DrawRuns(solidRuns, stats.drawCalls, stats.triangles, true);
 
     // The sky, where no solid mesh was drawn.
     glDepthMask(GL_FALSE);
@@ -617,24 +889,23 @@ void Renderer::Impl::DrawScene(const Camera& camera, const Matrix4& viewProjecti
     glBindVertexArray(emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
+    ++stats.triangles;
 
-    // See-through meshes last, from far to near, without writing depth.
-    if (!blended.empty())
+    // See-through meshes last, without writing depth.
+    if (!blendedRuns.empty())
     {
         glEnable(GL_CULL_FACE);
         glUseProgram(sceneProgram);
-        std::sort(blended.begin(), blended.end(),
-                  [](const DrawItem* a, const DrawItem* b)
-                  { return a->viewDistance > b->viewDistance || (a->viewDistance == b->viewDistance && a < b); });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        for (const DrawItem* item : blended)
-            draw(*item);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        DrawRuns(blendedRuns, stats.drawCalls, stats.triangles, true);
         glDisable(GL_BLEND);
     }
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CCW); // back to the default for the UI pass
     glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
 }
 
@@ -670,24 +941,52 @@ void Renderer::Impl::Frame(World& world)
         Vector3 cameraPosition = camera->GetTransform().Position();
         items.clear();
         for (const auto& root : world.Roots())
-            Gather(*root, cameraPosition);
-        EndPass(stats.sceneSeconds); // gathering counts with the scene it is for
+        {
+            if (!root->ActiveInHierarchy())
+                continue;
+            MergedScenery* merge = SceneryOf(*root);
+            Gather(*root, cameraPosition, merge);
+            if (merge)
+            {
+                SceneryEntry& entry = sceneries[root.get()];
+                entry.merge.EndFrame();
+                GatherPieces(entry, cameraPosition);
+            }
+        }
+        stats.mergedMeshes = 0;
+        for (const auto& [root, entry] : sceneries)
+            if (entry.lastFrame == frame)
+                stats.mergedMeshes += static_cast<int>(entry.merge.MemberCount());
 
         DirectionalLight* light = DirectionalLight::Main();
         bool shadows = light && light->shadows && light->shadowDistance > 0 && light->shadowStrength > 0;
         Matrix4 lightViewProjection(1.0f);
+        Matrix4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+        // Every copy the frame draws goes to the GPU in one upload.
+        instances.clear();
+        shadowRuns.clear();
         if (shadows)
         {
             lightViewProjection = FitShadowView(*camera, aspect, light->Direction(), light->shadowDistance);
-            DrawShadows(lightViewProjection);
+            PlanShadows(lightViewProjection);
         }
+        float pixelsPerUnit = static_cast<float>(height) * 0.5f /
+                              std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 170.0f)) * 0.5f);
+        PlanScene(viewProjection, pixelsPerUnit);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        EndPass(stats.sceneSeconds); // gathering counts with the scene it is for
+
+        if (shadows)
+            DrawShadows(lightViewProjection);
         EndPass(stats.shadowSeconds);
 
         glViewport(0, 0, width, height);
         glDepthMask(GL_TRUE);
         glClearColor(camera->fogColor.r, camera->fogColor.g, camera->fogColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        Matrix4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
         DrawScene(*camera, viewProjection, light, lightViewProjection, shadows);
     }
     else
@@ -698,19 +997,9 @@ void Renderer::Impl::Frame(World& world)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    // Road strips whose renderers were not drawn this frame are let go.
-    for (auto it = roads.begin(); it != roads.end();)
-    {
-        if (it->second.lastFrame != frame || !it->second.road)
-        {
-            it->second.mesh.Release();
-            it = roads.erase(it);
-        }
-        else
-        {
-            ++it;
-        }
-    }
+    // Road strips and merges whose renderers or roots were not drawn this frame are let go.
+    ReleaseUndrawn(roads, frame, [](const RoadEntry& entry) { return static_cast<bool>(entry.road); });
+    ReleaseUndrawn(sceneries, frame, [](const SceneryEntry& entry) { return static_cast<bool>(entry.root); });
     std::erase_if(warnedRoads, [](const Ref<MeshRenderer>& seen) { return !seen; });
     EndPass(stats.sceneSeconds);
 
@@ -760,6 +1049,21 @@ Renderer::FrameStats Renderer::LastFrame() const
 void Renderer::SetMeasurePasses(bool measure)
 {
     impl_->measurePasses = measure;
+}
+
+void Renderer::SetBatching(bool batching)
+{
+    impl_->batching = batching;
+}
+
+int Renderer::LastDrawCalls() const
+{
+    return impl_->stats.drawCalls + impl_->stats.shadowDrawCalls;
+}
+
+int64_t Renderer::LastTriangles() const
+{
+    return impl_->stats.triangles + impl_->stats.shadowTriangles;
 }
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string& error) const

@@ -3,6 +3,7 @@
 // The headless runner uses no renderer at all, so a headless run makes no GPU context.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,16 +44,26 @@ public:
     // What the last frame drew, and with pass measuring on, how long each pass took.
     struct FrameStats
     {
-        int drawCalls = 0;
-        int shadowCasters = 0;
+        int drawCalls = 0;       // of the scene pass (the sky's included)
+        int64_t triangles = 0;   // ... and the triangles they drew
+        int shadowDrawCalls = 0; // of the shadow map
+        int64_t shadowTriangles = 0;
+        int meshes = 0;           // copies of meshes drawn on their own in the scene pass
+        int shadowCasters = 0;    // ... and into the shadow map
+        int mergedMeshes = 0;     // mesh renderers drawn by the merged scenery
         double shadowSeconds = 0; // the shadow map
         double sceneSeconds = 0;  // gathering the meshes, the sky and the meshes
         double overlaySeconds = 0;
     };
     FrameStats LastFrame() const;
+    int LastDrawCalls() const override;
+    int64_t LastTriangles() const override;
     // Benchmarks: each pass waits for the GPU to finish its work, so that the frame's stats can
     // say what each pass costs (this gives up the overlap of CPU and GPU work between passes).
     void SetMeasurePasses(bool measure);
+    // On by default. Off, every mesh is drawn on its own, one draw call each, and no still mesh
+    // is merged: the picture the merging and the instancing must match (tests).
+    void SetBatching(bool batching);
 
 private:
     struct Impl;

@@ -57,6 +57,10 @@ public:
     // Whether the component's first-frame and frame hooks run while the world is paused
     // (World::SetGamePaused): a pause menu does, the game does not.
     virtual bool RunsWhilePaused() const { return false; }
+    // Whether the component moves its object and what hangs below it as time goes (a rigid body,
+    // an animator, a path follower). The renderer merges the meshes that nothing moves into a few
+    // when it first meets them (a merged mesh that changes all the same leaves the merge).
+    virtual bool MovesObject() const { return false; }
 
     // ---- content
     // Called by the content loader on the prototypes of a template or scene once its file is

@@ -18,5 +18,9 @@ struct FrameStatistics
     // Heap allocations during the last frame; -1 when the program does not count them
     // (AllocationCounter::Counting()).
     int64_t allocations = -1;
+    // Draw calls and triangles of the frame's drawing (its shadow map's included); -1 in a world
+    // that draws nothing (headless).
+    int drawCalls = -1;
+    int64_t triangles = -1;
 };
 } // namespace Engine

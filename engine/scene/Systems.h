@@ -4,6 +4,8 @@
 // that step.
 #pragma once
 
+#include <cstdint>
+
 namespace Engine
 {
 class World;
@@ -47,5 +49,8 @@ class RenderSystem
 public:
     virtual ~RenderSystem() = default;
     virtual void Render(World& world) = 0;
+    // The draw calls and triangles of the last frame drawn, its shadow map's included.
+    virtual int LastDrawCalls() const { return 0; }
+    virtual int64_t LastTriangles() const { return 0; }
 };
 } // namespace Engine

@@ -672,6 +672,8 @@ void World::RunFrame(float unscaledDeltaTime)
     // 7. Rendering: the scene, then the UI.
     if (renderer)
         renderer->Render(*this);
+    lastFrame_.drawCalls = renderer ? renderer->LastDrawCalls() : -1;
+    lastFrame_.triangles = renderer ? renderer->LastTriangles() : -1;
 
     // 8. Routines waiting for the end of the frame.
     if (!paused)

@@ -40,6 +40,7 @@ public:
 
     // Raised after each motion the follower has applied to its object.
     Event<> AfterMotionCallback;
+    bool MovesObject() const override { return true; }
 
     // ---- path
     void SetSpline(SplinePath* spline) { spline_ = spline; }

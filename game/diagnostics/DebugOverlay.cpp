@@ -17,7 +17,7 @@ namespace Varnello
 {
 namespace
 {
-constexpr const char* Labels = "FPS\nwork\nphysics step\nallocations\nobjects\nbullets\nlevel index\nstate";
+constexpr const char* Labels = "FPS\nwork\nphysics step\nallocations\ndrawing\nobjects\nbullets\nlevel index\nstate";
 } // namespace
 
 void DebugOverlay::OnEnable()
@@ -60,6 +60,10 @@ void DebugOverlay::Refresh()
         fmt::format_to(out, "{} last frame\n", last.allocations);
     else
         fmt::format_to(out, "not counted\n");
+    if (last.drawCalls >= 0)
+        fmt::format_to(out, "{} calls  {:.0f}k tri\n", last.drawCalls, static_cast<double>(last.triangles) / 1000.0);
+    else
+        fmt::format_to(out, "nothing drawn\n");
     fmt::format_to(out, "{}\n", world.ObjectCount());
 
     Mediator* mediator = Mediator::Instance();

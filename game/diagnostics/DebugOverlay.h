@@ -1,7 +1,7 @@
 // The developer overlay's figures, refreshed a few times a second: frames per second and the
 // time of a frame (and how much of it the world's work took), the last physics step's time,
-// the heap allocations of the last frame, the live scene objects and the bullets in flight, the
-// level index and the game state.
+// the heap allocations and the draw calls and triangles of the last frame, the live scene
+// objects and the bullets in flight, the level index and the game state.
 #pragma once
 
 #include <string>

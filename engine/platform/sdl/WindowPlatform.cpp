@@ -143,6 +143,7 @@ bool WindowPlatform::Impl::Open(std::string& error)
     if (!renderer.Initialize(error))
         return false;
     renderer.SetMeasurePasses(options.recordFrameTimes && options.measurePasses);
+    renderer.SetBatching(!options.drawEachMesh);
 
     if (!UIPass::Start(error))
         return false;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -140,4 +142,134 @@ TEST(WindowRender, AWorldLabelIsCoveredWhereTheSceneStandsNearer)
     EXPECT_EQ(picture.PixelsOf(beyond), 0u) << "the label beyond the wall shows through it";
     EXPECT_GT(picture.PixelsOf(beside), 100u);
     EXPECT_GT(picture.PixelsOf(before), 100u);
+}
+
+namespace
+{
+// Moves nothing but says it does, so that the renderer draws its meshes as copies instead of
+// merging them.
+struct StandsForAMover final : Component
+{
+    bool MovesObject() const override { return true; }
+};
+
+// Gives its object's renderer another colour on the second frame: a merged mesh that changes.
+struct RecolourOnSecondFrame final : Component
+{
+    int frames = 0;
+    void OnFrame() override
+    {
+        if (++frames == 2)
+            GetComponent<MeshRenderer>()->color = Color(0.2f, 0.3f, 0.9f, 1);
+    }
+};
+
+// A scene of every kind of mesh the renderer batches: still scenery under one root (merged, a
+// mirrored box among it, one that glows, one that changes colour after the merge, one turned
+// off after it), copies of one mesh that something moves (instanced, one of them mirrored),
+// see-through copies overlapping, and the ground.
+void BuildBatchedScene(World& world)
+{
+    Shape(world, "Ground", MeshKind::Box, {0, -0.05f, 40}, {60, 0.1f, 120}, Color(0.3f, 0.7f, 0.3f, 1), false);
+    SceneObject* scenery = world.CreateObject("Scenery");
+    for (int i = 0; i < 12; ++i)
+    {
+        float side = i % 2 == 0 ? -3.5f : 3.5f;
+        float z = 6.0f + 6.0f * static_cast<float>(i / 2);
+        Shape(world, "Trunk", MeshKind::Cylinder, {side, 0.5f, z}, {0.3f, 0.5f, 0.3f}, Color(0.45f, 0.3f, 0.2f, 1))
+            ->GetTransform()
+            .SetParent(&scenery->GetTransform());
+        Shape(world, "Crown", MeshKind::Sphere, {side, 1.8f, z}, {1.4f, 2.0f, 1.4f}, Color(0.35f, 0.72f, 0.42f, 1))
+            ->GetTransform()
+            .SetParent(&scenery->GetTransform());
+    }
+    Shape(world, "Mirrored", MeshKind::Box, {-1.5f, 0.6f, 9}, {-1.0f, 1.2f, 0.6f}, Color(0.9f, 0.8f, 0.2f, 1))
+        ->GetTransform()
+        .SetParent(&scenery->GetTransform());
+    SceneObject* glow =
+        Shape(world, "Glow", MeshKind::Sphere, {1.5f, 1.0f, 10}, {0.8f, 0.8f, 0.8f}, Color(0.2f, 0.2f, 0.2f, 1));
+    glow->GetComponent<MeshRenderer>()->emission = Color(1.0f, 0.6f, 0.2f, 0.8f);
+    glow->GetTransform().SetParent(&scenery->GetTransform());
+    SceneObject* changing =
+        Shape(world, "Changing", MeshKind::Box, {0, 0.5f, 14}, {1, 1, 1}, Color(0.9f, 0.2f, 0.2f, 1));
+    changing->AddComponent<RecolourOnSecondFrame>();
+    changing->GetTransform().SetParent(&scenery->GetTransform());
+    SceneObject* off = Shape(world, "Off", MeshKind::Box, {0, 2.5f, 14}, {1, 1, 1}, Color(0.9f, 0.9f, 0.9f, 1));
+    off->GetTransform().SetParent(&scenery->GetTransform());
+
+    for (int i = 0; i < 6; ++i)
+    {
+        float x = -3.2f + 0.4f * static_cast<float>(i);
+        Vector3 size = i == 5 ? Vector3(-0.3f, 0.6f, 0.3f) : Vector3(0.3f, 0.6f, 0.3f);
+        Shape(world, "Copy", MeshKind::Capsule, {x, 0.6f, 7}, size, Color(0.2f, 0.5f, 0.9f, 1))
+            ->AddComponent<StandsForAMover>();
+    }
+    for (int i = 0; i < 3; ++i)
+        Shape(world, "SeeThrough", MeshKind::Box, {1.0f + 0.4f * static_cast<float>(i), 1.2f, 5.0f + i}, {1, 1, 0.1f},
+              Color(0.9f, 0.3f * static_cast<float>(i), 0.6f, 0.5f), false)
+            ->AddComponent<StandsForAMover>();
+}
+} // namespace
+
+// Merged scenery and instanced copies draw what every mesh drawn alone draws, in far fewer draw
+// calls, also once merged meshes have changed or been turned off after the merge.
+TEST(WindowRender, MergedAndInstancedMeshesDrawWhatMeshesDrawnAloneDraw)
+{
+    std::string error;
+    ASSERT_NE(Breakwall::Testing::SharedDisplay(error), nullptr) << error;
+    Breakwall::Testing::Picture pictures[2];
+    int drawCalls[2] = {0, 0};
+    for (int alone = 0; alone < 2; ++alone)
+    {
+        RenderedWorld rendered(alone ? "breakwall_window_alone" : "breakwall_window_batched");
+        BuildBatchedScene(rendered.world);
+        // The one turned off after the merge: on for the first frame, then off.
+        SceneObject* off = nullptr;
+        for (const auto& root : rendered.world.Roots())
+            if (root->Name() == "Scenery")
+                for (const auto& child : root->Children())
+                    if (child->Name() == "Off")
+                        off = child.get();
+        ASSERT_NE(off, nullptr);
+        struct TurnOffOnSecondFrame final : Component
+        {
+            Ref<SceneObject> target;
+            int frames = 0;
+            void OnFrame() override
+            {
+                if (++frames == 2 && target)
+                    target->GetComponent<MeshRenderer>()->SetEnabled(false);
+            }
+        };
+        rendered.world.CreateObject("Switch")->AddComponent<TurnOffOnSecondFrame>()->target = off;
+        PlatformOptions options;
+        options.recordFrameTimes = true;
+        options.measurePasses = true;
+        options.drawEachMesh = alone == 1;
+        rendered.Run(options);
+        ASSERT_FALSE(rendered.platform.Times().passes.empty());
+        const Renderer::FrameStats& last = rendered.platform.Times().passes.back();
+        drawCalls[alone] = last.drawCalls + last.shadowDrawCalls;
+        pictures[alone] = Breakwall::Testing::Load(rendered.shot.string());
+        ASSERT_GT(pictures[alone].width, 0);
+    }
+    EXPECT_LT(drawCalls[0] * 3, drawCalls[1]) << drawCalls[0] << " batched against " << drawCalls[1] << " alone";
+
+    const Breakwall::Testing::Picture& batched = pictures[0];
+    const Breakwall::Testing::Picture& alone = pictures[1];
+    ASSERT_EQ(batched.rgb.size(), alone.rgb.size());
+    // The same picture but for a few pixels along edges (the coarse meshes of far copies and of
+    // shadows), none of them far off.
+    size_t differing = 0, pixels = batched.rgb.size() / 3;
+    for (size_t i = 0; i < pixels; ++i)
+    {
+        int most = 0;
+        for (size_t c = 0; c < 3; ++c)
+            most = std::max(most, std::abs(int(batched.rgb[i * 3 + c]) - int(alone.rgb[i * 3 + c])));
+        differing += most > 24;
+    }
+    EXPECT_LT(static_cast<double>(differing) / static_cast<double>(pixels), 0.002)
+        << differing << " of " << pixels << " pixels differ";
+    // The recoloured box shows its new colour, the one turned off is gone.
+    EXPECT_TRUE(Breakwall::Testing::IsShadeOf(batched.MeanAround(0.5f, 0.41f, 2), Vector3(0.2f, 0.3f, 0.9f)));
 }

@@ -279,13 +279,14 @@ TEST_F(DeveloperTools, TheOverlayShowsTheFiguresOfThePlay)
     std::istringstream text(overlay->Values());
     for (std::string line; std::getline(text, line);)
         lines.push_back(line);
-    ASSERT_EQ(lines.size(), 8u) << overlay->Values();
+    ASSERT_EQ(lines.size(), 9u) << overlay->Values();
     EXPECT_EQ(lines[0], "60   16.7 ms"); // the fixed frame time of the test world
     EXPECT_TRUE(lines[1].ends_with(" ms")) << lines[1];
     EXPECT_TRUE(lines[2].ends_with(" ms")) << lines[2];
-    EXPECT_EQ(lines[3], "not counted"); // this test program does not count allocations
-    EXPECT_EQ(lines[4], std::to_string(objects));
-    EXPECT_EQ(lines[5], "0");
-    EXPECT_EQ(lines[6], "0   Level_0(copy)");
-    EXPECT_EQ(lines[7], "InProgress");
+    EXPECT_EQ(lines[3], "not counted");   // this test program does not count allocations
+    EXPECT_EQ(lines[4], "nothing drawn"); // headless
+    EXPECT_EQ(lines[5], std::to_string(objects));
+    EXPECT_EQ(lines[6], "0");
+    EXPECT_EQ(lines[7], "0   Level_0(copy)");
+    EXPECT_EQ(lines[8], "InProgress");
 }
