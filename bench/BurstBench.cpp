@@ -143,6 +143,7 @@ struct Frame
 {
     double seconds;
     double librarySeconds;
+    double engineSeconds; // the engine's own part of the physics steps
     uint64_t allocations;
     int simulated; // bodies in the simulation after the frame
     int sleeping;  // ... of which asleep
@@ -159,7 +160,7 @@ struct Round
 
 struct Summary
 {
-    double median = 0, worst = 0, library = 0;
+    double median = 0, worst = 0, library = 0, engine = 0;
     size_t frames = 0;
 };
 
@@ -167,16 +168,18 @@ Summary Summarise(const std::vector<Frame>& frames, size_t from, size_t to)
 {
     Summary summary;
     std::vector<double> seconds;
-    double library = 0;
+    double library = 0, engine = 0;
     for (size_t i = from; i < std::min(to, frames.size()); ++i)
     {
         seconds.push_back(frames[i].seconds);
         library += frames[i].librarySeconds;
+        engine += frames[i].engineSeconds;
     }
     if (seconds.empty())
         return summary;
     summary.frames = seconds.size();
     summary.library = library / static_cast<double>(seconds.size());
+    summary.engine = engine / static_cast<double>(seconds.size());
     std::sort(seconds.begin(), seconds.end());
     summary.median = seconds[seconds.size() / 2];
     summary.worst = seconds.back();
@@ -185,8 +188,10 @@ Summary Summarise(const std::vector<Frame>& frames, size_t from, size_t to)
 
 void Print(const char* what, const Summary& summary)
 {
-    std::printf("  %-30s %5zu frames  median %7.3f ms  worst %7.3f ms  physics library %7.3f ms a frame\n", what,
-                summary.frames, summary.median * 1e3, summary.worst * 1e3, summary.library * 1e3);
+    std::printf("  %-30s %5zu frames  median %7.3f ms  worst %7.3f ms  a frame: physics library %7.3f ms, engine "
+                "physics %7.3f ms\n",
+                what, summary.frames, summary.median * 1e3, summary.worst * 1e3, summary.library * 1e3,
+                summary.engine * 1e3);
 }
 
 void Report(const Settings& settings, int number, const Round& round)
@@ -212,10 +217,11 @@ void Report(const Settings& settings, int number, const Round& round)
                 static_cast<unsigned long long>(otherAllocations), frames.size() - 3);
     if (settings.list)
     {
-        std::printf("  frame      ms  library ms  allocations  bodies  asleep\n");
+        std::printf("  frame      ms  library ms   engine ms  allocations  bodies  asleep\n");
         for (size_t i = round.burstFrame; i <= round.removalFrame; ++i)
-            std::printf("  %5zu %7.3f %11.3f %12llu %7d %7d\n", i - round.burstFrame, frames[i].seconds * 1e3,
-                        frames[i].librarySeconds * 1e3, static_cast<unsigned long long>(frames[i].allocations),
+            std::printf("  %5zu %7.3f %11.3f %11.3f %12llu %7d %7d\n", i - round.burstFrame, frames[i].seconds * 1e3,
+                        frames[i].librarySeconds * 1e3, frames[i].engineSeconds * 1e3,
+                        static_cast<unsigned long long>(frames[i].allocations),
                         frames[i].simulated, frames[i].sleeping);
     }
 }
@@ -311,6 +317,7 @@ int main(int argc, char** argv)
             for (size_t frame = 0; frame < lastFrame; ++frame)
             {
                 double libraryBefore = physics.Counters().librarySeconds;
+                double engineBefore = physics.Counters().engineSeconds;
                 uint64_t allocationsBefore = allocationCount.load();
                 Clock::time_point start = Clock::now();
                 fire();
@@ -328,6 +335,7 @@ int main(int argc, char** argv)
                 Bench::afterWarmUp = false;
                 round.frames.push_back({std::chrono::duration<double>(Clock::now() - start).count(),
                                         physics.Counters().librarySeconds - libraryBefore,
+                                        physics.Counters().engineSeconds - engineBefore,
                                         allocationCount.load() - allocationsBefore, physics.SimulatedBodies(),
                                         physics.SleepingBodies()});
                 if (frame > round.burstFrame && round.removalFrame == 0 &&

@@ -9,7 +9,8 @@
 // its warm-up (the state InProgress, up to the finish or the clash):
 //   - game/wall: game time against the wall time of the frames (how much faster than real time);
 //   - the mean frame, the physics library's own step in it, and the rest of the frame (the
-//     engine and the game) against the library's time;
+//     engine and the game) against the library's time; the engine's own part of the physics
+//     steps (taking changes in, writing motion back, finding contacts) against the library's;
 //   - the bodies in the simulation after each frame, and how many of them sleep, on average;
 //   - allocations (every operator new of the program, the physics library's included) per frame,
 //     per burst (the frame a wall bursts and the two after it), per shot and per hit once the
@@ -215,6 +216,7 @@ struct Frame
     bool firstBurst; // ... of the session's first burst
     double wallSeconds;
     double librarySeconds;
+    double enginePhysicsSeconds; // the engine's own part of the physics steps
     int simulated; // bodies in the simulation after the frame
     int sleeping;  // ... of which asleep
 };
@@ -319,6 +321,7 @@ bool Play(const Settings& settings, const fs::path& dataFolder, SessionRun& run)
         Bench::afterWarmUp = counted;
         uint64_t before = allocationCount.load();
         double libraryBefore = physics ? physics->Counters().librarySeconds : 0.0;
+        double engineBefore = physics ? physics->Counters().engineSeconds : 0.0;
         Clock::time_point frameStart = Clock::now();
         Bench::counting = true;
         platform.RunOneFrame();
@@ -326,6 +329,7 @@ bool Play(const Settings& settings, const fs::path& dataFolder, SessionRun& run)
         double frameSeconds = std::chrono::duration<double>(Clock::now() - frameStart).count();
         uint64_t made = allocationCount.load() - before;
         double librarySeconds = (physics ? physics->Counters().librarySeconds : 0.0) - libraryBefore;
+        double engineSeconds = (physics ? physics->Counters().engineSeconds : 0.0) - engineBefore;
 
         // A new level copy begins a new run.
         Varnello::Level* current = levels->CurrentLevel();
@@ -364,7 +368,7 @@ bool Play(const Settings& settings, const fs::path& dataFolder, SessionRun& run)
         counted = counted && machine->CurrentGameState() == Varnello::GameState::InProgress && !level->Finished();
         if (counted)
             playing.frames.push_back({world.GetClock().frameCount, world.GetClock().unscaledTime, made, seen.fired,
-                                      seen.hits, burst, inBurst, inBurst && inFirstBurst, frameSeconds, librarySeconds,
+                                      seen.hits, burst, inBurst, inBurst && inFirstBurst, frameSeconds, librarySeconds, engineSeconds,
                                       physics ? physics->SimulatedBodies() : 0,
                                       physics ? physics->SleepingBodies() : 0});
     }
@@ -378,6 +382,7 @@ struct Figures
 {
     double gameOverWall = 0;
     double restOverLibrary = 0;
+    double engineOverLibrary = 0;
     uint64_t burstAllocations = 0; // after the session's first burst
     int64_t bursts = 0;
 };
@@ -387,12 +392,13 @@ Figures Report(const SessionRun& session, const LevelRun& run, double warmUp)
     const auto frameCount = static_cast<int64_t>(run.frames.size());
     uint64_t all = 0, burstAllocations = 0, shotAllocations = 0, hitAllocations = 0;
     int64_t allocatingFrames = 0, burstFrames = 0, bursts = 0, shots = 0, hits = 0;
-    double wall = 0, library = 0;
+    double wall = 0, library = 0, enginePhysics = 0;
     int64_t simulated = 0, sleeping = 0;
     for (const Frame& frame : run.frames)
     {
         wall += frame.wallSeconds;
         library += frame.librarySeconds;
+        enginePhysics += frame.enginePhysicsSeconds;
         simulated += frame.simulated;
         sleeping += frame.sleeping;
         all += frame.allocations;
@@ -423,6 +429,8 @@ Figures Report(const SessionRun& session, const LevelRun& run, double warmUp)
     Figures figures;
     figures.gameOverWall = wall > 0 ? gameSeconds / wall : 0.0;
     figures.restOverLibrary = libraryMicro > 0 ? restMicro / libraryMicro : 0.0;
+    double engineMicro = frameCount ? enginePhysics / static_cast<double>(frameCount) * 1e6 : 0.0;
+    figures.engineOverLibrary = libraryMicro > 0 ? engineMicro / libraryMicro : 0.0;
     figures.burstAllocations = burstAllocations;
     figures.bursts = bursts;
 
@@ -434,6 +442,8 @@ Figures Report(const SessionRun& session, const LevelRun& run, double warmUp)
                 wall);
     std::printf("  frame              %9.2f us   physics library %.2f us, the rest %.2f us: rest/library %.3f\n",
                 frameMicro, libraryMicro, restMicro, figures.restOverLibrary);
+    std::printf("  engine physics     %9.2f us   the engine's own part of the physics steps: engine/library %.3f\n",
+                engineMicro, figures.engineOverLibrary);
     std::printf("  bodies             %9.1f      simulated a frame, %.1f of them asleep\n",
                 frameCount ? static_cast<double>(simulated) / static_cast<double>(frameCount) : 0.0,
                 frameCount ? static_cast<double>(sleeping) / static_cast<double>(frameCount) : 0.0);
@@ -489,20 +499,21 @@ int main(int argc, char** argv)
     if (!played)
         return 1;
 
-    Figures worst{1e300, 0, 0, 0};
+    Figures worst{1e300, 0, 0, 0, 0};
     for (const LevelRun& run : session.levels)
     {
         Figures figures = Report(session, run, settings.warmUp);
         worst.gameOverWall = std::min(worst.gameOverWall, figures.gameOverWall);
         worst.restOverLibrary = std::max(worst.restOverLibrary, figures.restOverLibrary);
+        worst.engineOverLibrary = std::max(worst.engineOverLibrary, figures.engineOverLibrary);
         worst.burstAllocations += figures.burstAllocations;
         worst.bursts += figures.bursts;
     }
     std::printf("bullet pool of %zu, warm from %.2f s; the session's first burst made %llu allocations\n",
                 session.poolSize, session.warmPoolTime, static_cast<unsigned long long>(session.firstBurstAllocations));
-    std::printf("%zu levels: the slowest game/wall %.1f x, the highest rest/library %.3f, %.2f allocations a burst "
-                "after the first\n",
-                session.levels.size(), worst.gameOverWall, worst.restOverLibrary,
+    std::printf("%zu levels: the slowest game/wall %.1f x, the highest rest/library %.3f, the highest engine "
+                "physics/library %.3f, %.2f allocations a burst after the first\n",
+                session.levels.size(), worst.gameOverWall, worst.restOverLibrary, worst.engineOverLibrary,
                 Mean(worst.burstAllocations, worst.bursts));
     return 0;
 }

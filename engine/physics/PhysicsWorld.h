@@ -81,6 +81,10 @@ public:
         int64_t steps = 0;
         // Wall-clock seconds spent inside the physics library's own step, over all steps.
         double librarySeconds = 0;
+        // ... and in the engine's own part of the steps around it: taking in the changes of
+        // the components and transforms, writing the motion back and finding the contacts (not
+        // the contact hooks, which are the game's).
+        double engineSeconds = 0;
     };
     const StepCounters& Counters() const;
     // The rigid bodies taking part in the simulation now: enabled ones, less the kinematic bodies

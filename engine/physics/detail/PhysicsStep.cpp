@@ -14,6 +14,7 @@ namespace Engine::detail
 
 void PhysicsState::Simulate(float step)
 {
+    auto start = std::chrono::steady_clock::now();
     if (!adopted_)
     {
         adopted_ = true;
@@ -27,11 +28,15 @@ void PhysicsState::Simulate(float step)
     // One fixed step of the library, timed.
     auto before = std::chrono::steady_clock::now();
     library_->world.stepSimulation(step, 0, step);
-    counters_.librarySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    auto after = std::chrono::steady_clock::now();
+    counters_.librarySeconds += std::chrono::duration<double>(after - before).count();
     ++counters_.steps;
     // Motion out, then the contacts of the step.
     WriteBack();
     contacts_.Gather(library_->dispatcher, layerMasks_);
+    auto end = std::chrono::steady_clock::now();
+    counters_.engineSeconds +=
+        std::chrono::duration<double>(before - start).count() + std::chrono::duration<double>(end - after).count();
 }
 
 void PhysicsState::DispatchContacts()
