@@ -221,8 +221,8 @@ void Report(const Settings& settings, int number, const Round& round)
         for (size_t i = round.burstFrame; i <= round.removalFrame; ++i)
             std::printf("  %5zu %7.3f %11.3f %11.3f %12llu %7d %7d\n", i - round.burstFrame, frames[i].seconds * 1e3,
                         frames[i].librarySeconds * 1e3, frames[i].engineSeconds * 1e3,
-                        static_cast<unsigned long long>(frames[i].allocations),
-                        frames[i].simulated, frames[i].sleeping);
+                        static_cast<unsigned long long>(frames[i].allocations), frames[i].simulated,
+                        frames[i].sleeping);
     }
 }
 } // namespace
@@ -333,11 +333,10 @@ int main(int argc, char** argv)
                 Bench::afterWarmUp = last && frame >= static_cast<size_t>(SteadyFrames) && frame < SteadyFrames + 3;
                 world.RunFrame(FrameTime);
                 Bench::afterWarmUp = false;
-                round.frames.push_back({std::chrono::duration<double>(Clock::now() - start).count(),
-                                        physics.Counters().librarySeconds - libraryBefore,
-                                        physics.Counters().engineSeconds - engineBefore,
-                                        allocationCount.load() - allocationsBefore, physics.SimulatedBodies(),
-                                        physics.SleepingBodies()});
+                round.frames.push_back(
+                    {std::chrono::duration<double>(Clock::now() - start).count(),
+                     physics.Counters().librarySeconds - libraryBefore, physics.Counters().engineSeconds - engineBefore,
+                     allocationCount.load() - allocationsBefore, physics.SimulatedBodies(), physics.SleepingBodies()});
                 if (frame > round.burstFrame && round.removalFrame == 0 &&
                     std::none_of(walls.begin(), walls.end(), [](const auto& wall) { return static_cast<bool>(wall); }))
                     round.removalFrame = frame;

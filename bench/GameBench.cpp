@@ -217,8 +217,8 @@ struct Frame
     double wallSeconds;
     double librarySeconds;
     double enginePhysicsSeconds; // the engine's own part of the physics steps
-    int simulated; // bodies in the simulation after the frame
-    int sleeping;  // ... of which asleep
+    int simulated;               // bodies in the simulation after the frame
+    int sleeping;                // ... of which asleep
 };
 
 struct LevelRun
@@ -368,8 +368,8 @@ bool Play(const Settings& settings, const fs::path& dataFolder, SessionRun& run)
         counted = counted && machine->CurrentGameState() == Varnello::GameState::InProgress && !level->Finished();
         if (counted)
             playing.frames.push_back({world.GetClock().frameCount, world.GetClock().unscaledTime, made, seen.fired,
-                                      seen.hits, burst, inBurst, inBurst && inFirstBurst, frameSeconds, librarySeconds, engineSeconds,
-                                      physics ? physics->SimulatedBodies() : 0,
+                                      seen.hits, burst, inBurst, inBurst && inFirstBurst, frameSeconds, librarySeconds,
+                                      engineSeconds, physics ? physics->SimulatedBodies() : 0,
                                       physics ? physics->SleepingBodies() : 0});
     }
     Bench::afterWarmUp = false;

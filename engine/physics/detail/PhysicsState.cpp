@@ -23,8 +23,6 @@ namespace
 constexpr float MinMass = 1e-4f;
 // The room each of the state's lists starts with.
 constexpr size_t ListRoom = 256;
-// From this many objects looking for pairs in one flush on, the search goes over the whole tree.
-constexpr size_t WholeTreeSearch = 64;
 // A dynamic body falls asleep once it has moved slower than these (units and radians a second)
 // for SleepSeconds without a break, together with every body it rests on or against that is
 // not fixed: a wall's loose parts that have come to rest on the road cost nothing from then on.
@@ -263,11 +261,14 @@ PhysicsState::PhysicsState()
     // Static objects only change when code moves them; their bounds are refreshed then.
     library_->world.setForceUpdateAllAabbs(false);
     library_->world.getPairCache()->setOverlapFilterCallback(&library_->filter);
+    // The broadphase looks for the pairs of objects that moved or changed in the step, over its
+    // whole trees at once, instead of around each object as it moves: after a burst that visits
+    // each overlap once instead of each object's way down the tree.
+    library_->broadphase.m_deferedcollide = true;
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), 0xffffffffu);
     // Room for the bodies of a few walls bursting or going at once, so that play does not grow them.
     for (auto* list : {&dirtyBodies_, &simulated_, &leaving_})
         list->reserve(ListRoom);
-    pairSearches_.reserve(ListRoom);
     for (auto* list : {&dirtyColliders_, &enabledColliders_, &placedColliders_})
         list->reserve(ListRoom);
     retired_.reserve(ListRoom);
@@ -582,10 +583,9 @@ void PhysicsState::CheckColliders()
 
 void PhysicsState::Flush()
 {
-    // Objects whose filter changed since the last flush find their pairs (while all of them are
-    // still there); objects that stopped touching anything lose their pairs, then what has gone
-    // leaves (it may hold shapes that are freed at the end).
-    SearchPairs();
+    // Objects that stopped touching anything lose their pairs, then what has gone leaves (it may
+    // hold shapes that are freed at the end). Objects whose filter changed find their pairs in
+    // the step.
     DropQuietPairs();
     RemoveLeavingObjects();
     forceFilters_ = filtersDirty_;
@@ -606,7 +606,6 @@ void PhysicsState::Flush()
     }
     dirtyBodies_.clear();
     forceFilters_ = false;
-    SearchPairs();
     for (btCollisionShape* shape : retired_)
         delete shape;
     retired_.clear();
@@ -917,13 +916,27 @@ void PhysicsState::RebuildShape(BodyRecord& body)
     UpdateBounds(*body.rigidBody);
 }
 
+void PhysicsState::BoundsOf(const btCollisionObject& object, btVector3& low, btVector3& high) const
+{
+    // As the library's own update of one object's bounds does it.
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    low -= threshold;
+    high += threshold;
+    if (library_->world.getDispatchInfo().m_useContinuous &&
+        object.getInternalType() == btCollisionObject::CO_RIGID_BODY && !object.isStaticOrKinematicObject())
+    {
+        btVector3 low2, high2;
+        object.getCollisionShape()->getAabb(object.getInterpolationWorldTransform(), low2, high2);
+        low.setMin(low2 - threshold);
+        high.setMax(high2 + threshold);
+    }
+}
+
 void PhysicsState::UpdateBounds(btCollisionObject& object)
 {
-    // It touches nothing, so the broadphase need not look for pairs around it.
-    btDbvtBroadphase& broadphase = library_->broadphase;
-    broadphase.m_deferedcollide = true;
+    // The broadphase looks for pairs around it only in the step.
     library_->world.updateSingleAabb(&object);
-    broadphase.m_deferedcollide = false;
 }
 
 void PhysicsState::ApplySettings(BodyRecord& body)
@@ -1174,50 +1187,11 @@ void PhysicsState::SetFilter(btCollisionObject& object, int group, int mask, boo
         WakeTouching(object);
     if (hadPairs || force)
         library_->world.getPairCache()->removeOverlappingPairsContainingProxy(proxy, &library_->dispatcher);
-    // Its bounds now, and its new pairs at the end of the flush, together with the others'.
-    UpdateBounds(object);
-    btDbvtBroadphase& broadphase = library_->broadphase;
-    broadphase.m_deferedcollide = true;
-    broadphase.setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &library_->dispatcher);
-    broadphase.m_deferedcollide = false;
-    pairSearches_.push_back(proxy);
-}
-
-void PhysicsState::SearchPairs()
-{
-    if (pairSearches_.empty())
-        return;
-    // The broadphase's own search, leaf by leaf, or over its whole tree of moving objects when
-    // many look at once (a burst): that visits each overlap once instead of each leaf's way down.
-    struct Finder final : btDbvt::ICollide
-    {
-        btDbvtBroadphase* broadphase = nullptr;
-        void Process(const btDbvtNode* a, const btDbvtNode* b) override
-        {
-            if (a != b)
-                broadphase->m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(a->data),
-                                                            static_cast<btBroadphaseProxy*>(b->data));
-        }
-    } finder;
-    btDbvtBroadphase& broadphase = library_->broadphase;
-    finder.broadphase = &broadphase;
-    btDbvt& moving = broadphase.m_sets[0];
-    btDbvt& still = broadphase.m_sets[1];
-    if (pairSearches_.size() < WholeTreeSearch)
-    {
-        for (btBroadphaseProxy* proxy : pairSearches_)
-        {
-            const btDbvtNode* leaf = static_cast<btDbvtProxy*>(proxy)->leaf;
-            still.collideTTpersistentStack(still.m_root, leaf, finder);
-            moving.collideTTpersistentStack(moving.m_root, leaf, finder);
-        }
-    }
-    else
-    {
-        moving.collideTTpersistentStack(moving.m_root, still.m_root, finder);
-        moving.collideTTpersistentStack(moving.m_root, moving.m_root, finder);
-    }
-    pairSearches_.clear();
+    // Its bounds now, among the moving objects of the broadphase in one move of its leaf; the
+    // step finds its new pairs, together with every other object's.
+    btVector3 low, high;
+    BoundsOf(object, low, high);
+    library_->broadphase.setAabbForceUpdate(proxy, low, high, &library_->dispatcher);
 }
 
 bool PhysicsState::Touches(const btBroadphaseProxy& proxy)

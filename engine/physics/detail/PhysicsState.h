@@ -22,6 +22,7 @@ class btBroadphaseProxy;
 class btCollisionObject;
 class btCollisionShape;
 class btCompoundShape;
+class btVector3;
 
 namespace Engine
 {
@@ -141,8 +142,8 @@ private:
     void DropQuietPairs();
     // Gives an object's place in the broadphase its present bounds without looking for pairs.
     void UpdateBounds(btCollisionObject& object);
-    // The broadphase finds the pairs of the objects in `pairSearches_`, which the filter lets touch.
-    void SearchPairs();
+    // An object's bounds in the broadphase as the library reckons them.
+    void BoundsOf(const btCollisionObject& object, btVector3& low, btVector3& high) const;
 
     // ---- the step
     void SyncBodies();
@@ -164,7 +165,6 @@ private:
     };
     std::vector<RetiredObject> retiredObjects_;
     std::vector<btCollisionObject*> scratchObjects_;
-    std::vector<btBroadphaseProxy*> pairSearches_; // objects whose filter changed, to find pairs for
     // Records of destroyed components, freed after the next flush (the queues may still hold them).
     std::vector<std::unique_ptr<BodyRecord>> goneBodies_;
     std::vector<std::unique_ptr<ColliderRecord>> goneColliders_;
