@@ -22,6 +22,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/web/PagePointer.h"
 #include "engine/platform/web/PageStorage.h"
+#include "engine/platform/web/PageSurface.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIPass.h"
@@ -112,8 +113,7 @@ struct PagePlatform::Impl
     PagePointer pointer;
     PageVibrator vibrator;
     bool hidden = false;
-    double cssWidth = 1, cssHeight = 1;
-    int pixelWidth = 0, pixelHeight = 0;
+    PageSurface surface;
     // Animation frame times in milliseconds.
     double nextFrameDue = -1;
     double previousFrame = -1;
@@ -262,17 +262,15 @@ EM_BOOL PagePlatform::Impl::OnContextLost(int, const void*, void*)
 
 void PagePlatform::Impl::ReadSurface()
 {
-    if (emscripten_get_element_css_size(Canvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS || cssWidth < 1 ||
-        cssHeight < 1)
-        return; // not laid out: the game keeps the last size
-    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MaxPixelRatio);
-    const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
-    const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
-    if (width == pixelWidth && height == pixelHeight)
-        return; // the same screen (the insets change only with it, when the phone turns)
-    emscripten_set_canvas_element_size(Canvas, width, height);
-    pixelWidth = width;
-    pixelHeight = height;
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size(Canvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS)
+        return; // not there: the game keeps the last size
+    // The same drawing size keeps the same screen (the insets change only with it, when the
+    // phone turns); the CSS size is taken either way, so that the pointer lands right.
+    if (!surface.Resize(cssWidth, cssHeight, emscripten_get_device_pixel_ratio()))
+        return;
+    const int pixelWidth = surface.PixelWidth(), pixelHeight = surface.PixelHeight();
+    emscripten_set_canvas_element_size(Canvas, pixelWidth, pixelHeight);
     owner.SetScreenSize(pixelWidth, pixelHeight);
     if (owner.Options().safeArea)
         return; // a simulated notch
@@ -280,7 +278,7 @@ void PagePlatform::Impl::ReadSurface()
     // The safe area: the screen less the page's insets (notches, rounded corners, home bar).
     double insets[4] = {}; // top, right, bottom, left, CSS pixels
     PageSafeAreaInsets(insets);
-    const double scaleX = pixelWidth / cssWidth, scaleY = pixelHeight / cssHeight;
+    const double scaleX = pixelWidth / surface.CssWidth(), scaleY = pixelHeight / surface.CssHeight();
     ScreenRect area;
     area.x = static_cast<float>(insets[3] * scaleX);
     area.y = static_cast<float>(insets[2] * scaleY);
@@ -366,7 +364,7 @@ std::string PagePlatform::DefaultDataFolder(std::string&)
 
 std::pair<int, int> PagePlatform::DefaultScreenSize() const
 {
-    return {std::max(1, impl_->pixelWidth), std::max(1, impl_->pixelHeight)};
+    return {std::max(1, impl_->surface.PixelWidth()), std::max(1, impl_->surface.PixelHeight())};
 }
 
 RenderSystem* PagePlatform::FrameRenderer()
@@ -379,11 +377,10 @@ void PagePlatform::PollDevice(PointerState& pointer)
     Impl& impl = *impl_;
     impl.ReadSurface();
     ChangePaused(impl.hidden);
-    pointer = impl.pointer.Pointer(static_cast<float>(impl.cssWidth), static_cast<float>(impl.cssHeight),
-                                   impl.pixelWidth, impl.pixelHeight);
+    pointer = impl.pointer.Pointer(impl.surface);
     impl.pointer.BeginFrame();
-    PagePublishPointer(pointer.primaryHeld, pointer.primaryPosition.x / std::max(1, impl.pixelWidth),
-                       pointer.primaryPosition.y / std::max(1, impl.pixelHeight), pointer.touchCount);
+    PagePublishPointer(pointer.primaryHeld, pointer.primaryPosition.x / std::max(1, impl.surface.PixelWidth()),
+                       pointer.primaryPosition.y / std::max(1, impl.surface.PixelHeight()), pointer.touchCount);
 }
 
 bool PagePlatform::DeviceInBackground() const

@@ -26,9 +26,6 @@ public:
     static constexpr const char* DataFolder = "/persistent";
     // The canvas the game draws in; it fills the page.
     static constexpr const char* Canvas = "#canvas";
-    // The most pixels a CSS pixel is drawn with: phones report 3 or more, which costs the GPU
-    // far more than it shows.
-    static constexpr double MaxPixelRatio = 2.0;
 
     PagePlatform();
     ~PagePlatform() override;

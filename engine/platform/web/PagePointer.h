@@ -7,6 +7,7 @@
 
 #include "engine/platform/Input.h"
 #include "engine/platform/PointerTracker.h"
+#include "engine/platform/web/PageSurface.h"
 
 namespace Engine
 {
@@ -36,10 +37,10 @@ public:
     }
 
     // ---- the pointer
-    // The pointer after the events so far, for a canvas of `cssWidth` x `cssHeight` CSS pixels
-    // drawn with `pixelWidth` x `pixelHeight` pixels. A press that began and ended within one
-    // frame still shows as held for that frame, so a quick tap is not lost.
-    PointerState Pointer(float cssWidth, float cssHeight, int pixelWidth, int pixelHeight) const;
+    // The pointer after the events so far, on `surface`: fingers and the mouse land alike. A
+    // press that began and ended within one frame still shows for that frame, so a quick tap is
+    // not lost.
+    PointerState Pointer(const PageSurface& surface) const;
 
 private:
     PointerTracker tracker_;

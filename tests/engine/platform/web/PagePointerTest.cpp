@@ -1,19 +1,82 @@
-// The browser's touch and mouse events as the game's pointer: the same rules as the window's.
+// The browser's touch and mouse events as the game's pointer: the same rules as the window's,
+// and the same place for a finger and the mouse at any pixel ratio.
 #include <gtest/gtest.h>
 
 #include "engine/platform/web/PagePointer.h"
 
 using Engine::PagePointer;
+using Engine::PageSurface;
 using Engine::PointerState;
 
 namespace
 {
 // A phone's page: 390 x 844 CSS pixels drawn with 780 x 1688 pixels.
+PageSurface Phone()
+{
+    PageSurface surface;
+    surface.Resize(390, 844, 2);
+    return surface;
+}
+
 PointerState Read(const PagePointer& pointer)
 {
-    return pointer.Pointer(390.0f, 844.0f, 780, 1688);
+    return pointer.Pointer(Phone());
+}
+
+// The primary pointer's place as a share of the screen, from the bottom-left.
+Engine::Vector2 Share(const PointerState& state, const PageSurface& surface)
+{
+    return {state.primaryPosition.x / static_cast<float>(surface.PixelWidth()),
+            state.primaryPosition.y / static_cast<float>(surface.PixelHeight())};
 }
 } // namespace
+
+// At one, two and three pixels a CSS pixel (three drawn with two), and after the phone turns: a
+// finger and the mouse at the same CSS point land at the same share of the screen, the point's
+// own, and a drag of the same length moves both by the same share.
+TEST(PagePointer, AFingerAndTheMouseLandWhereTheyAreAtAnyPixelRatio)
+{
+    struct Case
+    {
+        double width, height, ratio;
+        int pixelWidth, pixelHeight;
+    };
+    const Case cases[] = {
+        {390, 844, 1, 390, 844}, {390, 844, 2, 780, 1688}, {390, 844, 3, 780, 1688}, {844, 390, 3, 1688, 780}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at ratio " << c.ratio);
+        PageSurface surface;
+        surface.Resize(c.width, c.height, c.ratio);
+        EXPECT_EQ(surface.PixelWidth(), c.pixelWidth);
+        EXPECT_EQ(surface.PixelHeight(), c.pixelHeight);
+        const float x = static_cast<float>(c.width) * 325.0f / 390.0f, y = static_cast<float>(c.height) / 4.0f;
+
+        PagePointer finger, mouse;
+        finger.TouchDown(1, x, y);
+        mouse.MouseButton(PagePointer::Button::Left, true, x, y);
+        const Engine::Vector2 fingerAt = Share(finger.Pointer(surface), surface);
+        const Engine::Vector2 mouseAt = Share(mouse.Pointer(surface), surface);
+        EXPECT_NEAR(fingerAt.x, 325.0f / 390.0f, 1e-3f);
+        EXPECT_NEAR(fingerAt.y, 0.75f, 2e-3f);
+        EXPECT_EQ(fingerAt, mouseAt);
+
+        finger.TouchMove(1, x - 65.0f, y);
+        mouse.MouseMove(x - 65.0f, y);
+        const float dragged = fingerAt.x - Share(finger.Pointer(surface), surface).x;
+        EXPECT_NEAR(dragged, 65.0f / static_cast<float>(c.width), 1e-3f);
+        EXPECT_FLOAT_EQ(dragged, mouseAt.x - Share(mouse.Pointer(surface), surface).x);
+    }
+
+    // Turned back, the mapping follows the new size at once; a canvas not laid out (hidden, in
+    // the middle of a change) keeps the last size instead of sending every touch to an edge.
+    PageSurface surface = Phone();
+    EXPECT_TRUE(surface.Resize(844, 390, 2));
+    EXPECT_FALSE(surface.Resize(844, 390, 2));
+    EXPECT_FALSE(surface.Resize(0, 0, 2));
+    EXPECT_EQ(surface.PixelWidth(), 1688);
+    EXPECT_EQ(surface.ToPixels(422, 195), Engine::Vector2(844, 779 - 390));
+}
 
 TEST(PagePointer, FingersBecomeTheGamesPixelsFromTheBottomLeft)
 {
