@@ -21,6 +21,7 @@
 #include "engine/platform/FilePreferenceStore.h"
 #include "engine/platform/HapticsSetup.h"
 #include "engine/scene/Random.h"
+#include "engine/ui/UIToggle.h"
 #include "game/core/Mediator.h"
 #include "game/core/StateMachine.h"
 #include "game/diagnostics/DebugOverlayToggle.h"
@@ -474,6 +475,17 @@ void GameSession::HookTrace()
                                                  event["result"] = Varnello::ToString(result);
                                                  trace_.Write(event);
                                              });
+    // Every widget clicked, by any finger or the mouse, with a switch's new position.
+    systems_.ui.WidgetClickedCallback.Subscribe(this, &trace_,
+                                                [this](Engine::UIInteractable& widget)
+                                                {
+                                                    nlohmann::ordered_json event;
+                                                    event["event"] = "widget";
+                                                    event["widget"] = widget.Owner().Name();
+                                                    if (auto* toggle = dynamic_cast<Engine::UIToggle*>(&widget))
+                                                        event["on"] = toggle->IsOn();
+                                                    trace_.Write(event);
+                                                });
     machine->ClickedCallback().Subscribe(this, &trace_,
                                          [this](Varnello::ClickType click)
                                          {
@@ -557,11 +569,25 @@ void GameSession::TraceOverlay()
     trace_.Write(event);
 }
 
+void GameSession::TraceGamePause()
+{
+    if (world_.GamePaused() == gamePausedTraced_)
+        return;
+    gamePausedTraced_ = world_.GamePaused();
+    nlohmann::ordered_json event;
+    event["event"] = "pause";
+    event["paused"] = gamePausedTraced_;
+    trace_.Write(event);
+}
+
 void GameSession::AfterFrame()
 {
     TraceLevelChange();
     if (trace_.IsOpen())
+    {
         TraceOverlay();
+        TraceGamePause();
+    }
     if (recorder_.IsOpen())
     {
         if (!recorder_.Begun())

@@ -106,6 +106,8 @@ private:
     bool StartDeveloperTools(std::string& error);
     // An "overlay" event whenever the developer overlay is shown or hidden.
     void TraceOverlay();
+    // The world's pause (the pause panel) each time it changes.
+    void TraceGamePause();
     // The tutorial's settled time scales and hints, for the level's tutorial.
     void TraceTutorial(Varnello::TutorialController& tutorial);
     // Called after every frame.
@@ -134,6 +136,7 @@ private:
     Engine::Ref<Engine::Object> tracedLevel_;
     Engine::Ref<Engine::SceneObject> tracedOverlay_; // the developer overlay (--dev)
     bool overlayShown_ = false;
+    bool gamePausedTraced_ = false; // the world's pause as the trace last told it
 };
 
 // Finds the content folder: the option, $BREAKWALL_ASSETS, ./assets, or next to the program.

@@ -1,5 +1,6 @@
 #include "app/replay/PlayRecording.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -27,6 +28,8 @@ struct PointerFieldsRecorded
     bool middleHeld;
     int touchCount;
     bool backHeld;
+    int otherFingerCount;
+    std::array<Engine::PointerState::Finger, Engine::PointerState::MaxOtherFingers> otherFingers;
 };
 static_assert(sizeof(Engine::PointerState) == sizeof(PointerFieldsRecorded),
               "PointerState has a field the recording does not keep: add it to FrameLine and Reader::Frame");
@@ -132,6 +135,29 @@ private:
         return false;
     }
 
+    // "fingers": [[id, x, y], ...], the other fingers beside the primary one.
+    bool Fingers(const Json& json, Engine::PointerState& pointer)
+    {
+        const std::string expected = fmt::format(
+            "\"fingers\" must be a list of at most {} [id, x, y]: an id from 1 and a position in pixels from {} to {}",
+            Engine::PointerState::MaxOtherFingers, -MaxPointerPixels, MaxPointerPixels);
+        if (!json.is_array() || json.empty() || json.size() > Engine::PointerState::MaxOtherFingers)
+            return Fail(expected);
+        for (const Json& finger : json)
+        {
+            int64_t id = 0;
+            if (!finger.is_array() || finger.size() != 3 || !WholeNumberIn(finger[0], 1, INT32_MAX, id) ||
+                !finger[1].is_number() || !finger[2].is_number() ||
+                !(std::abs(finger[1].get<double>()) <= MaxPointerPixels) ||
+                !(std::abs(finger[2].get<double>()) <= MaxPointerPixels))
+                return Fail(expected);
+            pointer.otherFingers[static_cast<size_t>(pointer.otherFingerCount++)] = {
+                static_cast<int>(id), Engine::Vector2(static_cast<float>(finger[1].get<double>()),
+                                                      static_cast<float>(finger[2].get<double>()))};
+        }
+        return true;
+    }
+
     bool Start(const Json& json)
     {
         if (!json.contains("recording") || !json["recording"].is_string() || json["recording"] != "breakwall")
@@ -204,8 +230,8 @@ private:
 
     bool Frame(const Json& json)
     {
-        if (Unknown(json, {"frame", "dt", "x", "y", "held", "touches", "right", "middle", "back", "screen", "pause",
-                           "check"}))
+        if (Unknown(json, {"frame", "dt", "x", "y", "held", "touches", "fingers", "right", "middle", "back", "screen",
+                           "pause", "check"}))
             return false;
         const int64_t expected = static_cast<int64_t>(recording_.frames.size()) + 1;
         int64_t number = 0;
@@ -234,6 +260,8 @@ private:
             return Fail(
                 fmt::format("\"touches\" must be a whole number from 0 to {}", Engine::PointerState::MaxTouchCount));
         frame.pointer.touchCount = static_cast<int>(touches);
+        if (json.contains("fingers") && !Fingers(json["fingers"], frame.pointer))
+            return false;
         if (json.contains("screen"))
         {
             std::pair<int, int> screen;
@@ -368,6 +396,16 @@ std::string FrameLine(int64_t frame, const RecordedFrame& recorded)
     json["y"] = Exact(pointer.primaryPosition.y);
     json["held"] = pointer.primaryHeld;
     json["touches"] = pointer.touchCount;
+    if (pointer.otherFingerCount > 0)
+    {
+        Json fingers = Json::array();
+        for (int i = 0; i < pointer.otherFingerCount; ++i)
+        {
+            const Engine::PointerState::Finger& finger = pointer.otherFingers[static_cast<size_t>(i)];
+            fingers.push_back({finger.id, Exact(finger.position.x), Exact(finger.position.y)});
+        }
+        json["fingers"] = fingers;
+    }
     if (pointer.secondaryHeld)
         json["right"] = true;
     if (pointer.middleHeld)

@@ -12,8 +12,9 @@
 // whether the application started in the background and the preference store as the run found
 // it (the player's switches). "content" lines name each file the run
 // read with a hash of its bytes, as it read them. Then one line a frame, from frame 1 without a
-// gap: its real seconds, the pointer the game read (pixels, origin bottom-left; "right",
-// "middle" and the back key "back" only when held), "screen" when the screen changed before it, "pause" the
+// gap: its real seconds, the pointer the game read (pixels, origin bottom-left; "fingers"
+// [[id, x, y], ...] the other fingers beside the primary one, and "right", "middle" and the back
+// key "back", only when there are some or they are held), "screen" when the screen changed before it, "pause" the
 // application's moves to the background (true) and back (false) before it, and "check", a checksum of every placement
 // and the clock as the frame found the world, by which a replay sees where it departs.
 //

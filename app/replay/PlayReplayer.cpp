@@ -61,11 +61,12 @@ void PlayReplayer::Feed(Engine::PointerFeed& feed)
                                                   feed.screenWidth, feed.screenHeight, recordedScreen_.first,
                                                   recordedScreen_.second));
         warnedOfScreen_ = true;
-        // The same place on a screen of another size.
-        feed.pointer.primaryPosition.x *=
-            static_cast<float>(feed.screenWidth) / static_cast<float>(recordedScreen_.first);
-        feed.pointer.primaryPosition.y *=
-            static_cast<float>(feed.screenHeight) / static_cast<float>(recordedScreen_.second);
+        // The same places on a screen of another size.
+        const Engine::Vector2 scale(static_cast<float>(feed.screenWidth) / static_cast<float>(recordedScreen_.first),
+                                    static_cast<float>(feed.screenHeight) / static_cast<float>(recordedScreen_.second));
+        feed.pointer.primaryPosition *= scale;
+        for (int i = 0; i < feed.pointer.otherFingerCount; ++i)
+            feed.pointer.otherFingers[static_cast<size_t>(i)].position *= scale;
     }
     feed.backgroundChanges.insert(feed.backgroundChanges.end(), recorded.backgroundChanges.begin(),
                                   recorded.backgroundChanges.end());

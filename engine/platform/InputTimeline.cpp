@@ -24,6 +24,12 @@ bool InputTimeline::Load(const std::string& file, std::string& error)
     return Parse(text.str(), file, error);
 }
 
+namespace
+{
+// The largest name a script may give another finger.
+constexpr int64_t MaxFingerName = 1000000;
+} // namespace
+
 bool InputTimeline::Parse(const std::string& text, const std::string& file, std::string& error)
 {
     events_.clear();
@@ -90,10 +96,17 @@ bool InputTimeline::Parse(const std::string& text, const std::string& file, std:
                         fmt::format("\"touches\" must be a whole number from 0 to {}", PointerState::MaxTouchCount));
                 event.touches = static_cast<int>(value.get<int64_t>());
             }
+            else if (key == "finger")
+            {
+                if (!value.is_number_integer() || value.get<int64_t>() < 2 || value.get<int64_t>() > MaxFingerName)
+                    return fail(fmt::format("\"finger\" must be a whole number from 2 to {}", MaxFingerName));
+                event.finger = static_cast<int>(value.get<int64_t>());
+            }
             else
             {
                 return fail(fmt::format(
-                    "unknown member \"{}\" (expected t, down, x, y, touches, right, middle, back, pause)", key));
+                    "unknown member \"{}\" (expected t, down, x, y, touches, finger, right, middle, back, pause)",
+                    key));
             }
         }
         if (!hasTime)
@@ -105,17 +118,42 @@ bool InputTimeline::Parse(const std::string& text, const std::string& file, std:
     return true;
 }
 
+void InputTimeline::ApplyFinger(const InputEvent& event, PointerState& state)
+{
+    auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                           [&event](const OtherFinger& finger) { return finger.id == *event.finger; });
+    if (it == fingers_.end())
+    {
+        if (!event.down || !*event.down)
+            return; // a finger not down does not move
+        fingers_.push_back({*event.finger, Vector2(0.5f, 0.5f)});
+        it = fingers_.end() - 1;
+        ++state.touchCount;
+    }
+    if (event.x)
+        it->normalised.x = *event.x;
+    if (event.y)
+        it->normalised.y = *event.y;
+    if (event.down && !*event.down)
+    {
+        fingers_.erase(it);
+        state.touchCount = std::max(0, state.touchCount - 1);
+    }
+}
+
 void InputTimeline::Feed(PointerFeed& feed)
 {
     PointerState& state = pointer_;
     while (next_ < events_.size() && events_[next_].t <= feed.time + 1e-9)
     {
         const InputEvent& event = events_[next_++];
-        if (event.x)
+        if (event.finger)
+            ApplyFinger(event, state);
+        if (event.x && !event.finger)
             normalised_.x = *event.x;
-        if (event.y)
+        if (event.y && !event.finger)
             normalised_.y = *event.y;
-        if (event.down)
+        if (event.down && !event.finger)
         {
             state.primaryHeld = *event.down;
             if (state.touchCount == 0 && *event.down)
@@ -134,8 +172,12 @@ void InputTimeline::Feed(PointerFeed& feed)
         if (event.pause)
             feed.backgroundChanges.push_back(*event.pause);
     }
-    state.primaryPosition = Vector2(normalised_.x * static_cast<float>(feed.screenWidth),
-                                    normalised_.y * static_cast<float>(feed.screenHeight));
+    const Vector2 screen(static_cast<float>(feed.screenWidth), static_cast<float>(feed.screenHeight));
+    state.primaryPosition = normalised_ * screen;
+    state.otherFingerCount = 0;
+    for (const OtherFinger& finger : fingers_)
+        if (state.otherFingerCount < PointerState::MaxOtherFingers)
+            state.otherFingers[static_cast<size_t>(state.otherFingerCount++)] = {finger.id, finger.normalised * screen};
     feed.pointer = state;
 }
 } // namespace Engine

@@ -6,6 +6,9 @@
 //   {"t":3.0,"touches":4}                   set the number of touches
 //   {"t":5.0,"pause":true}                  the application goes to the background (a minimise)
 //   {"t":6.0,"pause":false}                 and comes back (a restore)
+//   {"t":7.0,"finger":2,"down":true,"x":0.9,"y":0.95}   another finger beside the primary one:
+//                                           "finger" names it (a whole number from 2), and its
+//                                           "down", "x" and "y" are its own; it adds to the touches
 // Optional "right" and "middle" (bool) hold the secondary and middle buttons, "back" (bool) the
 // back key (Escape, a phone's back button).
 #pragma once
@@ -26,6 +29,7 @@ struct InputEvent
     std::optional<int> touches;
     std::optional<bool> right, middle, back;
     std::optional<bool> pause;
+    std::optional<int> finger; // another finger than the primary one
 };
 
 class InputTimeline final : public PointerSource
@@ -43,9 +47,17 @@ public:
     bool Finished() const { return next_ >= events_.size(); }
 
 private:
+    void ApplyFinger(const InputEvent& event, PointerState& state);
+
     std::vector<InputEvent> events_;
     size_t next_ = 0;
     Vector2 normalised_{0.5f, 0.5f};
     PointerState pointer_;
+    struct OtherFinger
+    {
+        int id;
+        Vector2 normalised;
+    };
+    std::vector<OtherFinger> fingers_; // down, in the order they went down
 };
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/ui/UIInput.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -75,8 +76,81 @@ void UIInput::Dispatch(World& world)
     {
         world_ = &world;
         pressed_ = nullptr;
+        fingerPresses_.clear();
+    }
+    DispatchPrimary(world);
+    DispatchOtherFingers(world);
+}
+
+void UIInput::DispatchOtherFingers(World& world)
+{
+    const PointerState& pointer = Input::State();
+    auto release = [](UIInteractable* widget) { widget->pressed_ = widget->pointerOver_ = false; };
+    if (UIDropdown::OpenIn(world))
+    {
+        for (FingerPress& press : fingerPresses_)
+            if (UIInteractable* widget = press.widget.Get())
+                release(widget);
+        fingerPresses_.clear();
+        return;
     }
 
+    // Fingers still down keep their presses; the others are released, to be clicked below.
+    fingerPressesKept_.clear();
+    std::vector<FingerPress>& released = fingerPresses_;
+    std::vector<FingerPress>& kept = fingerPressesKept_;
+    for (FingerPress& press : released)
+        for (int i = 0; i < pointer.otherFingerCount; ++i)
+            if (pointer.otherFingers[static_cast<size_t>(i)].id == press.finger)
+            {
+                press.lastPixel = pointer.otherFingers[static_cast<size_t>(i)].position;
+                kept.push_back(press);
+                press.finger = 0; // not released
+                break;
+            }
+    // New fingers press the widget under them, unless another pointer holds it already.
+    for (int i = 0; i < pointer.otherFingerCount; ++i)
+    {
+        const PointerState::Finger& finger = pointer.otherFingers[static_cast<size_t>(i)];
+        if (std::any_of(kept.begin(), kept.end(), [&](const FingerPress& press) { return press.finger == finger.id; }))
+            continue;
+        FingerPress press{finger.id, nullptr, finger.position};
+        UIInteractable* target = HitTest(world, finger.position);
+        if (target && !target->pressed_)
+        {
+            target->pressed_ = target->pointerOver_ = true;
+            press.widget = target;
+        }
+        kept.push_back(press);
+    }
+    for (FingerPress& press : kept)
+        if (UIInteractable* widget = press.widget.Get())
+        {
+            if (!TakesPointer(*widget) || !widget->pressed_)
+            {
+                release(widget);
+                press.widget = nullptr;
+                continue;
+            }
+            widget->pointerOver_ = LayoutOf(widget->Owner()).Contains(press.lastPixel);
+        }
+    // The lifted ones click where they were last, once the UI has been walked.
+    std::swap(fingerPresses_, fingerPressesKept_);
+    for (FingerPress& press : fingerPressesKept_)
+    {
+        UIInteractable* widget = press.finger != 0 ? press.widget.Get() : nullptr;
+        if (!widget || !widget->pressed_)
+            continue;
+        release(widget);
+        if (!TakesPointer(*widget) || !LayoutOf(widget->Owner()).Contains(press.lastPixel))
+            continue;
+        Click(*widget, press.lastPixel);
+    }
+    fingerPressesKept_.clear();
+}
+
+void UIInput::DispatchPrimary(World& world)
+{
     // The same edges the game sees; a release is any frame without the pointer held, so a
     // widget is never left pressed. A release counts where the pointer last was while held: a
     // finger that has been lifted has no place of its own (the pointer then reads the mouse's),
@@ -132,8 +206,16 @@ void UIInput::Dispatch(World& world)
     pressed_ = nullptr;
     if (!over)
         return;
-    if (AudioSource* sound = pressed->clickSound.Get())
+    Click(*pressed, pixel);
+}
+
+void UIInput::Click(UIInteractable& widget, Vector2 pixel)
+{
+    if (AudioSource* sound = widget.clickSound.Get())
         sound->PlayOneShot();
-    pressed->OnClick(pixel);
+    Ref<UIInteractable> clicked = &widget;
+    widget.OnClick(pixel);
+    if (UIInteractable* still = clicked.Get(); still && WidgetClickedCallback.HasListeners())
+        WidgetClickedCallback.Raise(*still);
 }
 } // namespace Engine

@@ -3,7 +3,10 @@
 // its UI without presses or clicks.
 #pragma once
 
+#include <vector>
+
 #include "engine/base/Math.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Systems.h"
 
@@ -24,6 +27,11 @@ class UIInteractable;
 // widget is pressed until the pointer comes up; it is clicked when the pointer comes up over
 // it (where it was in its last held frame: a lifted finger has no place). Events are raised
 // after the walk over the UI, so listeners may change the UI freely.
+//
+// The other fingers (beside the primary one) press widgets by the same rules, each on its own:
+// a second finger presses the pause button while the first steers and fires. They never reach
+// the game's own reading, which follows the primary pointer only; while a dropdown's list is
+// open they press nothing.
 class UIInput final : public PointerDispatcher
 {
 public:
@@ -34,9 +42,24 @@ public:
     // as the UI's step of this frame found it (the step runs before the frame hooks).
     static bool PressKeptByWidget();
 
+    // Raised after each click on a widget, by any pointer (what the trace records).
+    Event<UIInteractable&> WidgetClickedCallback;
+
 private:
+    void DispatchPrimary(World& world);
+    void DispatchOtherFingers(World& world);
+    void Click(UIInteractable& widget, Vector2 pixel);
+
     const World* world_ = nullptr;
     Ref<UIInteractable> pressed_; // the widget the pointer went down on
     Vector2 lastHeldPixel_{0};    // where the pointer was in the last frame it was held
+    // The other fingers' presses, each followed by the finger's id.
+    struct FingerPress
+    {
+        int finger = 0;
+        Ref<UIInteractable> widget; // none: it went down beside every widget
+        Vector2 lastPixel{0};
+    };
+    std::vector<FingerPress> fingerPresses_, fingerPressesKept_;
 };
 } // namespace Engine

@@ -31,6 +31,9 @@ TEST(PlayRecording, WhatIsWrittenReadsBackExactly)
     RecordedFrame second;
     second.seconds = 0.23456789f;
     second.pointer = {true, Engine::Vector2(271.3333f, 12.0f), true, true, 3, true};
+    second.pointer.otherFingerCount = 2;
+    second.pointer.otherFingers[0] = {7, Engine::Vector2(1000.5f, 1900.25f)};
+    second.pointer.otherFingers[1] = {2147483647, Engine::Vector2(0.1f, 3)};
     second.screen = std::make_pair(960, 540);
     second.backgroundChanges = {true, false, true};
     written.frames = {first, second};
@@ -62,6 +65,8 @@ TEST(PlayRecording, WhatIsWrittenReadsBackExactly)
         EXPECT_EQ(a.pointer.middleHeld, b.pointer.middleHeld) << i;
         EXPECT_EQ(a.pointer.touchCount, b.pointer.touchCount) << i;
         EXPECT_EQ(a.pointer.backHeld, b.pointer.backHeld) << i;
+        EXPECT_EQ(a.pointer.otherFingerCount, b.pointer.otherFingerCount) << i;
+        EXPECT_EQ(a.pointer.otherFingers, b.pointer.otherFingers) << i;
         EXPECT_EQ(a.screen, b.screen) << i;
         EXPECT_EQ(a.backgroundChanges, b.backgroundChanges) << i;
         EXPECT_EQ(a.check, b.check) << i;
@@ -96,6 +101,10 @@ TEST(PlayRecording, ADamagedRecordingIsRefusedAtItsLine)
         {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":2,"touches":0})", "play.jsonl:2: missing \"held\""},
         {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":2,"held":false,"touches":-1})",
          "play.jsonl:2: \"touches\" must be"},
+        {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":2,"held":false,"touches":2,"fingers":[[0,1,2]]})",
+         "play.jsonl:2: \"fingers\" must be a list of at most 9 [id, x, y]"},
+        {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":2,"held":false,"touches":2,"fingers":[[1,1]]})",
+         "play.jsonl:2: \"fingers\" must be"},
         {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":2,"held":false,"touches":0,"pause":[1]})",
          "play.jsonl:2: \"pause\" must be"},
         {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":2,"held":false,"touches":0,"check":"xyz"})",

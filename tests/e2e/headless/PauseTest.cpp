@@ -111,3 +111,43 @@ TEST(Pause, TheSwitchesOfThePanelLastAcrossRuns)
     EXPECT_GT(sounds, 1);
     EXPECT_GT(next.TimeOf("haptic"), 0);
 }
+
+// A second finger taps the pause button, then Resume, while the first stays down on the road:
+// the game pauses and goes on, the first finger's press (which started the level and fires) is
+// never broken off, and every tap shows in the trace.
+TEST(Pause, ASecondFingerPausesAndResumesWhileTheFirstFires)
+{
+    TempFolder temp("breakwall-pause-finger");
+    auto fingerTap = [](double t, const char* place)
+    {
+        return fmt::format("{{\"t\":{},\"finger\":2,\"down\":true,{}}}\n{{\"t\":{},\"finger\":2,\"down\":false}}\n", t,
+                           place, t + 0.1);
+    };
+    Played run = Play(temp, "finger",
+                      fmt::format("{{\"t\":0.5,\"down\":true,{}}}\n", Middle) + fingerTap(2.0, PauseButton) +
+                          fingerTap(4.0, ResumeButton),
+                      6);
+    int starts = 0, shotsWhilePaused = 0, shotsAfter = 0;
+    double pausedAt = run.TimeOf("pause"), widget = run.TimeOf("widget", "widget", "PauseButton");
+    double resumedAt = -1;
+    for (const nlohmann::json& line : run.lines)
+    {
+        const std::string event = line.value("event", "");
+        const double time = line["time"].get<double>();
+        starts += event == "click" && line.value("click", "") == "Start";
+        if (event == "pause" && !line.value("paused", true))
+            resumedAt = time;
+        if (event == "sound" && line.value("clip", "") == "Audio/Shot")
+        {
+            shotsWhilePaused += time > pausedAt + 0.05 && (resumedAt < 0 || time < resumedAt);
+            shotsAfter += resumedAt > 0 && time > resumedAt;
+        }
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_NEAR(widget, 2.1, 0.05);
+    EXPECT_NEAR(pausedAt, 2.1, 0.05);
+    EXPECT_NEAR(run.TimeOf("widget", "widget", "ResumeButton"), 4.1, 0.05);
+    EXPECT_NEAR(resumedAt, 4.1, 0.05);
+    EXPECT_EQ(shotsWhilePaused, 0);
+    EXPECT_GT(shotsAfter, 5) << "the first finger, down all along, fires again";
+}

@@ -25,6 +25,8 @@ TEST(InputTimeline, ADamagedScriptIsRefusedAtItsLineWithTheMemberNamed)
         {R"({"t":1,"x":1.5})", "input.jsonl:1: \"x\" must be a number from 0 to 1"},
         {R"({"t":1,"down":1})", "input.jsonl:1: \"down\" must be true or false"},
         {R"({"down":true})", "input.jsonl:1: missing \"t\""},
+        {R"({"t":1,"finger":1,"down":true})", "input.jsonl:1: \"finger\" must be a whole number from 2"},
+        {R"({"t":1,"finger":"two","down":true})", "input.jsonl:1: \"finger\" must be a whole number from 2"},
     };
     for (const Case& c : cases)
     {
@@ -38,4 +40,45 @@ TEST(InputTimeline, ADamagedScriptIsRefusedAtItsLineWithTheMemberNamed)
     Engine::InputTimeline timeline;
     std::string error;
     EXPECT_TRUE(timeline.Parse(R"({"t":0,"touches":20})", "input.jsonl", error)) << error;
+}
+
+// A second finger goes down beside the primary one, moves on its own and is lifted; the
+// primary's place and press stay as they were, and the touches count both.
+TEST(InputTimeline, AnotherFingerIsListedBesideThePrimaryOne)
+{
+    Engine::InputTimeline timeline;
+    std::string error;
+    ASSERT_TRUE(timeline.Parse(R"({"t":0,"down":true,"x":0.5,"y":0.25}
+{"t":1,"finger":2,"down":true,"x":0.9,"y":0.95}
+{"t":2,"finger":2,"x":0.8}
+{"t":3,"finger":2,"down":false}
+{"t":3,"finger":3,"x":0.1})",
+                               "input.jsonl", error))
+        << error;
+    auto at = [&timeline](double time)
+    {
+        Engine::PointerFeed feed;
+        feed.time = time;
+        feed.screenWidth = 1000;
+        feed.screenHeight = 2000;
+        timeline.Feed(feed);
+        return feed.pointer;
+    };
+    Engine::PointerState state = at(0);
+    EXPECT_EQ(state.touchCount, 1);
+    EXPECT_EQ(state.otherFingerCount, 0);
+    state = at(1);
+    EXPECT_TRUE(state.primaryHeld);
+    EXPECT_EQ(state.primaryPosition, Engine::Vector2(500, 500));
+    EXPECT_EQ(state.touchCount, 2);
+    ASSERT_EQ(state.otherFingerCount, 1);
+    EXPECT_EQ(state.otherFingers[0].id, 2);
+    EXPECT_EQ(state.otherFingers[0].position, Engine::Vector2(900, 1900));
+    state = at(2);
+    EXPECT_EQ(state.otherFingers[0].position, Engine::Vector2(800, 1900));
+    EXPECT_EQ(state.primaryPosition, Engine::Vector2(500, 500));
+    state = at(3); // lifted; a finger that is not down does not move
+    EXPECT_EQ(state.otherFingerCount, 0);
+    EXPECT_EQ(state.touchCount, 1);
+    EXPECT_TRUE(state.primaryHeld);
 }

@@ -163,11 +163,15 @@ TEST(WindowEvents, FirstFingerIsThePrimaryPointer)
     events.Handle(Finger(SDL_FINGERMOTION, 5, 0.0f, 0.0f));
     EXPECT_EQ(events.Pointer(Dense).primaryPosition, Engine::Vector2(0, 1919));
 
-    // When the first finger lifts, the one still down leads.
+    // When the first finger lifts, the one still down stays beside it (the mouse's button, held
+    // all along, leads until another finger goes down).
     events.Handle(Finger(SDL_FINGERUP, 5, 0.0f, 0.0f));
     state = events.Pointer(Dense);
     EXPECT_EQ(state.touchCount, 1);
-    EXPECT_EQ(state.primaryPosition, Engine::Vector2(1079, 0));
+    ASSERT_EQ(state.otherFingerCount, 1);
+    EXPECT_EQ(state.otherFingers[0].position, Engine::Vector2(1079, 0));
+    EXPECT_TRUE(state.primaryHeld);
+    EXPECT_EQ(state.primaryPosition, Engine::Vector2(20, 1919 - 20));
 }
 
 TEST(WindowEvents, EventsMadeUpFromTheOtherDeviceCountOnce)

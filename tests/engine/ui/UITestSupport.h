@@ -70,6 +70,19 @@ protected:
         world.RunFrame(1.0f / 60.0f);
     }
 
+    // One frame with the primary pointer as given and other fingers (id, place) beside it.
+    void FrameWithFingers(bool held, Engine::Vector2 pixel, std::initializer_list<Engine::PointerState::Finger> fingers)
+    {
+        Engine::PointerState state;
+        state.primaryHeld = held;
+        state.primaryPosition = pixel;
+        for (const Engine::PointerState::Finger& finger : fingers)
+            state.otherFingers[static_cast<size_t>(state.otherFingerCount++)] = finger;
+        state.touchCount = (held ? 1 : 0) + state.otherFingerCount;
+        Engine::PlatformState::SetPointer(state);
+        world.RunFrame(1.0f / 60.0f);
+    }
+
     // Down at `down`, held while moving to `up`, released there.
     void Click(Engine::Vector2 down, Engine::Vector2 up)
     {

@@ -153,6 +153,50 @@ TEST_F(WidgetTest, AFingerClicksWhereItWasLiftedWhereverTheMouseIs)
     EXPECT_EQ(clicks, 1);
 }
 
+// A second finger presses a widget while the first one holds elsewhere (steering and firing):
+// each finger's press is its own, clicked when that finger is lifted over its widget, and the
+// first finger's press stays the game's.
+TEST_F(WidgetTest, ASecondFingerPressesAWidgetWhileTheFirstHoldsElsewhere)
+{
+    auto* pause = AddWidget<UIButton>(canvasObject, "Pause", {.position = {0, 800}, .size = {200, 200}});
+    auto* toggle = AddWidget<UIToggle>(canvasObject, "Toggle", {.position = {0, -300}, .size = {300, 80}});
+    int clicks = 0;
+    CountClicks(pause, clicks);
+    const Vector2 steering{540, 300}, onPause{540, 1760}, onToggle{540, 660};
+
+    FrameWithFingers(true, steering, {});
+    FrameWithFingers(true, steering + Vector2(40, 0), {{7, onPause}});
+    EXPECT_TRUE(pause->IsPressed());
+    EXPECT_FALSE(UIInput::PressKeptByWidget()) << "the first finger's press is still the game's";
+    FrameWithFingers(true, steering + Vector2(80, 0), {{7, onPause + Vector2(20, 0)}});
+    FrameWithFingers(true, steering + Vector2(80, 0), {});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(pause->IsPressed());
+
+    // Slid off before it is lifted, it cancels; a tap within one frame still clicks; two fingers
+    // press two widgets at once.
+    FrameWithFingers(true, steering, {{8, onPause}});
+    FrameWithFingers(true, steering, {{8, Elsewhere}});
+    FrameWithFingers(true, steering, {});
+    EXPECT_EQ(clicks, 1);
+    FrameWithFingers(true, steering, {{9, onPause}});
+    FrameWithFingers(true, steering, {});
+    EXPECT_EQ(clicks, 2);
+    FrameWithFingers(false, steering, {{10, onPause}, {11, onToggle}});
+    FrameWithFingers(false, steering, {});
+    EXPECT_EQ(clicks, 3);
+    EXPECT_TRUE(toggle->IsOn());
+
+    // The first finger lifted over the pause button is a click too; a finger that went down
+    // beside every widget presses none when it slides onto one.
+    FrameWithFingers(true, onPause, {{12, Elsewhere}});
+    FrameWithFingers(true, onPause, {{12, onToggle}});
+    FrameWithFingers(false, onPause, {{12, onToggle}});
+    EXPECT_EQ(clicks, 4);
+    FrameWithFingers(false, onPause, {});
+    EXPECT_TRUE(toggle->IsOn());
+}
+
 class DropdownTest : public WidgetTest
 {
 protected:

@@ -99,7 +99,9 @@ TEST(PagePointer, FingersBecomeTheGamesPixelsFromTheBottomLeft)
     EXPECT_FLOAT_EQ(state.primaryPosition.y, 0.0f);
 }
 
-TEST(PagePointer, TheOldestFingerIsThePrimaryPointer)
+// The first finger leads until it is lifted; the others are listed beside it, each under a name
+// of its own, and none of them ever takes its place: the next finger down does.
+TEST(PagePointer, TheFirstFingerIsThePrimaryPointerAndTheOthersAreListedBesideIt)
 {
     PagePointer pointer;
     pointer.TouchDown(1, 10.0f, 10.0f);
@@ -108,18 +110,42 @@ TEST(PagePointer, TheOldestFingerIsThePrimaryPointer)
     PointerState state = Read(pointer);
     EXPECT_EQ(state.touchCount, 2);
     EXPECT_FLOAT_EQ(state.primaryPosition.x, 20.0f);
+    ASSERT_EQ(state.otherFingerCount, 1);
+    const int second = state.otherFingers[0].id;
+    EXPECT_EQ(state.otherFingers[0].position, Engine::Vector2(620.0f, 1687.0f - 620.0f));
 
     pointer.BeginFrame();
-    pointer.TouchUp(1); // the second finger becomes the primary one
+    pointer.TouchUp(1); // no primary pointer while the second finger stays
     state = Read(pointer);
     EXPECT_EQ(state.touchCount, 1);
+    EXPECT_FALSE(state.primaryHeld);
+    ASSERT_EQ(state.otherFingerCount, 1);
+    EXPECT_EQ(state.otherFingers[0].id, second);
+
+    pointer.TouchDown(3, 100.0f, 100.0f); // the next finger down leads
+    state = Read(pointer);
     EXPECT_TRUE(state.primaryHeld);
-    EXPECT_FLOAT_EQ(state.primaryPosition.x, 620.0f);
+    EXPECT_FLOAT_EQ(state.primaryPosition.x, 200.0f);
+    EXPECT_EQ(state.otherFingerCount, 1);
+
+    // A finger that comes and goes within one frame is listed for that frame only.
+    pointer.BeginFrame();
+    pointer.TouchDown(4, 380.0f, 20.0f);
+    pointer.TouchUp(4);
+    state = Read(pointer);
+    ASSERT_EQ(state.otherFingerCount, 2);
+    EXPECT_NE(state.otherFingers[1].id, second);
+    EXPECT_EQ(state.otherFingers[1].position, Engine::Vector2(760.0f, 1687.0f - 40.0f));
+    EXPECT_EQ(state.touchCount, 2);
+    pointer.BeginFrame();
+    EXPECT_EQ(Read(pointer).otherFingerCount, 1);
 
     pointer.TouchUp(2);
+    pointer.TouchUp(3);
     pointer.TouchUp(99); // a finger never seen is ignored
     EXPECT_FALSE(Read(pointer).primaryHeld);
     EXPECT_EQ(Read(pointer).touchCount, 0);
+    EXPECT_EQ(Read(pointer).otherFingerCount, 0);
 }
 
 TEST(PagePointer, ATapWithinOneFrameStillShowsAsHeldForThatFrame)
