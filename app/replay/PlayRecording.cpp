@@ -238,10 +238,13 @@ private:
         if (!WholeNumberIn(json["frame"], 1, INT64_MAX, number) || number != expected)
             return Fail(fmt::format("expected frame {} here, found {}", expected, json["frame"].dump()));
         RecordedFrame frame;
-        if (!json.contains("dt") || !json["dt"].is_number() || !(json["dt"].get<double>() > 0) ||
-            json["dt"].get<double>() > 10)
+        // The range is checked on the seconds as the frame keeps them: a time too short for a
+        // float would be kept as 0, which a recording of this play could not hold.
+        if (!json.contains("dt") || !json["dt"].is_number())
             return Fail("\"dt\" must be the frame's seconds, above 0 and at most 10");
         frame.seconds = static_cast<float>(json["dt"].get<double>());
+        if (!(frame.seconds > 0) || frame.seconds > 10)
+            return Fail("\"dt\" must be the frame's seconds, above 0 and at most 10");
         for (const char* axis : {"x", "y"})
             if (!json.contains(axis) || !json[axis].is_number() ||
                 !(std::abs(json[axis].get<double>()) <= MaxPointerPixels))

@@ -136,6 +136,8 @@ TEST(PlayRecording, ADamagedRecordingIsRefusedAtItsLine)
          "play.jsonl:2: \"x\" must be the pointer's position in pixels, from -1000000 to 1000000"},
         {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":-1e39,"held":false,"touches":0})",
          "play.jsonl:2: \"y\" must be the pointer's position"},
+        {start + "\n" + R"({"frame":1,"dt":1e-300,"x":1,"y":2,"held":false,"touches":0})",
+         "play.jsonl:2: \"dt\" must be the frame's seconds, above 0"},
         {start + "\n" + R"({"frame":1,"dt":0.1,"x":1,"y":2,"held":false,"touches":4294967297})",
          "play.jsonl:2: \"touches\" must be a whole number from 0 to 20"},
         // Nesting past the content loader's bound.
