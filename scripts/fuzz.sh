@@ -23,6 +23,11 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 scripts/sanitizer-build.sh "${targets[@]/#/tests/fuzz/}"
 
+# The targets write the files they read; in memory where the machine offers it, so that the
+# saves' syncs to the device do not set the pace.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export BREAKWALL_ROOT="$PWD"
