@@ -1,8 +1,10 @@
-// make-sprites [--check] [FOLDER]: draws the UI sprites of the game as PNG files into FOLDER
-// (default assets/UI): a button, a circle, a pointing hand, a tap ring, a progress bar frame and
-// fill, and five confetti pieces. The files are marked generated (.gitattributes): change the
+// make-sprites [--check] [FOLDER [ICON-FOLDER]]: draws the UI sprites of the game as PNG files
+// into FOLDER (default assets/UI): a button, a circle, a pointing hand, a tap ring, a progress
+// bar frame and fill, and five confetti pieces; and the page's app icons into ICON-FOLDER
+// (default engine/platform/web/icons): a wall bursting under a shot, at 192 and 512 pixels and
+// as a maskable 512-pixel icon. The files are marked generated (.gitattributes): change the
 // drawing here and run it again rather than editing them. With --check it writes nothing and
-// fails, naming them, when the files in FOLDER differ from what it would write.
+// fails, naming them, when the stored files differ from what it would write.
 //
 // Every shape is a signed distance (negative inside, in pixels) painted with 4 × 4 samples a
 // pixel, so edges are smooth at any size. White shapes are meant to be tinted by the image
@@ -301,37 +303,112 @@ Image Confetti(int kind)
     return image;
 }
 
+// ---- the app icons ----------------------------------------------------------------------------
+
+// The page's app icon, `size` pixels square: on the loading page's dark blue, a wall of orange
+// bricks whose top course bursts away under a white shot from the left. A maskable icon fills
+// the whole square (the launcher cuts its own shape) and keeps the drawing inside the middle 80
+// %, the part every launcher's shape shows; the plain icon is a rounded square of its own.
+Image AppIcon(int size, bool maskable)
+{
+    // Drawn in a 512-unit square; `At` turns a design point into the icon's pixels.
+    const float scale = static_cast<float>(size) / 512.0f;
+    const float content = maskable ? 0.78f : 1.0f;
+    auto at = [&](Vec2 p) { return (Vec2{256, 256} + (p - Vec2{256, 256}) * content) * scale; };
+    auto length = [&](float units) { return units * content * scale; };
+    auto brick = [&](Vec2 centre, float degrees) {
+        return RoundRect(at(centre), Vec2{length(44), length(24)}, length(7), degrees);
+    };
+
+    Image image(size, size);
+    const Color night{0.106f, 0.137f, 0.188f, 1}; // #1b2330, the loading page
+    Shape back = maskable ? Shape([](Vec2) { return -1.0f; })
+                          : RoundRect({256 * scale, 256 * scale}, {252 * scale, 252 * scale}, 112 * scale);
+    image.Paint(back,
+                [&](Vec2 p)
+                {
+                    float light = 0.05f * (1.0f - p.y / static_cast<float>(size));
+                    return Color{night.r + light, night.g + light, night.b + light * 1.4f, 1};
+                });
+
+    // The wall: four courses of bricks, each course half a brick along from the one below; the
+    // top course's last two bricks are the ones that burst.
+    std::vector<Shape> wall, burst;
+    for (int course = 0; course < 4; ++course)
+    {
+        const float y = 380 - static_cast<float>(course) * 56;
+        const float shift = course % 2 == 0 ? 0.0f : 48.0f;
+        for (int i = 0; i < 4 - (course % 2); ++i)
+        {
+            const float x = 112 + shift + static_cast<float>(i) * 96;
+            if (course == 3 && i >= 1)
+                continue;
+            wall.push_back(brick({x, y}, 0));
+        }
+    }
+    burst.push_back(brick({292, 168}, 24));
+    burst.push_back(brick({392, 200}, -32));
+    burst.push_back(RoundRect(at({372, 112}), Vec2{length(22), length(14)}, length(5), 50));
+    burst.push_back(RoundRect(at({270, 92}), Vec2{length(14), length(10)}, length(4), -20));
+    const Color brickLight{0.949f, 0.694f, 0.204f, 1}; // #f2b134, the loading bar
+    auto shaded = [&](Vec2 p)
+    {
+        float shade = 1.0f - 0.18f * std::clamp((p.y / scale - 150) / 280, 0.0f, 1.0f);
+        return Color{brickLight.r * shade, brickLight.g * shade, brickLight.b * shade, 1};
+    };
+    image.Paint(Union(wall), shaded);
+    image.Paint(Union(burst), shaded);
+
+    // The shot: a white streak with a fading trail, and a flash where it meets the wall.
+    image.Paint(Capsule(at({40, 160}), at({140, 160}), length(7)), Color{1, 1, 1, 0.35f});
+    image.Paint(Capsule(at({110, 160}), at({190, 160}), length(10)), White);
+    std::vector<Vec2> flash;
+    for (int i = 0; i < 16; ++i)
+    {
+        const float angle = static_cast<float>(i) * Pi / 8;
+        const float radius = i % 2 == 0 ? 40.0f : 18.0f;
+        flash.push_back(at(Vec2{226, 168} + Vec2{std::cos(angle), std::sin(angle)} * radius));
+    }
+    image.Paint(Polygon(flash), Color{1, 0.93f, 0.62f, 1});
+    image.Paint(Circle(at({226, 168}), length(13)), White);
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Tools::GeneratorArguments arguments;
-    if (!Tools::ReadGeneratorArguments(argc, argv, 1, "make-sprites [--check] [FOLDER]", arguments))
+    if (!Tools::ReadGeneratorArguments(argc, argv, 2, "make-sprites [--check] [FOLDER [ICON-FOLDER]]", arguments))
         return 2;
-    std::string folder = arguments.paths.empty() ? "assets/UI" : arguments.paths.front();
+    std::string folder = arguments.paths.empty() ? "assets/UI" : arguments.paths[0];
+    std::string icons = arguments.paths.size() < 2 ? "engine/platform/web/icons" : arguments.paths[1];
     struct Output
     {
-        const char* name;
+        std::string file;
         Image image;
     };
     const Output outputs[] = {
-        {"Button", Button()},
-        {"Circle", Dot()},
-        {"Hand", Hand()},
-        {"TapRing", TapRing()},
-        {"ProgressFrame", ProgressFrame()},
-        {"ProgressFill", ProgressFill()},
-        {"ConfettiRect", Confetti(0)},
-        {"ConfettiCircle", Confetti(1)},
-        {"ConfettiTriangle", Confetti(2)},
-        {"ConfettiStar", Confetti(3)},
-        {"ConfettiRibbon", Confetti(4)},
+        {icons + "/Icon-192.png", AppIcon(192, false)},
+        {icons + "/Icon-512.png", AppIcon(512, false)},
+        {icons + "/Icon-Maskable-512.png", AppIcon(512, true)},
+        {folder + "/Button.png", Button()},
+        {folder + "/Circle.png", Dot()},
+        {folder + "/Hand.png", Hand()},
+        {folder + "/TapRing.png", TapRing()},
+        {folder + "/ProgressFrame.png", ProgressFrame()},
+        {folder + "/ProgressFill.png", ProgressFill()},
+        {folder + "/ConfettiRect.png", Confetti(0)},
+        {folder + "/ConfettiCircle.png", Confetti(1)},
+        {folder + "/ConfettiTriangle.png", Confetti(2)},
+        {folder + "/ConfettiStar.png", Confetti(3)},
+        {folder + "/ConfettiRibbon.png", Confetti(4)},
     };
     int differing = 0;
     for (const Output& output : outputs)
     {
-        Tools::Kept kept = Tools::KeepGenerated("make-sprites", arguments.check, folder + "/" + output.name + ".png",
-                                                output.image.EncodePng(), "make-sprites draws");
+        Tools::Kept kept = Tools::KeepGenerated("make-sprites", arguments.check, output.file, output.image.EncodePng(),
+                                                "make-sprites draws");
         if (kept == Tools::Kept::Failed)
             return 1;
         differing += kept == Tools::Kept::Differs;
