@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version of Breakwall (WebAssembly and WebGL 2) into build/web/: index.html,
-# breakwall.js, breakwall.wasm and breakwall.data (the assets and fonts), ready to be served.
+# its service worker, manifest and icons, and breakwall.js, breakwall.wasm and breakwall.data
+# (the assets and fonts) under names made from their contents, ready to be served.
 #
 #   scripts/build-web.sh          (BUILD_JOBS sets how many compilers run at once)
 #
@@ -210,13 +211,7 @@ PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig cmake --build "$TREE" --target breakwall
 
 # ---- what is served ----------------------------------------------------------------------------
 
-mkdir -p "$OUT"
-serve() {
-  cp "$1" "$OUT/$2.tmp"
-  mv "$OUT/$2.tmp" "$OUT/$2"
-}
-for file in breakwall.js breakwall.wasm breakwall.data; do
-  serve "$TREE/app/$file" "$file"
-done
-serve engine/platform/web/index.html index.html
+# The page, its service worker, manifest and icons, and the game's files under names made from
+# their contents, each with a Brotli copy (cmake/web/stage-page.mjs).
+node cmake/web/stage-page.mjs "$TREE/app" "$OUT" >/dev/null
 say "built $OUT"

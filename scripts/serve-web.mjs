@@ -1,6 +1,8 @@
 #!/usr/bin/env node
 // Serves the browser build (build/web/) on the loopback address only, compressed where the
-// browser accepts it, and prints the address to open.
+// browser accepts it (the build's Brotli copy, else gzip), and prints the address to open. Files
+// named by their content (breakwall.<hash>.wasm) may be kept by the browser for a year; the
+// others are asked for again on each visit, and answered "not modified" when unchanged.
 //
 //   node scripts/serve-web.mjs [--port N] [--dir DIR]     (port 8080 by default, 0: any free one)
 //
@@ -21,8 +23,10 @@ const types = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
-const compressible = new Set([".html", ".js", ".wasm", ".data"]);
+const compressible = new Set([".html", ".js", ".wasm", ".data", ".webmanifest"]);
+const namedByContent = /\/breakwall\.[0-9a-f]{16}\.[a-z]+$/;
 
 // Maps a request's path to a file inside `root`; null for anything that would leave it.
 function fileFor(root, urlPath) {
@@ -36,6 +40,15 @@ function fileFor(root, urlPath) {
   if (path.endsWith("/")) path += "index.html";
   const file = normalize(join(root, path));
   return file === root || file.startsWith(root + sep) ? file : null;
+}
+
+// Whether `file` exists and was written no earlier than the file `info` describes.
+async function isNewer(file, info) {
+  try {
+    return (await stat(file)).mtimeMs >= info.mtimeMs;
+  } catch {
+    return false;
+  }
 }
 
 export function startServer({ dir = defaultDir, port = 8080, host = "127.0.0.1" } = {}) {
@@ -52,14 +65,29 @@ export function startServer({ dir = defaultDir, port = 8080, host = "127.0.0.1" 
       const info = await stat(file);
       if (!info.isFile()) throw Object.assign(new Error("not a file"), { code: "ENOENT" });
       const type = types[extname(file)] || "application/octet-stream";
-      let body = await readFile(file);
-      const headers = { "Content-Type": type, "Cache-Control": "no-cache" };
-      if (compressible.has(extname(file)) && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
+      const tag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+      const headers = {
+        "Content-Type": type,
+        "Cache-Control": namedByContent.test(file) ? "public, max-age=31536000, immutable" : "no-cache",
+        "ETag": tag,
+      };
+      if (compressible.has(extname(file))) headers["Vary"] = "Accept-Encoding";
+      if (request.headers["if-none-match"] === tag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      let body;
+      const accepted = request.headers["accept-encoding"] || "";
+      if (compressible.has(extname(file)) && /\bbr\b/.test(accepted) && (await isNewer(`${file}.br`, info))) {
+        body = await readFile(`${file}.br`);
+        headers["Content-Encoding"] = "br";
+      } else if (compressible.has(extname(file)) && /\bgzip\b/.test(accepted)) {
         const key = `${file}:${info.mtimeMs}:${info.size}`;
-        if (!cache.has(key)) cache.set(key, gzipSync(body, { level: 9 }));
+        if (!cache.has(key)) cache.set(key, gzipSync(await readFile(file), { level: 9 }));
         body = cache.get(key);
         headers["Content-Encoding"] = "gzip";
-        headers["Vary"] = "Accept-Encoding";
+      } else {
+        body = await readFile(file);
       }
       headers["Content-Length"] = body.length;
       response.writeHead(200, headers);

@@ -1,12 +1,13 @@
 // Benchmarks of the browser build (scripts/build-web.sh first), in the machine's headless
 // Chromium drawing in software:
-//   - the download: each served file compressed as the server sends it (gzip -9), goal ≤ 5 MB;
+//   - the download: each file the page loads, compressed as the server sends it (the build's
+//     Brotli copy), goal ≤ 5 MB;
 //   - the time from opening the page to its first frame, a fresh load each time, goal ≤ 3 s;
 //   - the frame time of a level played by the bot, in a 540 x 960 page at one pixel per CSS
 //     pixel, the window benchmark's level and size (bench_window_frames --level 4).
 //
 //   node bench/web/web-bench.mjs [--loads N] [--seconds S] [--level K]
-import { readFileSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { defaultDir, launchBrowser, openGame, phone, servePage, waitForFirstFrame, waitForTrace }
@@ -32,15 +33,17 @@ const line = (what, s) =>
   console.log(`  ${what.padEnd(10)} mean ${ms(s.mean)}, median ${ms(s.median)}, p95 ${ms(s.p95)}, worst ${ms(s.worst)}`);
 
 // ---- the download
-console.log("download, compressed as served (gzip -9):");
+console.log("download, compressed as served (Brotli where the build has a copy, else gzip -9):");
 let total = 0;
-for (const file of ["index.html", "breakwall.js", "breakwall.wasm", "breakwall.data"]) {
+const loaded = ["index.html", ...readdirSync(defaultDir).filter((file) => /^breakwall\.[0-9a-f]{16}\.(js|wasm|data)$/.test(file))];
+for (const file of loaded) {
   const bytes = readFileSync(join(defaultDir, file));
-  const packed = gzipSync(bytes, { level: 9 }).length;
+  const brotli = join(defaultDir, `${file}.br`);
+  const packed = existsSync(brotli) ? readFileSync(brotli).length : gzipSync(bytes, { level: 9 }).length;
   total += packed;
-  console.log(`  ${file.padEnd(15)} ${(bytes.length / 1e6).toFixed(2)} MB -> ${(packed / 1e6).toFixed(2)} MB`);
+  console.log(`  ${file.padEnd(32)} ${(bytes.length / 1e6).toFixed(2)} MB -> ${(packed / 1e6).toFixed(2)} MB`);
 }
-console.log(`  total           ${(total / 1e6).toFixed(2)} MB (goal: at most 5 MB) ${total <= 5e6 ? "met" : "MISSED"}`);
+console.log(`  total                            ${(total / 1e6).toFixed(2)} MB (goal: at most 5 MB) ${total <= 5e6 ? "met" : "MISSED"}`);
 
 const { server, url } = await servePage();
 const browser = await launchBrowser();

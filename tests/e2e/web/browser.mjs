@@ -110,4 +110,30 @@ export async function waitForStorage(game, seconds) {
     { timeout: seconds * 1000 });
 }
 
+// Waits until the page's service worker has kept the page's own build whole and taken over
+// (its cache is the only one the game keeps); the build's name.
+export async function waitForKeptBuild(page, seconds) {
+  await page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    const names = (await caches.keys()).filter((name) => name.startsWith("breakwall-"));
+    return registration?.active?.state === "activated" && !registration.installing && !registration.waiting &&
+      names.length === 1 && names[0] === `breakwall-${window.breakwallBuild}`;
+  }, { timeout: seconds * 1000, polling: 200 });
+  return page.evaluate(() => window.breakwallBuild);
+}
+
+// Takes the network away from (or gives it back to) `page` and every service worker of the
+// browser, through the DevTools protocol.
+export async function setOffline(browser, page, offline) {
+  const conditions = { offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+  const sessions = [await page.createCDPSession()];
+  for (const target of browser.targets()) {
+    if (target.type() === "service_worker") sessions.push(await target.createCDPSession());
+  }
+  for (const session of sessions) {
+    await session.send("Network.enable");
+    await session.send("Network.emulateNetworkConditions", conditions);
+  }
+}
+
 export { defaultDir };
