@@ -12,8 +12,9 @@ PACKAGES=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
-  # The browser build (scripts/build-web.sh) and its test in a real browser.
-  emscripten dpkg-dev chromium
+  # The browser build (scripts/build-web.sh: its sounds packed as Ogg Vorbis, its fonts cut to
+  # the characters the UI draws) and its test in a real browser.
+  emscripten dpkg-dev vorbis-tools fonttools chromium
   "$@"
 )
 # Node and npm run the browser test; a machine may have them from elsewhere than Debian.

@@ -1,5 +1,5 @@
 // The implementations of the stb headers that the browser build uses (image reading and writing,
-// font rasterising and rectangle packing), compiled once as Debian's libstb carries them.
+// font rasterising, rectangle packing and Ogg Vorbis decoding), compiled once as Debian's libstb carries them.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -8,3 +8,4 @@
 #include <stb/stb_image_write.h>
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
+#include <stb/stb_vorbis.h>

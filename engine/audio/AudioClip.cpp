@@ -1,7 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
+#include "engine/audio/VorbisFile.h"
 #include "engine/audio/WavFile.h"
 #include "engine/base/Log.h"
 
@@ -13,6 +17,23 @@ uint64_t NextSerial()
 {
     static std::atomic<uint64_t> next{1};
     return next++;
+}
+
+// Reads and decodes the sound file `file`, an Ogg Vorbis file by its ".ogg" ending and a WAV
+// file otherwise; an error names the reason, not the file.
+bool ReadSound(const std::string& file, WavData& out, std::string& error)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+    {
+        out = WavData{};
+        error = "the file cannot be read";
+        return false;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool vorbis = file.size() >= 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
+    return vorbis ? VorbisFile::Decode(bytes.data(), bytes.size(), out, error)
+                  : WavFile::Decode(bytes.data(), bytes.size(), out, error);
 }
 } // namespace
 
@@ -44,7 +65,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& file, const std::s
     WavData data;
     std::string error;
     std::shared_ptr<AudioClip> clip;
-    if (WavFile::Read(file, data, error))
+    if (ReadSound(file, data, error))
         clip = std::make_shared<AudioClip>(data.sampleRate, data.channels, std::move(data.samples));
     else
     {

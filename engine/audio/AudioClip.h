@@ -1,5 +1,5 @@
-// A sound: 16-bit samples at a sample rate, one or two channels, loaded from a WAV file under
-// assets/ by content path ("Audio/Shot"). A file that cannot be read or decoded gives a silent
+// A sound: 16-bit samples at a sample rate, one or two channels, loaded from a WAV or an Ogg
+// Vorbis file under assets/ by content path ("Audio/Shot"). A file that cannot be read or decoded gives a silent
 // clip and a warning naming the file and the reason: the game plays on without that sound.
 #pragma once
 
@@ -23,7 +23,7 @@ public:
     // else gives a silent clip).
     AudioClip(int sampleRate, int channels, std::vector<int16_t> samples);
 
-    // The clip in the WAV file `file`, named `path`; silent, with a warning, when the file
+    // The clip in the WAV or Ogg Vorbis (".ogg") file `file`, named `path`; silent, with a warning, when the file
     // cannot be decoded.
     static std::shared_ptr<AudioClip> Load(const std::string& file, const std::string& path);
 

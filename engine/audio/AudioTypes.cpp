@@ -12,8 +12,10 @@ void RegisterAudioTypes()
     TypeOf<AudioSource>();
     TypeOf<AudioListener>();
     TypeOf<AudioClip>();
-    Resources::RegisterLoader(".wav",
-                              [](const std::string& file, const std::string& path) -> std::shared_ptr<Asset>
-                              { return AudioClip::Load(file, path); });
+    // A clip's content path names no form: the desktop ships WAV files, the browser Ogg Vorbis.
+    for (const char* extension : {".wav", ".ogg"})
+        Resources::RegisterLoader(extension,
+                                  [](const std::string& file, const std::string& path) -> std::shared_ptr<Asset>
+                                  { return AudioClip::Load(file, path); });
 }
 } // namespace Engine

@@ -1,8 +1,6 @@
 #include "engine/audio/WavFile.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "engine/base/AtomicFile.h"
@@ -155,19 +153,6 @@ bool WavFile::Decode(const uint8_t* bytes, size_t size, WavData& out, std::strin
     out.sampleRate = static_cast<int>(rate);
     out.channels = channels;
     return true;
-}
-
-bool WavFile::Read(const std::string& file, WavData& out, std::string& error)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-    {
-        out = WavData{};
-        error = "the file cannot be read";
-        return false;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(bytes.data(), bytes.size(), out, error);
 }
 
 std::vector<uint8_t> WavFile::Encode(const WavData& data)

@@ -23,8 +23,6 @@ public:
     // WAVE file, a format it cannot read, a chunk that runs past the end, ...); `out` is then
     // left empty.
     static bool Decode(const uint8_t* bytes, size_t size, WavData& out, std::string& error);
-    // Reads and decodes the file at `file`; an error names the reason, not the file.
-    static bool Read(const std::string& file, WavData& out, std::string& error);
 
     // The bytes of a 16-bit PCM WAV file holding `data`: the canonical 44-byte header and the
     // samples, nothing else, so that the same data always gives the same bytes.

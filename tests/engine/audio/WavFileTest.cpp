@@ -1,11 +1,14 @@
-// WAV reading and writing, and clips that cannot be decoded.
+// WAV reading and writing, Ogg Vorbis reading, and clips that cannot be decoded.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/VorbisFile.h"
 #include "engine/audio/WavFile.h"
 #include "engine/base/Log.h"
 
@@ -123,5 +126,76 @@ TEST(AudioClip, AnUndecodableFileIsASilentClipAndAWarningNamingIt)
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find("not a WAV file"), std::string::npos) << warnings[0];
+}
+
+// Ogg Vorbis, as the browser build packs the game's sounds: a half-second 440 Hz tone at half
+// scale (made by sox and Debian's oggenc) decodes to that tone, whole.
+std::vector<uint8_t> ToneFile()
+{
+    std::ifstream in("tests/engine/audio/fixtures/Tone.ogg", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(VorbisFile, DecodesToTheSoundThatWasEncoded)
+{
+    const std::vector<uint8_t> tone = ToneFile();
+    WavData data;
+    std::string error;
+    ASSERT_TRUE(Engine::VorbisFile::Decode(tone.data(), tone.size(), data, error)) << error;
+    EXPECT_EQ(data.sampleRate, 22050);
+    EXPECT_EQ(data.channels, 1);
+    ASSERT_EQ(data.samples.size(), 11025u); // every frame, no padding
+    // The tone's amplitude by projection on a sine and a cosine of 440 Hz, and what is left.
+    const double step = 2 * 3.14159265358979 * 440 / 22050;
+    double sine = 0, cosine = 0;
+    for (size_t i = 0; i < data.samples.size(); ++i)
+    {
+        sine += data.samples[i] * std::sin(step * static_cast<double>(i));
+        cosine += data.samples[i] * std::cos(step * static_cast<double>(i));
+    }
+    sine *= 2.0 / static_cast<double>(data.samples.size());
+    cosine *= 2.0 / static_cast<double>(data.samples.size());
+    const double amplitude = std::hypot(sine, cosine);
+    EXPECT_NEAR(amplitude, 0.5 * 32767, 0.05 * 0.5 * 32767);
+    double residual = 0;
+    for (size_t i = 0; i < data.samples.size(); ++i)
+    {
+        const double t = step * static_cast<double>(i);
+        const double left = data.samples[i] - (sine * std::sin(t) + cosine * std::cos(t));
+        residual += left * left;
+    }
+    EXPECT_LT(std::sqrt(residual / static_cast<double>(data.samples.size())), 0.05 * amplitude);
+
+    // A clip of an .ogg file plays it.
+    std::shared_ptr<Engine::AudioClip> clip =
+        Engine::AudioClip::Load("tests/engine/audio/fixtures/Tone.ogg", "Audio/Tone");
+    EXPECT_FALSE(clip->IsSilent());
+    EXPECT_FLOAT_EQ(clip->Duration(), 0.5f);
+}
+
+TEST(VorbisFile, RefusesWhatIsNoVorbisAndSaysWhy)
+{
+    const std::vector<uint8_t> tone = ToneFile();
+    ASSERT_GT(tone.size(), 200u);
+    const std::string text = "this is no sound";
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"text", std::vector<uint8_t>(text.begin(), text.end())},
+        {"headers only", std::vector<uint8_t>(tone.begin(), tone.begin() + 100)},
+        {"a WAV file", WavFile::Encode(WavData{22050, 1, std::vector<int16_t>(100, 1000)})},
+    };
+    for (const Case& c : cases)
+    {
+        WavData data;
+        std::string error;
+        EXPECT_FALSE(Engine::VorbisFile::Decode(c.bytes.data(), c.bytes.size(), data, error)) << c.name;
+        EXPECT_NE(error.find("not an Ogg Vorbis file"), std::string::npos) << c.name << ": " << error;
+        EXPECT_TRUE(data.samples.empty()) << c.name;
+    }
 }
 } // namespace
