@@ -47,6 +47,7 @@ public:
     bool IsShooting() const;
     CharacterMovementController* MovementController() const { return movementController.Get(); }
     CharacterShootingController* ShootingController() const { return shootingController.Get(); }
+    const std::shared_ptr<CharacterConfig>& Config() const { return characterConfig; }
     Engine::Transform& CacheTransform();
     const LevelData& CurrentLevelData() const { return currentLevelData; }
 

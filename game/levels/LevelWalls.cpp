@@ -9,7 +9,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
 #include "engine/spline/SplinePlacement.h"
+#include "game/character/Character.h"
+#include "game/levels/Finish.h"
+#include "game/levels/Level.h"
 #include "game/levels/Road.h"
+#include "game/levels/WallFairness.h"
 #include "game/walls/WallBase.h"
 
 namespace Varnello
@@ -113,6 +117,9 @@ void LevelWalls::AfterLoad(Engine::LoadContext& context, const Engine::ContentPl
                                                   name));
     }
     RefuseOverlaps(context, place);
+    CheckFairness(context, place);
+    if (context.AuthoringChecks())
+        CheckEnding(context, place);
 }
 
 float LevelWalls::SpanWidth(const WallPlacement& entry) const
@@ -147,5 +154,85 @@ void LevelWalls::RefuseOverlaps(Engine::LoadContext& context, const Engine::Cont
                                          "{} apart, less than half the wider one's width ({})",
                                          i, ToString(b.kind), j, ToString(a.kind), b.distance, apart, least));
         }
+}
+
+std::vector<WallSpan> LevelWalls::Spans() const
+{
+    std::vector<WallSpan> spans;
+    for (const WallPlacement& entry : walls)
+    {
+        bool killing = entry.kind == WallKind::Killing;
+        const WallBase* prefab = killing ? killingWall.Get() : static_cast<const WallBase*>(destructibleWall.Get());
+        auto* box = prefab ? prefab->GetComponent<Engine::BoxCollider>() : nullptr;
+        WallSpan span;
+        span.distance = entry.distance;
+        span.offset = entry.offset;
+        span.halfWidth = SpanWidth(entry) * 0.5f;
+        if (box)
+            span.halfDepth = box->Size().z * std::abs(prefab->Owner().GetTransform().LocalScale().z) * 0.5f;
+        span.destructible = !killing;
+        if (!killing && destructibleWall)
+            span.health = entry.health > 0 ? entry.health : destructibleWall->StartHealth();
+        spans.push_back(span);
+    }
+    return spans;
+}
+
+void LevelWalls::CheckEnding(Engine::LoadContext& context, const Engine::ContentPlace& place) const
+{
+    const Level* level = OwningLevel();
+    Character* character = level ? level->GetLevelData().CharacterPrefab() : nullptr;
+    const Finish* finish = level ? level->GetLevelData().finish.Get() : nullptr;
+    if (walls.empty() || !character || !character->Config() || !finish)
+        return;
+    // The finish stands where the placement of its object (or of one above it) puts it.
+    const Engine::SplinePlacement* placement = nullptr;
+    for (const Engine::SceneObject* object = &finish->Owner(); object && !placement; object = object->Parent())
+        placement = object->GetComponent<Engine::SplinePlacement>();
+    if (!placement || !placement->Path())
+        return;
+    size_t lastIndex = 0;
+    for (size_t i = 0; i < walls.size(); ++i)
+        if (walls[i].distance >= walls[lastIndex].distance)
+            lastIndex = i;
+    float last = walls[lastIndex].distance;
+    float after = placement->DistanceFromStart() - last;
+    float speed = character->Config()->MovementSpeed();
+    if (speed > 0 && after > MaxRunAfterLastWall * speed)
+        context.Fail(place.Of(fmt::format("walls/{}/distance", lastIndex)),
+                     fmt::format("the finish stands {:.0f} units after the last wall, {:.1f} s of running: a level "
+                                 "ends within {:g} s ({:.0f} units) of its last wall (shorten the road or move the "
+                                 "finish nearer)",
+                                 after, after / speed, MaxRunAfterLastWall, MaxRunAfterLastWall * speed));
+}
+
+const Level* LevelWalls::OwningLevel() const
+{
+    const Level* level = nullptr;
+    for (const Engine::SceneObject* object = &Owner(); object && !level; object = object->Parent())
+        level = object->GetComponent<Level>();
+    return level;
+}
+
+void LevelWalls::CheckFairness(Engine::LoadContext& context, const Engine::ContentPlace& place) const
+{
+    // The level this list belongs to gives the character, whose body and gun decide the check.
+    const Level* level = OwningLevel();
+    Character* character = level ? level->GetLevelData().CharacterPrefab() : nullptr;
+    std::optional<ShotLine> shot = character ? ShotLineOf(*character) : std::nullopt;
+    if (!shot)
+        return;
+    const Engine::SplinePath& path = *road->Data().RoadSpline();
+    if (std::optional<UnfairWall> unfair = FindUnfairWall(path, road->Data().Width(), Spans(), *shot))
+    {
+        const WallPlacement& entry = walls[unfair->wall];
+        context.Fail(
+            place.Of(fmt::format("walls/{}", unfair->wall)),
+            fmt::format("wall {} (Destructible) at {:g}: a character at offset {:.2f} runs into it, yet only "
+                        "{:.1f} of its shots on the way meet the wall on average, where {:.1f} bring it down "
+                        "with a quarter to spare (make the wall wider or weaker, keep the road straight before "
+                        "it, or move it to where the shots reach it)",
+                        unfair->wall, entry.distance, unfair->offset, unfair->hits, unfair->needed));
+    }
 }
 } // namespace Varnello

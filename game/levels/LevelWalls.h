@@ -7,6 +7,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/levels/WallFairness.h"
 #include "game/levels/WallPlacement.h"
 
 namespace Varnello
@@ -24,7 +25,13 @@ class WallWithHealth;
 // A content file is refused, naming the entry and the field, when it lists more than MaxWalls
 // walls, or an entry lies before the road's start or past its end, stands with its middle off
 // the road, has a health or width out of its range or that does not fit its kind, names a kind
-// whose template is missing, or stands with its middle inside another wall at the same distance.
+// whose template is missing, or stands with its middle inside another wall at the same distance;
+// and, naming the entry, when a wall to shoot cannot be shot down from every offset where it
+// kills (WallFairness.h; the level's character gives the body and the gun). check-content also
+// refuses a level whose finish stands more than MaxRunAfterLastWall seconds of running after its
+// last wall: the game plays it, but the road after the last wall is dead time.
+class Level;
+
 class LevelWalls : public Engine::Component
 {
 public:
@@ -33,6 +40,7 @@ public:
     static constexpr size_t MaxWalls = 64;
     // Walls whose distances differ by less than this stand side by side.
     static constexpr float SameDistance = 1.0f;
+    static constexpr float MaxRunAfterLastWall = 3; // seconds
 
     static void Reflect(Engine::TypeBuilder<LevelWalls>& b);
 
@@ -49,6 +57,12 @@ private:
     // How wide the wall of `entry` stands across the road (0 when its template has no box).
     float SpanWidth(const WallPlacement& entry) const;
     void RefuseOverlaps(Engine::LoadContext& context, const Engine::ContentPlace& place) const;
+    // The entries as the road sees them, measured on their templates.
+    std::vector<WallSpan> Spans() const;
+    void CheckFairness(Engine::LoadContext& context, const Engine::ContentPlace& place) const;
+    void CheckEnding(Engine::LoadContext& context, const Engine::ContentPlace& place) const;
+    // The level this list of walls belongs to (on an object above it), if any.
+    const Level* OwningLevel() const;
 
     Engine::Ref<Road> road;
     Engine::Ref<WallWithHealth> destructibleWall;

@@ -1,5 +1,7 @@
 // Creates the weapon in the character's hand when the run starts and, while shooting, fires one
-// pooled bullet per shooting delay along the character's facing, spread by a random scatter.
+// pooled bullet per shooting delay along the character's facing, spread by a random scatter. The
+// facing is the way the road runs under the character: the lean of a swipe (its follower's
+// rotation offset) turns the body, not the line of fire.
 #pragma once
 
 #include <memory>
@@ -34,6 +36,8 @@ public:
     bool IsShooting() const { return isShooting; }
     bool IsShootingBlocked() const { return isShootingBlocked; }
     WeaponBase* Weapon() const { return weapon.Get(); }
+    WeaponSpawnPoint* WeaponSpawn() const { return weaponSpawnPoint.Get(); }
+    const std::shared_ptr<WeaponConfig>& Config() const { return weaponConfig; }
     Engine::Transform& CacheTransform();
 
     // `original` turned by `a` degrees about the world x axis, then by `b` about the world y
@@ -43,6 +47,8 @@ public:
 private:
     ObjectPool::ObjectPooler* ObjectPooler() const;
     Engine::Routine ShootRoutine();
+    // Forward along the road where the character is (its follower's lean left out).
+    Engine::Vector3 Facing();
     BulletBase* CreateBullet();
 
     Engine::Ref<WeaponSpawnPoint> weaponSpawnPoint;

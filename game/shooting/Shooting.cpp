@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/World.h"
+#include "engine/spline/SplineFollower.h"
 #include "game/core/Mediator.h"
 #include "game/core/StateMachine.h"
 #include "game/pool/ObjectPooler.h"
@@ -270,8 +271,18 @@ Engine::Routine CharacterShootingController::ShootRoutine()
     while (!isShootingBlocked)
     {
         const float late = co_await Engine::WaitForSeconds{weaponConfig->ShootingDelay()};
-        Shoot(GetScatterDirection(CacheTransform().Forward(), weaponConfig->Scatter()), late);
+        Shoot(GetScatterDirection(Facing(), weaponConfig->Scatter()), late);
     }
+}
+
+Engine::Vector3 CharacterShootingController::Facing()
+{
+    Engine::Quaternion rotation = CacheTransform().Rotation();
+    // A swipe leans the body towards it; the shots keep to the road, so that they fly where the
+    // character runs from wherever on the road it is, however hard the finger pushes.
+    if (auto* follower = GetComponent<Engine::SplineFollower>())
+        rotation = rotation * glm::inverse(Engine::Math::Euler(follower->MotionRotationOffset()));
+    return rotation * Engine::Vector3(0, 0, 1);
 }
 
 Engine::Vector3 CharacterShootingController::GetScatterDirection(Engine::Vector3 original, float scatter)

@@ -72,3 +72,28 @@ TEST(Steering, TheShotsOfACharacterHeldStillAfterASmallDragHitTheWallAhead)
     }
 }
 } // namespace
+
+TEST(Steering, APlayerHeldAtEitherEdgeWithFireHeldWinsEveryLevelThatHasOnlyWallsToShoot)
+{
+    // Steering hard to a side and holding the finger there: the character runs along the road's
+    // edge, leaning into the swipe, with the fire held for the whole run.
+    Scratch scratch("steering-edges");
+    int levels = Breakwall::CountLevels({}, scratch.path / "count");
+    int played = 0;
+    for (int level = 0; level < levels; ++level)
+        for (float to : {0.02f, 0.98f})
+        {
+            SCOPED_TRACE(fmt::format("level {}, dragged from 0.5 to {}", level, to));
+            Breakwall::PlaySettings settings;
+            settings.inputTimeline = DragAndHold(0.5, to);
+            Breakwall::LevelPlay play = Breakwall::PlayLevel(level, false, settings, scratch.path / "play");
+            ASSERT_TRUE(play.started) << play.error;
+            bool onlyToShoot = play.facts.WallsToAvoid() == 0 && play.facts.WallsToShoot() > 0;
+            if (!onlyToShoot || play.facts.name.find("Level_0") == 0)
+                continue; // walls to avoid, or the tutorial, which waits for its lessons
+            ++played;
+            EXPECT_GT(WidestOffset(play, 0, 1e9), play.facts.roadWidth * 0.5f - 0.05f) << "it ran along the edge";
+            EXPECT_EQ(play.result, "Win") << (play.clashedWith.empty() ? "" : "ran into " + play.clashedWith);
+        }
+    EXPECT_GT(played, 0) << "some level has only walls to shoot";
+}

@@ -110,7 +110,7 @@ TEST(Replay, ALossAPauseAndAWinWithTheNextLevelReplayToTheSameTrace)
          fmt::format("--seconds 30 --level 0 --seed 6 --frame-jitter 6 --input {}", Quote(temp / "pause.jsonl")),
          "Lose", 1},
         // The bot wins, taps the win screen's button and plays on in the next level.
-        {"win", "--seconds 62 --level 0 --seed 9 --frame-jitter 9 --autoplay", "Win", 2},
+        {"win", "--seconds 40 --level 0 --seed 9 --frame-jitter 9 --autoplay", "Win", 2},
     };
     for (const Case& c : cases)
     {

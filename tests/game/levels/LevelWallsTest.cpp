@@ -58,9 +58,9 @@ Nearest NearestOnRoad(const Engine::SplinePath& path, Engine::Vector3 point)
 TEST(LevelWalls, WallsStandOnTheRoadsCentreLineWhereTheFileSaysAndAreTheLevelsWalls)
 {
     GameWorld game;
-    WriteLevel(game, R"({"kind": "Destructible", "distance": 47.5, "health": 9},
+    WriteLevel(game, R"({"kind": "Destructible", "distance": 47.5, "health": 7},
                         {"kind": "Killing", "distance": 81, "offset": -1.5, "width": 2.4},
-                        {"kind": "Destructible", "distance": 120})");
+                        {"kind": "Destructible", "distance": 175})");
     game.Start();
     game.RunFrames(1);
     ASSERT_TRUE(game.errors.empty()) << game.errors.front();
@@ -76,7 +76,7 @@ TEST(LevelWalls, WallsStandOnTheRoadsCentreLineWhereTheFileSaysAndAreTheLevelsWa
     {
         float distance, offset, height;
     };
-    const Expected expected[] = {{47.5f, 0, 1.5f}, {81, -1.5f, 1.2f}, {120, 0, 1.5f}};
+    const Expected expected[] = {{47.5f, 0, 1.5f}, {81, -1.5f, 1.2f}, {175, 0, 1.5f}};
     for (size_t i = 0; i < 3; ++i)
     {
         SCOPED_TRACE(i);
@@ -92,7 +92,7 @@ TEST(LevelWalls, WallsStandOnTheRoadsCentreLineWhereTheFileSaysAndAreTheLevelsWa
     }
     // The health and the width each entry asks for, or the template's own.
     game.RunFrames(1);
-    EXPECT_EQ(walls[0].Get()->GetComponent<DestructibleWall>()->CurrentHealth(), 9);
+    EXPECT_EQ(walls[0].Get()->GetComponent<DestructibleWall>()->CurrentHealth(), 7);
     EXPECT_EQ(walls[2].Get()->GetComponent<DestructibleWall>()->CurrentHealth(), 15);
     float width = walls[1]->GetComponent<Engine::BoxCollider>()->Size().x * walls[1]->GetTransform().LossyScale().x;
     EXPECT_NEAR(width, 2.4f, 1e-4f);
@@ -125,7 +125,7 @@ TEST(LevelWalls, WallsThatDoNotFitTheRoadAreRefusedNamingTheEntryAndTheField)
          "walls/1/distance", "wall 1 (Destructible): distance 260 lies past the road's end (the road is 2"},
         {"before the start", R"({"kind": "Killing", "distance": -5})", "walls/0/distance", "before the road's start"},
         {"offset outside the road", R"({"kind": "Killing", "distance": 60, "offset": 3.5})", "walls/0/offset",
-         "offset 3.5 lies outside the road (its middle must stay within -3 to 3)"},
+         "offset 3.5 lies outside the road (its middle must stay within -2.8 to 2.8)"},
         {"health on a killing wall", R"({"kind": "Killing", "distance": 60, "health": 10})", "walls/0/health",
          "a killing wall cannot be shot down"},
         {"width on a destructible wall", R"({"kind": "Destructible", "distance": 60, "width": 2})", "walls/0/width",
