@@ -25,14 +25,16 @@ namespace Breakwall
 {
 namespace
 {
-constexpr float LookAhead = 26.0f;    // how far ahead the bot plans its lane
 constexpr float Margin = 0.75f;       // room kept between the character and a wall's edge
 constexpr float BodyHalfWidth = 0.5f; // the least: its body's half width and a little more
+constexpr float Comfort = 0.6f;       // a person running this far inside a free stretch stays there
 constexpr float RowDepth = 3.0f;      // walls this close along the road are passed as one row
 constexpr float MaxSwipe = 0.9f;      // the largest swipe it makes, in normalised screen units
 constexpr float SteerGain = 1.2f;     // swipe per unit of offset still to go
+constexpr float StartBand = 0.2f;     // a person swipes once the character is this far off its place
+constexpr float StopBand = 0.08f;     // and stops once it seems this close
 constexpr double ButtonDelay = 3.0;   // seconds of game time between a level's end and a tap
-constexpr double ReactionTime = 0.3;  // real seconds between a hint showing and the bot's answer
+constexpr double ReadingTime = 0.3;   // the least real seconds between a hint showing and the answer
 } // namespace
 
 void AutoplayBot::StudyLevel(Varnello::Level& level)
@@ -40,6 +42,10 @@ void AutoplayBot::StudyLevel(Varnello::Level& level)
     studied = &level;
     tutorial = level.Owner().GetComponentInChildren<Varnello::TutorialController>();
     hintSeen = -1;
+    aimedWall = -1;
+    aimError = 0;
+    lag = 0;
+    seenOffsets.fill({});
     obstacles.clear();
     Varnello::LevelData data = level.GetLevelData();
     Varnello::RoadData road = data.MainRoad()->Data();
@@ -103,19 +109,109 @@ void FreeParts(float from, float to, std::vector<std::pair<float, float>>& block
 }
 } // namespace
 
-float AutoplayBot::TargetOffset(float distance, float offset) const
+void AutoplayBot::SetSkill(const PlayerSkill& skill, uint64_t seed)
+{
+    skill_ = skill;
+    dice_ = SeededDice(seed);
+}
+
+int AutoplayBot::AnsweredWall(float distance, double now)
+{
+    // The nearest wall ahead, once it has been in sight for the reaction time.
+    for (size_t i = 0; i < obstacles.size(); ++i)
+    {
+        Obstacle& obstacle = obstacles[i];
+        float ahead = obstacle.distance - distance;
+        if (ahead < -1.0f || ahead > skill_.readAhead)
+            continue;
+        if (obstacle.seenAt < 0)
+            obstacle.seenAt = now;
+        if (now - obstacle.seenAt >= skill_.reactionTime)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+float AutoplayBot::JudgedOffset(float offset, double now)
+{
+    seenOffsets[nextSeen] = {now, offset};
+    nextSeen = (nextSeen + 1) % seenOffsets.size();
+    if (lag <= 0)
+        return offset;
+    // The newest offset at least `lag` old (the oldest kept when none is).
+    float judged = offset;
+    double newest = -1;
+    double oldest = 1e300;
+    for (const Seen& seen : seenOffsets)
+    {
+        if (seen.time < 0)
+            continue;
+        if (seen.time <= now - lag && seen.time > newest)
+        {
+            newest = seen.time;
+            judged = seen.offset;
+        }
+        if (newest < 0 && seen.time < oldest)
+        {
+            oldest = seen.time;
+            judged = seen.offset;
+        }
+    }
+    return judged;
+}
+
+bool AutoplayBot::Slipping(double now, Engine::PointerState& pointer)
+{
+    if (skill_.holdTime <= 0)
+        return false;
+    if (now < downAgain)
+        return true;
+    if (!holding)
+    {
+        liftAt = -1;
+        return false;
+    }
+    if (liftAt < 0)
+        liftAt = now + dice_.Exponential(skill_.holdTime);
+    if (now < liftAt)
+        return false;
+    Release(pointer);
+    downAgain = now + skill_.liftTime * (0.5 + dice_.Unit()); // a person puts it back soon
+
+    liftAt = -1;
+    return true;
+}
+
+float AutoplayBot::TargetOffset(int firstIndex, float offset) const
 {
     float limit = roadWidth * 0.5f - 0.45f;
-    // The nearest wall ahead, with the walls standing level with it: one row to pass.
-    const Obstacle* first = nullptr;
-    for (const Obstacle& obstacle : obstacles)
-        if (float ahead = obstacle.distance - distance; ahead >= -1.0f && ahead <= LookAhead)
-        {
-            first = &obstacle;
-            break;
-        }
-    if (!first)
+    if (firstIndex < 0)
         return offset * 0.98f; // nothing ahead: drift back to the middle
+    const Obstacle* first = &obstacles[static_cast<size_t>(firstIndex)];
+    if (skill_.aimsForMiddle)
+    {
+        // A person heads for the middle of the nearest free stretch beside the row, unless the
+        // character already runs comfortably inside it.
+        blocked.clear();
+        for (const Obstacle& obstacle : obstacles)
+            if (std::abs(obstacle.distance - first->distance) < RowDepth)
+                blocked.emplace_back(obstacle.left - BodyHalfWidth, obstacle.right + BodyHalfWidth);
+        FreeParts(-limit, limit, blocked, freeParts);
+        float best = offset;
+        float nearest = 1e30f;
+        for (auto [start, end] : freeParts)
+        {
+            float away = offset < start ? start - offset : offset > end ? offset - end : 0.0f;
+            if (away >= nearest)
+                continue;
+            nearest = away;
+            float comfort = std::min(Comfort, (end - start) * 0.5f);
+            bool comfortable = offset >= start + comfort && offset <= end - comfort;
+            // Where it means to go, missed by this wall's slip; a lane it already holds, held.
+            best = comfortable ? offset : std::clamp((start + end) * 0.5f + aimError, -limit, limit);
+        }
+        return best;
+    }
     // Where the character's middle may be: with room to spare when the row leaves it, else
     // just clear of the walls (a narrow gap).
     for (float spare : {Margin, BodyHalfWidth})
@@ -139,7 +235,7 @@ float AutoplayBot::TargetOffset(float distance, float offset) const
             }
         }
         if (nearest < 1e30f)
-            return best;
+            return std::clamp(best + aimError, -limit, limit);
     }
     return offset;
 }
@@ -163,6 +259,24 @@ void AutoplayBot::Steer(float target, float offset, int width, Engine::PointerSt
     finger = candidate;
     previous = candidate;
     swipe = candidate - anchor;
+    pointer.primaryHeld = true;
+    pointer.touchCount = 1;
+    pointer.primaryPosition =
+        Engine::Vector2((finger + 1.0f) * 0.5f * static_cast<float>(width), pointer.primaryPosition.y);
+}
+
+void AutoplayBot::HoldStill(int width, Engine::PointerState& pointer)
+{
+    // The game takes a new anchor only when the finger turns back, so a person stopping a swipe
+    // moves the finger back a hair and then keeps it there.
+    constexpr float Hair = 0.002f;
+    if (std::abs(swipe) > Hair * 1.5f)
+    {
+        float candidate = previous - (swipe > 0 ? Hair : -Hair);
+        anchor = previous;
+        finger = previous = candidate;
+        swipe = candidate - anchor;
+    }
     pointer.primaryHeld = true;
     pointer.touchCount = 1;
     pointer.primaryPosition =
@@ -216,7 +330,7 @@ bool AutoplayBot::FollowTutorial(Engine::PointerState& pointer)
     // Asked to hold: read it, then put the finger down.
     if (hintSeen < 0)
         hintSeen = Engine::Time::UnscaledTime();
-    return Engine::Time::UnscaledTime() - hintSeen >= ReactionTime;
+    return Engine::Time::UnscaledTime() - hintSeen >= std::max(ReadingTime, skill_.reactionTime);
 }
 
 void AutoplayBot::Feed(Engine::PointerFeed& feed)
@@ -267,6 +381,9 @@ void AutoplayBot::Think(int width, int height, Engine::PointerState& pointer)
         return;
     if (state == Varnello::GameState::InProgress && !FollowTutorial(pointer))
         return;
+    double now = Engine::Time::UnscaledTime();
+    if (state == Varnello::GameState::InProgress && Slipping(now, pointer))
+        return;
     if (!holding)
     {
         // Put the finger down low in the middle of the screen and keep it there.
@@ -280,6 +397,35 @@ void AutoplayBot::Think(int width, int height, Engine::PointerState& pointer)
     Engine::SplineFollower* follower = character->MovementController()->RoadFollower();
     float distance = static_cast<float>(follower->Percent()) * follower->Spline()->Length();
     float offset = follower->MotionOffset().x;
-    Steer(TargetOffset(distance, offset), offset, width, pointer);
+    int wall = AnsweredWall(distance, now);
+    if (wall != aimedWall)
+    {
+        // A new wall to pass: this time's slips.
+        aimedWall = wall;
+        aimError = static_cast<float>(dice_.Normal(0, skill_.steerNoise));
+        lag = std::max(0.0, dice_.Normal(skill_.stopLag, skill_.stopLagSpread));
+    }
+    // It steers by where it believes the character is.
+    float judged = JudgedOffset(offset, now);
+    float target = TargetOffset(wall, judged);
+    if (skill_.stopLag > 0)
+    {
+        // A person swipes and stops: a swipe starts when the character is plainly off the place
+        // meant and stops (the finger held still) once it seems there, which comes late by the lag.
+        float error = target - judged;
+        if (swiping && (std::abs(error) < StopBand || (error > 0) != swipeRight))
+            swiping = false;
+        else if (!swiping && std::abs(error) > StartBand)
+        {
+            swiping = true;
+            swipeRight = error > 0;
+        }
+        if (!swiping)
+        {
+            HoldStill(width, pointer);
+            return;
+        }
+    }
+    Steer(target, judged, width, pointer);
 }
 } // namespace Breakwall

@@ -214,6 +214,9 @@ bool GameSession::Start(std::string& error)
     {
         Engine::Random::InitState(*options_.seed);
     }
+    if (options_.skill)
+        if (std::optional<PlayerSkill> skill = PlayerSkill::Named(*options_.skill))
+            bot_.SetSkill(*skill, Engine::Random::Seed()); // its slips from the run's seed
     if (recorder_.IsOpen())
         preferencesAtStart_ = StoredPreferences();
     if (options_.frameJitter)

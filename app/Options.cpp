@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <type_traits>
 
+#include "app/PlayerSkill.h"
 #include "engine/base/NumberText.h"
 
 namespace Breakwall
@@ -46,10 +47,14 @@ const char* UsageText()
            "  --safe-area x,y,w,h    simulate a notch: the safe area in pixels\n"
            "  --level K              play from progress index K (nothing is stored by this)\n"
            "  --autoplay             let the bot play through the pointer\n"
+           "  --skill NAME           the bot plays as a novice, casual or expert player would\n"
+           "                         (implies --autoplay; the seed decides its slips)\n"
            "  --assets DIR           the content folder (default: found next to the program)\n"
            "  --report DIR           play every level headless (bot, and no play) and write the level\n"
            "                         report (levels.md and a chart per level) into DIR; fails when a\n"
-           "                         level cannot be won or is won without play\n"
+           "                         level cannot be won, is won without play or leaves its bands\n"
+           "  --runs N               --report: plays per skill and level (default 50)\n"
+           "  --jobs N               --report: processes playing at once (default: the cores)\n"
            "  --overview FILE        draw the level of --level K (default 0) from above as a PNG\n"
            "  --watch                reload the current level when one of its files changes\n"
            "  --dev                  developer tools: the debug panel (the DEV button) and the\n"
@@ -117,6 +122,30 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
                 options.replayFile = text;
             else
                 options.assetsDir = text;
+        }
+        else if (name == "--skill")
+        {
+            if (!value(text))
+                return false;
+            if (!PlayerSkill::Named(text) || text == PlayerSkill::Perfect().name)
+            {
+                error = fmt::format("--skill expects novice, casual or expert, not '{}'", text);
+                return false;
+            }
+            options.skill = text;
+            options.autoplay = true;
+        }
+        else if (name == "--runs" || name == "--jobs")
+        {
+            int count = 0;
+            if (!value(text))
+                return false;
+            if (!ParseNumber(text, count) || count <= 0 || count > 10000)
+            {
+                error = fmt::format("{} expects an integer from 1 to 10000, not '{}'", name, text);
+                return false;
+            }
+            (name == "--runs" ? options.runs : options.jobs) = count;
         }
         else if (name == "--seed" || name == "--frame-jitter")
         {
@@ -237,9 +266,10 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
         if (options.headless || options.frames || options.seconds || options.inputFile || options.autoplay ||
             options.watch || !options.screenshots.empty() || options.traceFile || options.soundFile || options.window)
         {
-            error = fmt::format("{} makes its own headless runs: give it without --headless, --frames, --seconds, "
-                                "--input, --autoplay, --watch, --screenshot, --trace, --sound-file or --window",
-                                options.reportDir ? "--report" : "--overview");
+            error =
+                fmt::format("{} makes its own headless runs: give it without --headless, --frames, --seconds, "
+                            "--input, --autoplay, --skill, --watch, --screenshot, --trace, --sound-file or --window",
+                            options.reportDir ? "--report" : "--overview");
             return false;
         }
         if (options.reportDir && options.level)
@@ -252,7 +282,17 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
             error = "--overview plays nothing: give it without --fps";
             return false;
         }
+        if (!options.reportDir && (options.runs || options.jobs))
+        {
+            error = "--runs and --jobs are the report's: give them with --report";
+            return false;
+        }
         return true;
+    }
+    if (options.runs || options.jobs)
+    {
+        error = "--runs and --jobs are the report's: give them with --report";
+        return false;
     }
     if (options.frames && options.seconds)
     {
@@ -266,7 +306,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
     }
     if (options.replayFile && (options.inputFile || options.autoplay))
     {
-        error = "--replay drives the pointer: give it without --input or --autoplay";
+        error = "--replay drives the pointer: give it without --input, --autoplay or --skill";
         return false;
     }
     if (options.replayFile && (options.seed || options.level))
@@ -292,7 +332,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
     }
     if (options.autoplay && options.inputFile)
     {
-        error = "give --autoplay or --input, not both: each drives the pointer";
+        error = "give --autoplay (or --skill) or --input, not both: each drives the pointer";
         return false;
     }
     if (!options.headless && options.soundFile)

@@ -31,10 +31,16 @@ struct Options
     std::optional<std::string> assetsDir;
     std::optional<int32_t> level;
     bool autoplay = false;
+    // The bot plays with the limits of this skill ("novice", "casual", "expert"; --skill implies
+    // --autoplay); without one it plays without fault.
+    std::optional<std::string> skill;
     // Designer tools: the level report into a folder, a picture of the level from above, and a
     // window run that reloads the current level when one of its files changes.
     std::optional<std::string> reportDir;
     std::optional<std::string> overviewFile;
+    // The report: the plays of each skill on each level, and how many processes play them.
+    std::optional<int> runs;
+    std::optional<int> jobs;
     bool watch = false;
     bool dev = false;
     bool strict = false;

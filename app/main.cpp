@@ -38,6 +38,8 @@ int main(int argc, char** argv)
         report.plays.seed = options.seed.value_or(report.plays.seed);
         report.plays.assetsDir = options.assetsDir;
         report.plays.fps = options.fps.value_or(0);
+        report.runs = options.runs.value_or(report.runs);
+        report.jobs = options.jobs.value_or(report.jobs);
         return Breakwall::RunLevelReport(report);
     }
     if (options.overviewFile)

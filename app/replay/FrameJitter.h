@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "app/SeededDice.h"
 #include "engine/platform/FrameTimeSource.h"
 
 namespace Breakwall
@@ -13,11 +14,10 @@ namespace Breakwall
 class FrameJitter final : public Engine::FrameTimeSource
 {
 public:
-    explicit FrameJitter(uint64_t seed) : state_(seed * 0x9e3779b97f4a7c15ull + 1) {}
+    explicit FrameJitter(uint64_t seed) : dice_(seed) {}
     float FrameSeconds(int64_t frame, float deviceSeconds) override;
 
 private:
-    double Unit(); // in [0, 1)
-    uint64_t state_;
+    SeededDice dice_;
 };
 } // namespace Breakwall

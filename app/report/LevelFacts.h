@@ -48,7 +48,8 @@ struct RoadPoint
 
 struct LevelFacts
 {
-    std::string name; // the level copy's name
+    std::string name;  // the level copy's name
+    bool peak = false; // its configuration marks it a peak of the difficulty curve
     float roadLength = 0;
     float roadWidth = 0;
     float start = 0;   // where the character starts, along the road

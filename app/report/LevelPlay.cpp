@@ -16,6 +16,7 @@
 #include "game/core/StateMachine.h"
 #include "game/levels/ILevelsLoader.h"
 #include "game/levels/Level.h"
+#include "game/levels/LevelConfig.h"
 #include "game/levels/LevelResult.h"
 #include "game/levels/LevelsController.h"
 #include "game/walls/DestructibleWall.h"
@@ -79,7 +80,11 @@ LevelPlay PlayLevel(int index, bool bot, const PlaySettings& settings, const fs:
     options.dataDir = (folder / "data").string();
     fs::remove_all(*options.dataDir);
     if (bot)
+    {
         options.autoplay = true;
+        if (settings.skill != PlayerSkill::Perfect().name)
+            options.skill = settings.skill;
+    }
     else if (!settings.inputTimeline.empty())
     {
         options.inputFile = (folder / "input.jsonl").string();
@@ -138,6 +143,7 @@ LevelPlay PlayLevel(int index, bool bot, const PlaySettings& settings, const fs:
         {
             play.started = true;
             play.facts = StudyLevel(*level);
+            play.facts.peak = levels->CurrentLevelConfig() && levels->CurrentLevelConfig()->IsPeak();
             play.burstTimes.assign(play.facts.walls.size(), -1);
             play.firstHitTimes.assign(play.facts.walls.size(), -1);
         }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayerSkill.h"
 #include "app/report/LevelFacts.h"
 
 namespace Breakwall
@@ -51,6 +52,8 @@ struct PlaySettings
     uint64_t seed = 1;
     // A fixed frame time of 1 / fps for every play; 0 plays at the game's target frame rate.
     int fps = 0;
+    // The bot plays with the limits of the skill of this name ("perfect": none).
+    std::string skill = PlayerSkill::Perfect().name;
     double maxSeconds = 150;
     // A scripted pointer timeline (JSON lines, as --input reads them) played in place of the
     // single tap of a play without the bot.

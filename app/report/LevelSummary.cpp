@@ -34,6 +34,50 @@ std::string LevelSummary::IdleOutcome() const
     return idle.result;
 }
 
+SkillTally Tally(const std::string& skill, const std::vector<SkillOutcome>& outcomes)
+{
+    SkillTally tally;
+    tally.skill = skill;
+    tally.runs = static_cast<int>(outcomes.size());
+    float reached = 0;
+    int losses = 0;
+    for (const SkillOutcome& outcome : outcomes)
+    {
+        if (outcome.result == "Win")
+        {
+            ++tally.wins;
+            continue;
+        }
+        if (outcome.result != "Lose")
+        {
+            ++tally.timedOut;
+            continue;
+        }
+        ++losses;
+        reached += outcome.reached;
+        std::string wall = outcome.clashedWith.empty() ? "a wall" : outcome.clashedWith;
+        auto at = std::find_if(tally.lossesAt.begin(), tally.lossesAt.end(),
+                               [&](const auto& entry) { return entry.first == wall; });
+        if (at == tally.lossesAt.end())
+            tally.lossesAt.emplace_back(wall, 1);
+        else
+            ++at->second;
+    }
+    tally.meanReachedOnLoss = losses > 0 ? reached / static_cast<float>(losses) : 0;
+    std::sort(tally.lossesAt.begin(), tally.lossesAt.end(),
+              [](const auto& a, const auto& b)
+              { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+    return tally;
+}
+
+const SkillTally* LevelSummary::SkillOf(const std::string& name) const
+{
+    for (const SkillTally& tally : skills)
+        if (tally.skill == name)
+            return &tally;
+    return nullptr;
+}
+
 LevelSummary Summarise(int index, LevelPlay bot, LevelPlay idle)
 {
     LevelSummary summary;

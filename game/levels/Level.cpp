@@ -55,7 +55,8 @@ void LevelConfig::Reflect(Engine::TypeBuilder<LevelConfig>& b)
     b.Name("Varnello.LevelConfig")
         .Base<Engine::Asset>()
         .Field("prefab", &LevelConfig::prefab, Engine::Required)
-        .Field("isTutorial", &LevelConfig::isTutorial);
+        .Field("isTutorial", &LevelConfig::isTutorial)
+        .Field("isPeak", &LevelConfig::isPeak);
 }
 
 void Level::Reflect(Engine::TypeBuilder<Level>& b)

@@ -1,4 +1,6 @@
-// The configuration of one level: the level template to create and the tutorial flag.
+// The configuration of one level: the level template to create, the tutorial flag, and whether
+// the level is a peak of the campaign's difficulty (the designers' mark: the level after a peak
+// may be much easier, a relief; the level report's bands allow for it).
 #pragma once
 
 #include "engine/content/Asset.h"
@@ -15,10 +17,12 @@ public:
 
     Level* Prefab() const { return prefab.Get(); }
     bool IsTutorial() const { return isTutorial; }
+    bool IsPeak() const { return isPeak; }
 
 private:
     Engine::Ref<Level> prefab;
     bool isTutorial = false;
+    bool isPeak = false;
 };
 
 // The levels controller's configuration: the progress index used when none is stored.

@@ -10,6 +10,10 @@ using namespace E2E;
 
 namespace
 {
+// Plays of each simulated player on each level: enough to tell the bands apart on the tuned
+// levels (the documented report plays 50).
+constexpr int ReportRuns = 20;
+
 int CountLevels()
 {
     int count = 0;
@@ -40,10 +44,10 @@ std::pair<int, int> PngSize(const std::string& file)
 }
 } // namespace
 
-TEST(LevelReport, EveryLevelIsWonByTheBotAndLostWithoutPlayWithATableAndAChartEach)
+TEST(LevelReport, EveryLevelIsWonByTheBotLostWithoutPlayAndWithinItsBandsWithATableAndChartsEach)
 {
     TempFolder temp("breakwall-report");
-    RunResult run = RunBreakwall("--report " + Quote(temp / "report"));
+    RunResult run = RunBreakwall(fmt::format("--report {} --runs {}", Quote(temp / "report"), ReportRuns));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::string table = ReadText(temp / "report/levels.md");
     int levels = CountLevels();
@@ -55,16 +59,35 @@ TEST(LevelReport, EveryLevelIsWonByTheBotAndLostWithoutPlayWithATableAndAChartEa
         EXPECT_NE(table.find(fmt::format("![Level {}](Level_{}.png)", level, level)), std::string::npos);
         EXPECT_GT(PngSize(temp / fmt::format("report/Level_{}.png", level)).first, 0);
         EXPECT_NE(run.output.find(fmt::format("level {}: ", level)), std::string::npos) << run.output;
+        for (const char* skill : {"novice", "casual", "expert"})
+            EXPECT_NE(table.find(fmt::format("- {}: won ", skill), table.find(fmt::format("## Level {} (", level))),
+                      std::string::npos)
+                << skill << "'s win rate in the level's section";
     }
+    EXPECT_NE(table.find("![The difficulty curve](Curve.png)"), std::string::npos);
+    EXPECT_GT(PngSize(temp / "report/Curve.png").first, 0);
     EXPECT_EQ(table.find("**"), std::string::npos) << "no level is marked as failing";
     EXPECT_NE(run.output.find(fmt::format("report: {} levels, 0 failing", levels)), std::string::npos) << run.output;
 }
 
-TEST(LevelReport, ALevelWonWithoutPlayOrThatCannotBeWonFailsTheReport)
+TEST(LevelReport, TheReportIsTheSameHoweverManyProcessesPlayIt)
+{
+    TempFolder temp("breakwall-report-jobs");
+    RunResult one = RunBreakwall(fmt::format("--report {} --runs 3 --jobs 1", Quote(temp / "one")));
+    RunResult three = RunBreakwall(fmt::format("--report {} --runs 3 --jobs 3", Quote(temp / "three")));
+    ASSERT_NE(one.exitCode, 2) << one.output;
+    ASSERT_NE(three.exitCode, 2) << three.output;
+    std::string table = ReadText(temp / "one/levels.md");
+    EXPECT_NE(table.find("- casual: won "), std::string::npos);
+    EXPECT_EQ(table, ReadText(temp / "three/levels.md"));
+}
+
+TEST(LevelReport, ALevelWonWithoutPlayThatCannotBeWonOrOutOfItsBandsFailsTheReport)
 {
     TempFolder temp("breakwall-report-fails");
     std::filesystem::copy("assets", temp.path / "assets", std::filesystem::copy_options::recursive);
-    // Level 1 loses its walls; level 2 is closed by two killing walls side by side.
+    // Level 1 loses its walls; level 2 is closed by two killing walls side by side, so that
+    // nobody wins it and the casual players' win rate leaps after it.
     auto rewrite = [&](int level, const std::string& walls)
     {
         std::string file = temp / fmt::format("assets/Levels/Level_{}.json", level);
@@ -78,12 +101,15 @@ TEST(LevelReport, ALevelWonWithoutPlayOrThatCannotBeWonFailsTheReport)
     rewrite(
         2,
         R"({"kind": "Killing", "distance": 70, "offset": -1.5}, {"kind": "Killing", "distance": 70, "offset": 1.5})");
-    RunResult run = RunBreakwall("--report " + Quote(temp / "report") + " --assets " + Quote(temp / "assets"));
+    RunResult run = RunBreakwall("--report " + Quote(temp / "report") + " --runs 2 --assets " + Quote(temp / "assets"));
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("level 1: "), std::string::npos);
     EXPECT_NE(run.output.find("won without play"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("cannot be won: the bot ran into KillingWall_"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("2 failing"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("level 2: won by 0 % of novices"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the casual win rate rises by 100 points after level 2"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("3 failing"), std::string::npos) << run.output;
     std::string table = ReadText(temp / "report/levels.md");
     EXPECT_NE(table.find("| **won without play** |"), std::string::npos) << table;
 }
@@ -129,11 +155,19 @@ TEST(LevelFiles, TheContentCheckNamesTheFileAndThePlaceOfEachMistakeInALevel)
         const char* says;
     };
     const Mistake mistakes[] = {
+        // More health than the shots on the way there can take: a wall that kills and cannot be shot down.
+        {1, R"("distance": 60, "health": 8)", R"("distance": 60, "health": 90)",
+         "Levels/Level_1.json: /root/overrides/walls/walls/0: wall 0 (Destructible) at 60: a character at offset -2.80 "
+         "runs into it, yet only"},
         {2, R"("kind": "Killing", "distance": 140)", R"("kind": "Kiling", "distance": 140)",
          "Levels/Level_2.json: /root/overrides/walls/walls/1/kind: unknown value 'Kiling' of WallKind"},
         {3, R"("distance": 300, "health": 14)", R"("distance": 900, "health": 14)",
          "Levels/Level_3.json: /root/overrides/walls/walls/4/distance: wall 4 (Destructible): distance 900 lies "
          "past the road's end"},
+        // The last wall moved back: dead road before the finish.
+        {5, R"("distance": 365, "health": 16)", R"("distance": 320, "health": 16)",
+         "Levels/Level_5.json: /root/overrides/walls/walls/4/distance: the finish stands 75 units after the last "
+         "wall, 6.3 s of running: a level ends within 3 s (36 units) of its last wall"},
         {4, R"("distance": 148, "offset": 1.55)", R"("distance": 148, "offset": 3.55)",
          "Levels/Level_4.json: /root/overrides/walls/walls/2/offset: wall 2 (Killing): offset 3.55 lies outside "
          "the road"},
