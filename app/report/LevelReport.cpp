@@ -86,10 +86,11 @@ std::string Markdown(const std::vector<LevelSummary>& levels, int runs, int fps)
                     "(the wall they ran into and in how many plays) and the bands: the tutorial and levels 1 to {} won "
                     "by at least {:.0f} % of novices, every level by at least {:.0f} % of experts, the casual win rate "
                     "never {:.0f} points above the level before unless that one is a *peak*, the last level won by "
-                    "{:.0f} to {:.0f} % of casual players.\n\n![The difficulty curve](Curve.png)\n\n"
+                    "{:.0f} to {:.0f} % of casual players{}.\n\n![The difficulty curve](Curve.png)\n\n"
                     "| level | peak | novice | casual | expert | casual players lost at |\n|---|---|---|---|---|---|\n",
                     runs, Bands::FirstLevels - 1, Bands::NoviceFirst, Bands::ExpertEvery, Bands::CasualRise,
-                    Bands::CasualLastLow, Bands::CasualLastHigh);
+                    Bands::CasualLastLow, Bands::CasualLastHigh,
+                    fps > 0 ? " (judged only at the game's own frame rate, without --fps: not in this report)" : "");
     for (const LevelSummary& level : levels)
     {
         const SkillTally* casual = level.SkillOf("casual");
@@ -200,7 +201,10 @@ int RunLevelReport(const ReportOptions& options)
                     break;
                 }
         }
-    Bands::Check(levels);
+    // The bands are tuned at the game's own frame rate; a report at another rate shows the
+    // rates beside them without judging them.
+    if (options.plays.fps == 0)
+        Bands::Check(levels);
 
     int failing = 0;
     for (LevelSummary& level : levels)

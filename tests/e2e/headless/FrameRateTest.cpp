@@ -84,7 +84,8 @@ TEST(FrameRate, TheBotWinsEveryLevelAt60And30And20FramesASecond)
 TEST(FrameRate, TheLevelReportIsMadeAtTheRateAsked)
 {
     TempFolder temp("breakwall-report-rate");
-    RunResult run = RunBreakwall(fmt::format("--report {} --fps 20", Quote(temp / "report")));
+    // Two plays a simulated player: their bands are judged at the game's own rate only.
+    RunResult run = RunBreakwall(fmt::format("--report {} --fps 20 --runs 2", Quote(temp / "report")));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(temp / "report/levels.md");
     std::stringstream table;
