@@ -316,8 +316,8 @@ bool AutoplayBot::TapButton(int width, int height, Engine::PointerState& pointer
 bool AutoplayBot::FollowTutorial(Engine::PointerState& pointer)
 {
     Varnello::TutorialController* lesson = tutorial.Get();
-    if (!lesson || lesson->IsLeaving() || lesson->IsPartInPlay())
-        return true; // no lesson going on: play on as usual
+    if (!lesson || lesson->IsLeaving() || lesson->IsPartInPlay() || lesson->AreShootingPartsOver())
+        return true; // no shooting lesson going on (the dodge is steering as usual): play on
     Engine::UIText* hint = lesson->HoldShootText();
     if (!hint || !hint->Owner().ActiveInHierarchy())
     {

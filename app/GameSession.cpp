@@ -537,7 +537,9 @@ void GameSession::TraceTutorial(Varnello::TutorialController& tutorial)
         {
             nlohmann::ordered_json event;
             event["event"] = "hint";
-            event["hint"] = hint == Varnello::TutorialHintKind::Shoot ? "shoot" : "hold";
+            event["hint"] = hint == Varnello::TutorialHintKind::Shoot   ? "shoot"
+                            : hint == Varnello::TutorialHintKind::Swipe ? "swipe"
+                                                                        : "hold";
             event["shown"] = shown;
             trace_.Write(event);
         },

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Regenerates the pictures in docs/screenshots/: a level at its start, mid-run while shooting, a
 # wall bursting, the win, the clash, the lose screen, the pause panel, the developer's panel and
-# overlay (--dev), the tutorial's two hints (its shoot hint at the first zone, and the game
-# slowed down with the hold hint), a hit (the wall's flash and the sparks), the muzzle flash and
+# overlay (--dev), the tutorial's three hints (its shoot hint at the first zone, the game slowed
+# down with the hold hint, and its swipe hint before the dark wall), a hit (the wall's flash and the sparks), the muzzle flash and
 # a bend with a wall ahead, taken in a window on a private Xvfb display with software rendering.
 #
 #   tools/screenshots.sh            (from anywhere; BUILD_DIR=build/pictures by default)
@@ -141,6 +141,12 @@ EOF
 "$BUILD_DIR/app/breakwall" --level "$TUTORIAL_LEVEL" --input "$WORK/held.jsonl" --seconds 7 --data-dir "$WORK/data-held" \
     --trace "$WORK/held-trace.jsonl" $(candidates "$WORK/held" 2 500) >"$WORK/held.log" 2>&1
 
+# The tutorial held to its end without steering: before the dark wall the game slows down with
+# the swipe hint.
+# shellcheck disable=SC2046
+"$BUILD_DIR/app/breakwall" --level "$TUTORIAL_LEVEL" --input "$WORK/held.jsonl" --seconds 24 --data-dir "$WORK/data-dodge" \
+    --trace "$WORK/dodge-trace.jsonl" $(candidates "$WORK/dodge" 3 1800) >"$WORK/dodge.log" 2>&1
+
 # The tutorial after a tap: at the first zone the game slows down and waits with the hold hint.
 # shellcheck disable=SC2046
 "$BUILD_DIR/app/breakwall" --level "$TUTORIAL_LEVEL" --input "$WORK/tap.jsonl" --seconds 9 --data-dir "$WORK/data-slow" \
@@ -269,6 +275,9 @@ take("held", later("held", first("held", held, event="hint", hint="shoot", shown
 slow = events("slow-trace")
 take("slow", later("slow", first("slow", slow, event="hint", hint="hold", shown=True)["frame"], 0.9),
      "tutorial-hold.png")
+dodge = events("dodge-trace")
+take("dodge", later("dodge", first("dodge", dodge, event="hint", hint="swipe", shown=True)["frame"], 1.0),
+     "tutorial-swipe.png")
 EOF
 for picture in hit muzzle curve; do
     [ -s "$WORK/exact/$picture.png" ] || { echo "screenshots: the replay took no $picture.png" >&2; exit 1; }

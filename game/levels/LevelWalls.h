@@ -54,11 +54,11 @@ public:
 
 private:
     WallBase* Place(const WallPlacement& entry, size_t index);
+    // The entries as the road sees them (in list order), measured on their templates.
+    std::vector<WallSpan> Spans() const;
     // How wide the wall of `entry` stands across the road (0 when its template has no box).
     float SpanWidth(const WallPlacement& entry) const;
     void RefuseOverlaps(Engine::LoadContext& context, const Engine::ContentPlace& place) const;
-    // The entries as the road sees them, measured on their templates.
-    std::vector<WallSpan> Spans() const;
     void CheckFairness(Engine::LoadContext& context, const Engine::ContentPlace& place) const;
     void CheckEnding(Engine::LoadContext& context, const Engine::ContentPlace& place) const;
     // The level this list of walls belongs to (on an object above it), if any.

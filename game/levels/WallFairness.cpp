@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/spline/SplinePath.h"
@@ -10,6 +11,7 @@
 #include "game/shooting/BulletBase.h"
 #include "game/shooting/BulletConfig.h"
 #include "game/shooting/CharacterShootingController.h"
+#include "game/walls/WallBase.h"
 
 namespace Varnello
 {
@@ -76,6 +78,43 @@ float HitsFrom(const Engine::SplinePath& road, const WallSpan& wall, float offse
     return hits;
 }
 } // namespace
+
+WallSpan SpanOnRoad(const Engine::SplinePath& road, WallBase& wall)
+{
+    Engine::Transform& transform = wall.GetTransform();
+    Engine::Vector3 position = transform.Position();
+    // The nearest point of the road, by a coarse walk and then a fine one around it.
+    float length = road.Length();
+    float best = 0;
+    float bestAway = 1e30f;
+    auto look = [&](float from, float to, float step)
+    {
+        for (float at = std::max(0.0f, from); at <= std::min(length, to); at += step)
+            if (float away = glm::length(road.Evaluate(road.PercentAt(at)).position - position); away < bestAway)
+            {
+                bestAway = away;
+                best = at;
+            }
+    };
+    look(0, length, 1.0f);
+    look(best - 1, best + 1, 0.02f);
+    Engine::SplineSample sample = road.Evaluate(road.PercentAt(best));
+    WallSpan span;
+    span.distance = best;
+    span.offset = glm::dot(position - sample.position, sample.right);
+    if (auto* box = wall.GetComponent<Engine::BoxCollider>())
+    {
+        Engine::Vector3 scale = transform.LossyScale();
+        span.halfWidth = box->Size().x * std::abs(scale.x) * 0.5f;
+        span.halfDepth = box->Size().z * std::abs(scale.z) * 0.5f;
+    }
+    if (auto* withHealth = dynamic_cast<WallWithHealth*>(&wall))
+    {
+        span.destructible = true;
+        span.health = withHealth->StartHealth();
+    }
+    return span;
+}
 
 std::optional<ShotLine> ShotLineOf(Character& character)
 {

@@ -21,6 +21,7 @@ class SplinePath;
 namespace Varnello
 {
 class Character;
+class WallBase;
 
 // The figures of the character and its gun that decide where its shots go.
 struct ShotLine
@@ -51,6 +52,10 @@ struct WallSpan
     float health = 0;    // 0 for a wall that cannot be shot
     bool destructible = false;
 };
+
+// A wall standing on `road`, measured there: the nearest point of the road's centre line to its
+// middle and its box collider's extent (a wall without one has no width or depth).
+WallSpan SpanOnRoad(const Engine::SplinePath& road, WallBase& wall);
 
 // A wall to shoot that a character at `offset` runs into while only `hits` of its shots meet it
 // on average, where `needed` would bring it down with a quarter to spare.

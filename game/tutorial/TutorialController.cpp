@@ -5,17 +5,22 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/spline/SplineFollower.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 #include "game/character/Character.h"
+#include "game/character/CharacterMovementController.h"
 #include "game/core/Mediator.h"
 #include "game/input/InputController.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelsController.h"
+#include "game/levels/Road.h"
 #include "game/shooting/CharacterShootingController.h"
+#include "game/tutorial/TutorialHint.h"
 #include "game/tutorial/TutorialShootingTrigger.h"
 #include "game/ui/ScreensController.h"
 #include "game/walls/DestructibleWall.h"
@@ -25,6 +30,11 @@ namespace Varnello
 namespace
 {
 constexpr float SlowTimeScale = 0.1f;
+// The dodge crawls less: the character has to drift across in game time.
+constexpr float DodgeTimeScale = 0.3f;
+// Clear of the dodge's wall by this much (beside the body) ends its lesson; back inside it starts
+// it again.
+constexpr float DodgeClearance = 0.15f;
 constexpr float NormalTimeScale = 1.0f;
 constexpr float RampStep = 0.1f;
 constexpr float RampWait = 0.005f; // seconds of game time; a frame may hold several waits
@@ -37,7 +47,9 @@ void TutorialController::Reflect(Engine::TypeBuilder<TutorialController>& b)
         .Base<Engine::Component>()
         .Field("shootingTriggers", &TutorialController::shootingTriggers, Engine::Required)
         .Field("shootTextPrefab", &TutorialController::shootTextPrefab, Engine::Required)
-        .Field("holdShootTextPrefab", &TutorialController::holdShootTextPrefab, Engine::Required);
+        .Field("holdShootTextPrefab", &TutorialController::holdShootTextPrefab, Engine::Required)
+        .Field("dodgeTrigger", &TutorialController::dodgeTrigger)
+        .Field("swipeTextPrefab", &TutorialController::swipeTextPrefab);
 }
 
 Varnello::InputController* TutorialController::InputController() const
@@ -166,8 +178,81 @@ bool TutorialController::CheckOtherShootingTutorial()
         SetupCurrentTutorialPart();
         return true;
     }
+    if (HasDodgePart())
+    {
+        ArmDodgePart();
+        return true;
+    }
     EndTutorial(currentIndex - 1);
     return false;
+}
+
+// ---- the dodge -----------------------------------------------------------------------------
+
+void TutorialController::ArmDodgePart()
+{
+    dodgeArmed = true;
+    if (TutorialShootingTrigger* last = shootingTriggers.back().Get())
+        last->TriggerEnterCallback.Unsubscribe(this, &TutorialController::ShootingTutorial);
+    // The dodge pairs with the wall after the shooting parts' walls.
+    size_t index = shootingTriggers.size();
+    WallBase* wall = index < walls.size() ? walls[index].Get() : nullptr;
+    auto* capsule = levelData.currentCharacter->GetComponent<Engine::CapsuleCollider>();
+    Engine::SplinePath* road = levelData.MainRoad() ? levelData.MainRoad()->Data().RoadSpline() : nullptr;
+    if (wall && road)
+        dodgeWall = SpanOnRoad(*road, *wall);
+    if (!wall || !road || !capsule || !wall->isKilling || dodgeWall.destructible)
+    {
+        Engine::Debug::LogError(fmt::format("The dodge of the tutorial of {} has no wall to steer around after its "
+                                            "shooting parts' walls; it is not taught.",
+                                            levelName));
+        EndTutorial(currentIndex - 1);
+        return;
+    }
+    bodyRadius = capsule->Radius();
+    dodgeTrigger->TriggerEnterCallback.Subscribe(this, &TutorialController::DodgeTutorial);
+}
+
+void TutorialController::DodgeTutorial()
+{
+    if (ended || dodging)
+        return;
+    dodging = true;
+    dodgeTrigger->TriggerEnterCallback.Unsubscribe(this, &TutorialController::DodgeTutorial);
+}
+
+bool TutorialController::RunsClearOfDodgeWall(float margin) const
+{
+    float offset = levelData.currentCharacter->MovementController()->RoadFollower()->MotionOffset().x;
+    float reach = dodgeWall.halfWidth + bodyRadius + margin;
+    return std::abs(offset - dodgeWall.offset) >= reach;
+}
+
+void TutorialController::OnFrame()
+{
+    if (!dodging || ended || !levelData.currentCharacter)
+        return;
+    Engine::SplineFollower* follower = levelData.currentCharacter->MovementController()->RoadFollower();
+    float distance = static_cast<float>(follower->Percent()) * follower->Spline()->Length();
+    if (distance > dodgeWall.distance + dodgeWall.halfDepth + bodyRadius)
+    {
+        // Past the wall: the lesson is learnt.
+        EndTutorial(currentIndex - 1);
+        return;
+    }
+    if (dodgeSlowed && RunsClearOfDodgeWall(DodgeClearance))
+    {
+        dodgeSlowed = false;
+        StartSpeedUp();
+    }
+    else if (!dodgeSlowed && !RunsClearOfDodgeWall(0))
+    {
+        dodgeSlowed = true;
+        if (swipeText)
+            if (auto* hint = swipeText->GetComponent<TutorialHint>())
+                hint->SlideTowards(dodgeWall.offset > 0 ? -1.0f : 1.0f); // towards the free side
+        StartSlowDown(DodgeTimeScale, TutorialHintKind::Swipe);
+    }
 }
 
 void TutorialController::EndTutorial(int tutorialIndex)
@@ -211,6 +296,9 @@ void TutorialController::Unhook()
             destructible->DestructedCallback.Unsubscribe(this, &TutorialController::EndShootingTutorial);
     if (levelData.currentCharacter)
         levelData.currentCharacter->ClashedWithWallCallback.Unsubscribe(this, &TutorialController::ForcedEndTutorial);
+    if (dodgeTrigger)
+        dodgeTrigger->TriggerEnterCallback.Unsubscribe(this, &TutorialController::DodgeTutorial);
+    dodging = false;
     Mediator* mediator = Mediator::Instance();
     if (Varnello::InputController* input = mediator ? mediator->InputController() : nullptr)
     {
@@ -248,6 +336,11 @@ void TutorialController::SpawnTutorialElement()
     shootText->Owner().SetActive(false);
     holdShootText = GetWorld()->Instantiate(*holdShootTextPrefab, parent, false);
     holdShootText->Owner().SetActive(false);
+    if (swipeTextPrefab)
+    {
+        swipeText = GetWorld()->Instantiate(*swipeTextPrefab, parent, false);
+        swipeText->Owner().SetActive(false);
+    }
 }
 
 void TutorialController::RemoveTutorialElement()
@@ -255,12 +348,16 @@ void TutorialController::RemoveTutorialElement()
     shootTextSequence.Kill();
     SetShootHintShown(false);
     SetHoldHintShown(false);
+    SetSwipeHintShown(false);
     if (shootText)
         GetWorld()->Destroy(&shootText->Owner());
     if (holdShootText)
         GetWorld()->Destroy(&holdShootText->Owner());
+    if (swipeText)
+        GetWorld()->Destroy(&swipeText->Owner());
     shootText = nullptr;
     holdShootText = nullptr;
+    swipeText = nullptr;
 }
 
 void TutorialController::ShowingTextAnimation(Engine::Transform& textTransform, float targetStartScale,
@@ -299,6 +396,16 @@ void TutorialController::SetHoldHintShown(bool shown)
     HintChangedCallback.Raise(TutorialHintKind::Hold, shown);
 }
 
+void TutorialController::SetSwipeHintShown(bool shown)
+{
+    if (swipeText)
+        swipeText->Owner().SetActive(shown);
+    if (shown == swipeHintShown)
+        return;
+    swipeHintShown = shown;
+    HintChangedCallback.Raise(TutorialHintKind::Swipe, shown);
+}
+
 // ---- slow motion ---------------------------------------------------------------------------
 
 void TutorialController::EnableSlowMoEffect()
@@ -320,11 +427,17 @@ void TutorialController::StopRamps(std::vector<Engine::RoutineHandle>& ramps)
 
 void TutorialController::StartSlowDown()
 {
+    StartSlowDown(SlowTimeScale, TutorialHintKind::Hold);
+}
+
+void TutorialController::StartSlowDown(float target, TutorialHintKind hint)
+{
     // The latest press or release decides.
     StopRamps(speedUpRamps);
     std::erase_if(slowDownRamps,
                   [this](Engine::RoutineHandle ramp) { return !GetWorld()->Routines().IsRunning(ramp); });
-    if (Engine::RoutineHandle ramp = StartRoutine(SlowDownRoutine()); GetWorld()->Routines().IsRunning(ramp))
+    if (Engine::RoutineHandle ramp = StartRoutine(SlowDownRoutine(target, hint));
+        GetWorld()->Routines().IsRunning(ramp))
         slowDownRamps.push_back(ramp);
 }
 
@@ -336,21 +449,26 @@ void TutorialController::StartSpeedUp()
         speedUpRamps.push_back(ramp);
 }
 
-Engine::Routine TutorialController::SlowDownRoutine()
+Engine::Routine TutorialController::SlowDownRoutine(float target, TutorialHintKind hint)
 {
-    // Single-precision steps: nine of them from 1.0, and the last assignment removes the rounding.
-    while (Engine::Time::TimeScale() > SlowTimeScale)
+    // Single-precision steps: nine of them from 1.0 to a tenth (seven to the dodge's three
+    // tenths), and the last assignment removes the rounding.
+    while (Engine::Time::TimeScale() > target)
     {
         co_await Engine::WaitForSeconds{RampWait};
         Engine::Time::SetTimeScale(Engine::Time::TimeScale() - RampStep);
     }
-    SettleTimeScale(SlowTimeScale);
-    SetHoldHintShown(true);
+    SettleTimeScale(target);
+    if (hint == TutorialHintKind::Swipe)
+        SetSwipeHintShown(true);
+    else
+        SetHoldHintShown(true);
 }
 
 Engine::Routine TutorialController::SpeedUpRoutine()
 {
     SetHoldHintShown(false);
+    SetSwipeHintShown(false);
     while (Engine::Time::TimeScale() < NormalTimeScale)
     {
         co_await Engine::WaitForSeconds{RampWait};

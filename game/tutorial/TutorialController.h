@@ -7,6 +7,13 @@
 // full speed again, and the next part is armed or, after the last part, the hints and the
 // controller go. A clash with a wall ends the tutorial at once.
 //
+// A tutorial may then teach the dodge: its dodge zone pairs with the level's wall after the
+// shooting parts' walls, a wall to steer around. Once the shooting parts are over and the
+// character runs into that zone, the game slows down to three tenths of its speed and the swipe
+// hint shows, its hand swiping towards the free side, for as long as the character's body would
+// run into the wall; once it runs clear, full speed again (and the lesson again if it steers back
+// into the wall's way). The tutorial ends when the character has passed that wall.
+//
 // The controller is the only writer of the global time scale, and leaves it at exactly 1 however
 // it ends: after its last part, at a clash, or with its level (a Restart in slow motion).
 #pragma once
@@ -19,6 +26,7 @@
 #include "engine/scene/Event.h"
 #include "engine/tween/Sequence.h"
 #include "game/levels/LevelData.h"
+#include "game/levels/WallFairness.h"
 
 namespace Engine
 {
@@ -36,6 +44,7 @@ enum class TutorialHintKind
 {
     Shoot, // the word that pops in at a zone
     Hold,  // "HOLD TO SHOOT" with the pressing hand, while the game waits in slow motion
+    Swipe, // "SWIPE TO DODGE" with the swiping hand, while the character would run into a wall
 };
 
 class TutorialController : public Engine::Component
@@ -58,11 +67,17 @@ public:
     bool IsPartInPlay() const { return partInPlay; }
     bool IsShootHintShown() const { return shootHintShown; }
     bool IsHoldHintShown() const { return holdHintShown; }
+    bool IsSwipeHintShown() const { return swipeHintShown; }
+    // Every shooting part is over: what is left is the dodge, if the tutorial teaches it.
+    bool AreShootingPartsOver() const { return dodgeArmed; }
     Engine::UIText* ShootText() const { return shootText.Get(); }
     Engine::UIText* HoldShootText() const { return holdShootText.Get(); }
+    Engine::UIText* SwipeText() const { return swipeText.Get(); }
 
     // ---- hooks
     void OnFirstFrame() override;
+    // The dodge: whether the character runs clear of its wall, and whether it has passed it.
+    void OnFrame() override;
     // Whoever removes it (its last part, a clash, its level going): its listeners, ramps and
     // hints go with it and the time scale is 1.
     void OnDestroy() override;
@@ -75,6 +90,12 @@ private:
     void ShootingTutorial();
     void StartShooting();
     void EndShootingTutorial();
+    // ---- the dodge
+    bool HasDodgePart() const { return static_cast<bool>(dodgeTrigger); }
+    void ArmDodgePart();
+    void DodgeTutorial();
+    // Whether the character's body keeps `margin` clear of the dodge part's wall sideways.
+    bool RunsClearOfDodgeWall(float margin) const;
     bool CheckOtherShootingTutorial();
     void EndTutorial(int tutorialIndex);
     void ForcedEndTutorial();
@@ -90,14 +111,17 @@ private:
     void ShowingTextAnimation(Engine::Transform& textTransform, float targetStartScale, float targetEndScale);
     void SetShootHintShown(bool shown);
     void SetHoldHintShown(bool shown);
+    void SetSwipeHintShown(bool shown);
 
     // ---- slow motion
     void EnableSlowMoEffect();
     void DisableSlowMoEffect();
+    // Down to a tenth of the speed with the hold hint, or to `target` with `hint`.
     void StartSlowDown();
+    void StartSlowDown(float target, TutorialHintKind hint);
     void StartSpeedUp();
     void StopRamps(std::vector<Engine::RoutineHandle>& ramps);
-    Engine::Routine SlowDownRoutine();
+    Engine::Routine SlowDownRoutine(float target, TutorialHintKind hint);
     Engine::Routine SpeedUpRoutine();
     // Sets the time scale to exactly `value` and tells when it is a new settled value.
     void SettleTimeScale(float value);
@@ -106,11 +130,14 @@ private:
     std::vector<Engine::Ref<TutorialShootingTrigger>> shootingTriggers;
     Engine::Ref<Engine::UIText> shootTextPrefab;
     Engine::Ref<Engine::UIText> holdShootTextPrefab;
+    Engine::Ref<TutorialShootingTrigger> dodgeTrigger; // none: no dodge is taught
+    Engine::Ref<Engine::UIText> swipeTextPrefab;
 
     // ---- at run time
     Engine::Ref<Engine::UIRect> canvasParent;
     Engine::Ref<Engine::UIText> shootText;
     Engine::Ref<Engine::UIText> holdShootText;
+    Engine::Ref<Engine::UIText> swipeText;
     int32_t currentIndex = 0;
     std::vector<Engine::Ref<WallBase>> walls;
     LevelData levelData;
@@ -126,5 +153,12 @@ private:
     bool partInPlay = false;
     bool shootHintShown = false;
     bool holdHintShown = false;
+    bool swipeHintShown = false;
+    // The dodge: armed after the shooting parts, going on from its zone until its wall is passed.
+    bool dodgeArmed = false;
+    bool dodging = false;
+    bool dodgeSlowed = false;
+    WallSpan dodgeWall;
+    float bodyRadius = 0;
 };
 } // namespace Varnello

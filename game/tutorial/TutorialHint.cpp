@@ -17,7 +17,15 @@ void TutorialHint::Reflect(Engine::TypeBuilder<TutorialHint>& b)
         .Field("raisedScale", &TutorialHint::raisedScale)
         .Field("pressSeconds", &TutorialHint::pressSeconds)
         .Field("holdSeconds", &TutorialHint::holdSeconds)
-        .Field("restSeconds", &TutorialHint::restSeconds);
+        .Field("restSeconds", &TutorialHint::restSeconds)
+        .Field("slide", &TutorialHint::slide);
+}
+
+void TutorialHint::SlideTowards(float towards)
+{
+    side = towards < 0 ? -1.0f : 1.0f;
+    if (Owner().ActiveInHierarchy())
+        PlayPress();
 }
 
 void TutorialHint::OnEnable()
@@ -45,14 +53,25 @@ void TutorialHint::PlayPress()
     using Engine::UITweens;
     Engine::Transform& handTransform = hand->GetTransform();
     pressSequence.Kill();
+    if (!restRead)
+    {
+        restX = hand->AnchoredPosition().x;
+        restRead = true;
+    }
     pressSequence = Tweens::CreateSequence();
     pressSequence.Append(Tweens::ScaleUniform(handTransform, raisedScale, 0));
+    if (slide != 0)
+        pressSequence.Join(UITweens::AnchorMoveX(*hand, restX, 0));
     if (pressRing)
         pressSequence.Join(UITweens::Fade(*pressRing, 0, 0));
     pressSequence.AppendInterval(restSeconds).Append(Tweens::ScaleUniform(handTransform, 1, pressSeconds));
     if (pressRing)
         pressSequence.Join(UITweens::Fade(*pressRing, 1, pressSeconds));
-    pressSequence.AppendInterval(holdSeconds).Append(Tweens::ScaleUniform(handTransform, raisedScale, pressSeconds));
+    if (slide != 0)
+        pressSequence.Append(UITweens::AnchorMoveX(*hand, restX + slide * side, holdSeconds));
+    else
+        pressSequence.AppendInterval(holdSeconds);
+    pressSequence.Append(Tweens::ScaleUniform(handTransform, raisedScale, pressSeconds));
     if (pressRing)
         pressSequence.Join(UITweens::Fade(*pressRing, 0, pressSeconds));
     pressSequence.SetLoops(-1, Engine::LoopType::Restart).SetUpdate(true);

@@ -1,6 +1,7 @@
 // A tutorial hint on the canvas. It keeps out of the pause panel's way (hidden while the game is
 // paused: the hints lie above the game screen), and when it has a hand, the hand keeps pressing
-// the screen in real time, so that it stays lively while the game crawls in slow motion.
+// the screen in real time, so that it stays lively while the game crawls in slow motion; a hand
+// that slides swipes sideways while pressed, towards the side it is told.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -24,6 +25,8 @@ public:
     // Follows the world's pause, paused or not.
     void OnFrame() override;
     bool RunsWhilePaused() const override { return true; }
+    // The side a sliding hand swipes to (-1 left, +1 right), from its next press on.
+    void SlideTowards(float side);
 
 private:
     void PlayPress();
@@ -34,6 +37,10 @@ private:
     float pressSeconds = 0.2f;
     float holdSeconds = 0.7f;
     float restSeconds = 0.35f;
+    float slide = 0; // reference pixels the hand moves while it presses (0: it only presses)
+    float side = 1;
+    float restX = 0; // where the hand rests, read at the first press
+    bool restRead = false;
     Engine::Sequence pressSequence;
 };
 } // namespace Varnello

@@ -1,6 +1,7 @@
 // The shooting tutorial end to end, on the real content: a fresh data folder starts on it and
 // the bot wins it as a person would; a single tap loses it; a finger lifted inside a part slows
-// the game down with the hold hint until the next press.
+// the game down with the hold hint until the next press; before the wall to steer around, the
+// game slows down with the swipe hint until the character runs clear.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -86,9 +87,11 @@ TEST(Tutorial, AFreshDataFolderStartsOnTheTutorialWhichTheBotWinsAsAPersonWould)
     // be told, its press ending both; the shoot hint shrinks away at each burst.
     const std::vector<std::string> part = {"hint shoot shown", "timescale 0.1", "hint hold shown",
                                            "hint hold hidden", "timescale 1",   "hint shoot hidden"};
-    std::vector<std::string> twice = part;
-    twice.insert(twice.end(), part.begin(), part.end());
-    EXPECT_EQ(run.Tutorial(), twice);
+    std::vector<std::string> lessons = part;
+    lessons.insert(lessons.end(), part.begin(), part.end());
+    // Then the dodge: slow motion with the swipe hint until the bot has steered clear.
+    lessons.insert(lessons.end(), {"timescale 0.3", "hint swipe shown", "hint swipe hidden", "timescale 1"});
+    EXPECT_EQ(run.Tutorial(), lessons);
     // It tapped to start and did not fire until the first zone.
     double zone = run.TimeOf("hint", "hint", "shoot");
     double shot = run.TimeOf("sound", "clip", "Audio/Shot");
@@ -129,7 +132,7 @@ TEST(Tutorial, AFingerLiftedInsideAPartSlowsTheGameUntilTheNextPress)
     double zone = first.TimeOf("hint", "hint", "shoot");
     ASSERT_GT(zone, 0);
     EXPECT_EQ(first.Tutorial().front(), "hint shoot shown");
-    EXPECT_EQ(first.TimeOf("timescale"), -1) << "no slow motion with the finger down";
+    EXPECT_EQ(first.TimeOf("timescale", "value", 0.1), -1) << "no slow motion with the finger down";
 
     // The same play, with the finger lifted just inside the part and put down again a second later.
     double lift = zone + 0.15, press = zone + 1.15;
@@ -147,4 +150,33 @@ TEST(Tutorial, AFingerLiftedInsideAPartSlowsTheGameUntilTheNextPress)
     EXPECT_LT(run.TimeOfHint("hold", true), press);
     EXPECT_NEAR(run.TimeOfHint("hold", false), press, 0.05) << "the press hides the hold hint";
     EXPECT_GT(run.TimeOf("timescale", "value", 1.0), press);
+}
+
+TEST(Tutorial, BeforeTheWallToSteerAroundTheGameSlowsDownWithTheSwipeHintUntilTheCharacterRunsClear)
+{
+    TempFolder temp("breakwall-tutorial-dodge");
+    // Held from the start and never steered: the shooting parts pass at full speed (the fire
+    // brings the second wall down before its zone), then the dodge waits in slow motion until the
+    // character runs into the dark wall.
+    std::string held = fmt::format("{{\"t\":0.5,{}}}\n", Down);
+    Played still = Play(temp, "still", "--level 0 " + WriteInput(temp, "still", held));
+    EXPECT_EQ(still.First("result") ? (*still.First("result"))["result"] : nlohmann::json(), "Lose");
+    EXPECT_EQ(still.Tutorial(), (std::vector<std::string>{"hint shoot shown", "hint shoot hidden", "timescale 0.3",
+                                                          "hint swipe shown", "timescale 1", "hint swipe hidden"}));
+    double slowed = still.TimeOf("timescale", "value", 0.3);
+    EXPECT_GT(still.TimeOf("state", "state", "Clashed") - slowed, 5.0) << "slow enough to read the hint and act";
+
+    // The same play with a swipe to the left (the free side) two seconds into the lesson.
+    double swipe = slowed + 2;
+    std::string steer = held;
+    for (int step = 1; step <= 5; ++step)
+        steer += fmt::format("{{\"t\":{:.3f},\"x\":{:.3f}}}\n", swipe + 0.05 * step, 0.5 - 0.05 * step);
+    Played clear = Play(temp, "clear", "--level 0 " + WriteInput(temp, "clear", steer));
+    EXPECT_EQ(clear.First("result") ? (*clear.First("result"))["result"] : nlohmann::json(), "Win");
+    std::vector<std::string> told = clear.Tutorial();
+    ASSERT_EQ(told.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(told.begin() + 2, told.end()),
+              (std::vector<std::string>{"timescale 0.3", "hint swipe shown", "hint swipe hidden", "timescale 1"}));
+    EXPECT_GT(clear.TimeOfHint("swipe", false), swipe) << "the hint stays until the character runs clear";
+    EXPECT_LT(clear.TimeOfHint("swipe", false), swipe + 2);
 }

@@ -39,6 +39,7 @@ struct TutorialShape
 {
     std::vector<float> zones{15, 45};
     std::vector<std::string> walls{Destructible(32, 2), Destructible(70, 8)};
+    float dodgeZone = -1; // where the dodge's zone stands; none when negative
 };
 
 struct TutorialWorld
@@ -66,10 +67,17 @@ struct TutorialWorld
         }
         for (const std::string& wall : shape.walls)
             children += wall + ",";
+        std::string dodge;
+        if (shape.dodgeZone >= 0)
+        {
+            children += fmt::format(R"({{"template":"Levels/Parts/TutorialZone","id":"dodge","position":[0,0,{}]}},)",
+                                    shape.dodgeZone);
+            dodge = R"(,"dodgeTrigger":{"ref":"dodge/trigger"},"swipeTextPrefab":"UI/Tutorial/SwipeHint")";
+        }
         children += fmt::format(R"({{"name":"Tutorial","components":[{{"type":"TutorialController","fields":{{
             "shootingTriggers":[{}],"shootTextPrefab":"UI/Tutorial/ShootHint",
-            "holdShootTextPrefab":"UI/Tutorial/HoldShootHint"}}}}]}})",
-                                triggers);
+            "holdShootTextPrefab":"UI/Tutorial/HoldShootHint"{}}}}}]}})",
+                                triggers, dodge);
         GameTests::LevelShape level;
         level.finishZ = 90;
         level.extraChildren = children;
@@ -467,6 +475,9 @@ TEST(Tutorial, ContentMistakesAreNamedAndNeverReadPastTheParts)
          {{15, 45}, {Destructible(30, 2)}},
          "There is no wall for part 2 of 2 of the tutorial of Level_0(copy) (the level has 1 wall)"},
         {"no zone at all", {{}, {Destructible(30, 2)}}, "The tutorial of Level_0(copy) has no trigger zones"},
+        {"a dodge without a wall to steer around after the shooting parts' walls",
+         {{15}, {Destructible(30, 2)}, 40},
+         "The dodge of the tutorial of Level_0(copy) has no wall to steer around after its shooting parts' walls"},
     };
     for (const Case& c : cases)
     {
@@ -476,6 +487,15 @@ TEST(Tutorial, ContentMistakesAreNamedAndNeverReadPastTheParts)
         tutorial.RunUntil([&] { return tutorial.game.HasErrorContaining(c.error); }, 600);
         EXPECT_TRUE(tutorial.game.HasErrorContaining(c.error))
             << (tutorial.game.errors.empty() ? "no error" : tutorial.game.errors.front());
+        if (c.shape.dodgeZone >= 0)
+        {
+            // Taught the shooting, then ended instead of the dodge: full speed, no hint left.
+            tutorial.Run(2);
+            EXPECT_EQ(tutorial.Tutorial(), nullptr);
+            EXPECT_EQ(tutorial.Scale(), 1.0f);
+            EXPECT_EQ(tutorial.CountOnCanvas("SwipeHint(copy)"), 0);
+            continue;
+        }
         if (c.shape.zones.empty())
         {
             // Ended at once, shooting left free: the held finger fires.
