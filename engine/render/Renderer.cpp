@@ -438,6 +438,8 @@ struct Renderer::Impl
     FrameStats stats;
     int width = 0;
     int height = 0;
+    int drawingWidth = 0; // 0: the Screen's size
+    int drawingHeight = 0;
     int64_t frame = 0;
 
     GLuint sceneProgram = 0;
@@ -928,8 +930,8 @@ void Renderer::Impl::Frame(World& world)
         glFinish(); // what came before the frame is not counted in its first pass
         passStart = PassClock::now();
     }
-    width = std::max(Screen::Width(), 1);
-    height = std::max(Screen::Height(), 1);
+    width = std::max(drawingWidth > 0 ? drawingWidth : Screen::Width(), 1);
+    height = std::max(drawingHeight > 0 ? drawingHeight : Screen::Height(), 1);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -1039,6 +1041,12 @@ void Renderer::Render(World& world)
 void Renderer::SetOverlay(std::function<void(World&)> overlay)
 {
     impl_->overlay = std::move(overlay);
+}
+
+void Renderer::SetDrawingSize(int width, int height)
+{
+    impl_->drawingWidth = width > 0 && height > 0 ? width : 0;
+    impl_->drawingHeight = width > 0 && height > 0 ? height : 0;
 }
 
 Renderer::FrameStats Renderer::LastFrame() const

@@ -36,6 +36,10 @@ public:
     void Render(World& world) override;
     // The pass drawn over the scene in every frame (the UI); empty for none.
     void SetOverlay(std::function<void(World&)> overlay);
+    // Draws into `width` x `height` pixels instead of the Screen's size (a page drawing with
+    // fewer pixels than its screen has): the picture is the same, with fewer pixels; 0 x 0 goes
+    // back to the Screen's size.
+    void SetDrawingSize(int width, int height);
 
     // Writes the frame drawn last, as it will be shown, to `path` as PNG (call before the
     // buffers are swapped).

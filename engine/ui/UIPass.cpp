@@ -21,14 +21,14 @@ bool Start(std::string& error)
     return UIRenderer::Initialize(error);
 }
 
-void Draw(World& world)
+void Draw(World& world, float drawingScale)
 {
     if (!ImGui::GetCurrentContext())
         return;
     // The UI works in the game's pixels (origin top-left in ImGui's terms).
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    io.DisplayFramebufferScale = ImVec2(drawingScale, drawingScale);
     ImGui::NewFrame();
     UIDraw::Draw(world);
     ImGui::Render();

@@ -20,8 +20,9 @@ namespace UIPass
 // Makes the ImGui context, loads the fonts and builds the GPU side; false with `error` set
 // when the GPU side cannot be made.
 bool Start(std::string& error);
-// Draws the UI of `world` over the frame, in the game's pixels whatever the drawable's scale.
-void Draw(World& world);
+// Draws the UI of `world` over the frame, in the game's pixels whatever the drawable's scale:
+// `drawingScale` drawable pixels a game pixel (below 1 when the page draws with fewer pixels).
+void Draw(World& world, float drawingScale = 1.0f);
 // Frees the GPU side, the fonts and the ImGui context. Safe when not started.
 void Stop();
 } // namespace UIPass

@@ -21,6 +21,8 @@
 #include "engine/platform/PlatformState.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/web/PagePointer.h"
+#include "engine/platform/web/PageRenderScale.h"
+#include "engine/platform/web/PageSound.h"
 #include "engine/platform/web/PageStorage.h"
 #include "engine/platform/web/PageSurface.h"
 #include "engine/render/Renderer.h"
@@ -56,8 +58,42 @@ EM_JS(void, PageVibrate, (int milliseconds), {
 EM_JS(void, PagePublishPointer, (int held, double x, double y, int touches), {
     Module.pointer = { held: !!held, x: x, y: y, touches: touches };
 });
-EM_JS(void, PageFrameDone, (double workMilliseconds, double intervalMilliseconds), {
-    if (Module.frameRecord) Module.frameRecord.push([workMilliseconds, intervalMilliseconds]);
+EM_JS(void, PageFrameDone, (double workMilliseconds, double intervalMilliseconds, double renderScale), {
+    Module.renderScale = renderScale;
+    if (Module.frameRecord) Module.frameRecord.push([workMilliseconds, intervalMilliseconds, renderScale]);
+});
+
+// Whether the page holds its render scale: window.breakwallHoldRenderScale true holds it at its
+// top, a number at that many pixels a CSS pixel (the benchmarks and tests compare); 0 adapts.
+EM_JS(double, PageHeldRenderScale, (), {
+    var held = window.breakwallHoldRenderScale;
+    return held === true ? -1 : (typeof held === "number" && held > 0 ? held : 0);
+});
+
+// Keeps the screen awake (the Screen Wake Lock API, where the browser has it) or lets it sleep.
+// The browser lets go of the lock itself when the page is hidden; the page asks again after.
+EM_JS(void, PageKeepAwake, (int awake), {
+    var lock = Module.wakeLock || (Module.wakeLock = { wanted: false, sentinel: null, asking: false });
+    lock.wanted = !!awake;
+    if (!navigator.wakeLock) return;
+    if (lock.wanted && !lock.sentinel && !lock.asking) {
+        lock.asking = true;
+        navigator.wakeLock.request("screen").then(function (sentinel) {
+            lock.asking = false;
+            if (!lock.wanted) {
+                sentinel.release();
+                return;
+            }
+            lock.sentinel = sentinel;
+            sentinel.addEventListener("release", function () {
+                if (lock.sentinel === sentinel) lock.sentinel = null;
+            });
+        }, function () { lock.asking = false; });
+    } else if (!lock.wanted && lock.sentinel) {
+        var held = lock.sentinel;
+        lock.sentinel = null;
+        held.release();
+    }
 });
 
 // Tells the page that the first frame is on the canvas (its loading cover goes away).
@@ -114,6 +150,15 @@ struct PagePlatform::Impl
     PageVibrator vibrator;
     bool hidden = false;
     PageSurface surface;
+    // The canvas's own pixels, which the render scale may make fewer than the screen's.
+    PageRenderScale renderScale{1.0};
+    int drawingWidth = 0, drawingHeight = 0;
+    // The sound, whose device the player's first gesture makes; the mixer owns it, and empties
+    // this when it goes.
+    std::shared_ptr<PageSound*> sound = std::make_shared<PageSound*>(nullptr);
+    // Whether the screen is asked to stay awake, and when the player last touched (ms).
+    bool keptAwake = false;
+    double lastGesture = 0;
     // Animation frame times in milliseconds.
     double nextFrameDue = -1;
     double previousFrame = -1;
@@ -125,10 +170,18 @@ struct PagePlatform::Impl
     void Close();
     void ReadSurface();
     bool AnimationFrame(double time);
+    void Gestured();
+    void KeepAwake();
+    float DrawingScale() const
+    {
+        return surface.PixelWidth() > 0 ? static_cast<float>(drawingWidth) / static_cast<float>(surface.PixelWidth())
+                                        : 1.0f;
+    }
 
     // ---- the page's events
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
+    static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
     static EM_BOOL OnContextLost(int type, const void* reserved, void* self);
 };
@@ -158,13 +211,16 @@ bool PagePlatform::Impl::Open(std::string& error)
         return false;
     }
     emscripten_webgl_make_context_current(context);
+    const double held = PageHeldRenderScale();
+    renderScale = PageRenderScale(held > 0 ? held : PageSurface::MaxPixelRatio, held == 0);
+    lastGesture = emscripten_get_now();
     ReadSurface();
     if (!renderer.Initialize(error))
         return false;
 
     if (!UIPass::Start(error))
         return false;
-    renderer.SetOverlay([](World& drawn) { UIPass::Draw(drawn); });
+    renderer.SetOverlay([this](World& drawn) { UIPass::Draw(drawn, DrawingScale()); });
 
     EmscriptenVisibilityChangeEvent visibility{};
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
@@ -184,6 +240,7 @@ void PagePlatform::Impl::ListenToPage()
     emscripten_set_mousedown_callback(Canvas, this, EM_FALSE, OnMouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
     emscripten_set_webglcontextlost_callback(Canvas, this, EM_FALSE, OnContextLost);
 }
@@ -216,7 +273,10 @@ EM_BOOL PagePlatform::Impl::OnTouch(int type, const EmscriptenTouchEvent* event,
         const float x = static_cast<float>(touch.clientX), y = static_cast<float>(touch.clientY);
         switch (type)
         {
-        case EMSCRIPTEN_EVENT_TOUCHSTART: pointer.TouchDown(touch.identifier, x, y); break;
+        case EMSCRIPTEN_EVENT_TOUCHSTART:
+            static_cast<Impl*>(self)->Gestured();
+            pointer.TouchDown(touch.identifier, x, y);
+            break;
         case EMSCRIPTEN_EVENT_TOUCHMOVE: pointer.TouchMove(touch.identifier, x, y); break;
         default: pointer.TouchUp(touch.identifier); break;
         }
@@ -229,12 +289,20 @@ EM_BOOL PagePlatform::Impl::OnMouse(int type, const EmscriptenMouseEvent* event,
 {
     PagePointer& pointer = static_cast<Impl*>(self)->pointer;
     const float x = static_cast<float>(event->clientX), y = static_cast<float>(event->clientY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+        static_cast<Impl*>(self)->Gestured();
     switch (type)
     {
     case EMSCRIPTEN_EVENT_MOUSEDOWN: pointer.MouseButton(ButtonOf(event->button), true, x, y); return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEUP: pointer.MouseButton(ButtonOf(event->button), false, x, y); return EM_FALSE;
     default: pointer.MouseMove(x, y); return EM_FALSE;
     }
+}
+
+EM_BOOL PagePlatform::Impl::OnKey(int, const EmscriptenKeyboardEvent*, void* self)
+{
+    static_cast<Impl*>(self)->Gestured();
+    return EM_FALSE; // the key goes on to the page
 }
 
 EM_BOOL PagePlatform::Impl::OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self)
@@ -247,6 +315,9 @@ EM_BOOL PagePlatform::Impl::OnVisibility(int, const EmscriptenVisibilityChangeEv
         // the pause goes out now, and then everything to the browser's storage.
         impl.pointer.ReleaseAll();
         impl.owner.ChangePaused(true);
+        impl.renderScale.Interrupt();
+        impl.keptAwake = false;
+        PageKeepAwake(0);
         PageStorage::Flush();
     }
     return EM_FALSE;
@@ -267,10 +338,29 @@ void PagePlatform::Impl::ReadSurface()
         return; // not there: the game keeps the last size
     // The same drawing size keeps the same screen (the insets change only with it, when the
     // phone turns); the CSS size is taken either way, so that the pointer lands right.
-    if (!surface.Resize(cssWidth, cssHeight, emscripten_get_device_pixel_ratio()))
-        return;
+    const bool resized = surface.Resize(cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
     const int pixelWidth = surface.PixelWidth(), pixelHeight = surface.PixelHeight();
-    emscripten_set_canvas_element_size(Canvas, pixelWidth, pixelHeight);
+    if (pixelWidth <= 0)
+        return;
+
+    // The canvas's own pixels: the render scale's, at most the screen's. Only the drawing
+    // changes with them; the game's screen, its UI and where touches land stay as they are.
+    const double ratio = pixelWidth / surface.CssWidth();
+    if (ratio != renderScale.Top())
+        renderScale.SetTop(ratio);
+    const double drawn = std::min(renderScale.Scale(), ratio);
+    const int drawWidth = std::clamp(static_cast<int>(std::lround(surface.CssWidth() * drawn)), 1, pixelWidth);
+    const int drawHeight = std::clamp(static_cast<int>(std::lround(surface.CssHeight() * drawn)), 1, pixelHeight);
+    if (drawWidth != drawingWidth || drawHeight != drawingHeight)
+    {
+        emscripten_set_canvas_element_size(Canvas, drawWidth, drawHeight);
+        drawingWidth = drawWidth;
+        drawingHeight = drawHeight;
+        renderer.SetDrawingSize(drawWidth, drawHeight);
+    }
+
+    if (!resized)
+        return;
     owner.SetScreenSize(pixelWidth, pixelHeight);
     if (owner.Options().safeArea)
         return; // a simulated notch
@@ -285,6 +375,30 @@ void PagePlatform::Impl::ReadSurface()
     area.width = static_cast<float>(std::max(1.0, pixelWidth - (insets[1] + insets[3]) * scaleX));
     area.height = static_cast<float>(std::max(1.0, pixelHeight - (insets[0] + insets[2]) * scaleY));
     PlatformState::SetSafeArea(area);
+}
+
+// The player touched or clicked: the sound's device is made within the gesture (the browser lets
+// it play then), and the screen's sleep time-out starts again.
+void PagePlatform::Impl::Gestured()
+{
+    lastGesture = emscripten_get_now();
+    if (*sound)
+        (*sound)->OpenDevice();
+}
+
+// The screen stays awake while the game runs in sight and is not paused, as the game's sleep
+// time-out asks: never sleeping (-1), or for that many seconds after the last touch; the
+// device's own setting (-2) holds no lock.
+void PagePlatform::Impl::KeepAwake()
+{
+    const World* world = owner.RunWorld();
+    const int timeout = Screen::SleepTimeout();
+    const bool recent = timeout > 0 && emscripten_get_now() - lastGesture < timeout * 1000.0;
+    const bool awake = !hidden && world && !world->GamePaused() && (timeout == -1 || recent);
+    if (awake == keptAwake)
+        return;
+    keptAwake = awake;
+    PageKeepAwake(awake);
 }
 
 bool PagePlatform::Impl::AnimationFrame(double time)
@@ -312,7 +426,10 @@ bool PagePlatform::Impl::AnimationFrame(double time)
     previousFrame = time;
     const double start = emscripten_get_now();
     owner.RunOneFrame();
-    PageFrameDone(emscripten_get_now() - start, frameSeconds * 1000.0);
+    // Frames that run long lower the next frames' render scale; room to spare raises it.
+    renderScale.AfterFrame(frameSeconds * 1000.0);
+    KeepAwake();
+    PageFrameDone(emscripten_get_now() - start, frameSeconds * 1000.0, renderScale.Scale());
     return EM_TRUE;
 }
 
@@ -335,11 +452,20 @@ void PagePlatform::StartRun(const PlatformRun& run)
         [](double time, void* self) -> EM_BOOL { return static_cast<Impl*>(self)->AnimationFrame(time); }, impl_.get());
 }
 
-std::unique_ptr<AudioBackend> PagePlatform::OpenSound(int voices, std::string& error)
+std::unique_ptr<AudioBackend> PagePlatform::OpenSound(int voices, std::string&)
 {
-    // The toolchain's OpenAL plays on the page's Web Audio (which the page resumes at the
-    // player's first touch).
-    return OpenAlBackend::Open(voices, error);
+    // The toolchain's OpenAL plays on the page's Web Audio, made at the player's first gesture.
+    auto sound = std::make_unique<PageSound>(
+        voices,
+        [](int count, std::string& error) -> std::unique_ptr<AudioBackend>
+        { return OpenAlBackend::Open(count, error); },
+        [slot = std::weak_ptr<PageSound*>(impl_->sound)]
+        {
+            if (auto held = slot.lock())
+                *held = nullptr;
+        });
+    *impl_->sound = sound.get();
+    return sound;
 }
 
 HapticDevice* PagePlatform::Vibration()

@@ -1,0 +1,84 @@
+#include "engine/platform/web/PageRenderScale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine
+{
+namespace
+{
+// Frames judged together, by their median (a single stall moves nothing).
+constexpr size_t WindowFrames = 20;
+// A window whose median is under this share of the target has room for more pixels.
+constexpr double RoomShare = 0.7;
+// The most a rise adds, and the most a fall takes, as factors of the scale.
+constexpr double RiseStep = 1.12;
+constexpr double FallStepMost = 0.7;
+// The longest wait before another rise, in windows, however often rises are taken back.
+constexpr int RoomyNeededMost = 48;
+} // namespace
+
+PageRenderScale::PageRenderScale(double top, bool adapts)
+    : top_(std::max(top, Floor)), scale_(std::max(top, Floor)), adapts_(adapts)
+{
+    window_.reserve(WindowFrames);
+}
+
+double PageRenderScale::AfterFrame(double intervalMilliseconds)
+{
+    if (!adapts_ || top_ <= Floor || !(intervalMilliseconds > 0))
+        return scale_;
+    window_.push_back(intervalMilliseconds);
+    if (window_.size() >= WindowFrames)
+    {
+        Judge();
+        window_.clear();
+    }
+    return scale_;
+}
+
+void PageRenderScale::Judge()
+{
+    std::nth_element(window_.begin(), window_.begin() + static_cast<long>(window_.size() / 2), window_.end());
+    const double median = window_[window_.size() / 2];
+    if (median > TargetMilliseconds)
+    {
+        // Drawing time goes with the pixels, the square of the scale.
+        const double factor = std::clamp(std::sqrt(TargetMilliseconds / median), FallStepMost, 0.95);
+        scale_ = std::max(Floor, scale_ * factor);
+        roomy_ = 0;
+        // A rise that frames could not keep up with waits longer before it is tried again.
+        if (justRaised_)
+            roomyNeeded_ = std::min(RoomyNeededMost, roomyNeeded_ * 2);
+        justRaised_ = false;
+        return;
+    }
+    justRaised_ = false;
+    if (median < RoomShare * TargetMilliseconds && scale_ < top_)
+    {
+        if (++roomy_ >= roomyNeeded_)
+        {
+            scale_ = std::min(top_, scale_ * RiseStep);
+            roomy_ = 0;
+            justRaised_ = true;
+        }
+    }
+    else
+    {
+        roomy_ = 0;
+    }
+}
+
+void PageRenderScale::Interrupt()
+{
+    window_.clear();
+    roomy_ = 0;
+    justRaised_ = false;
+}
+
+void PageRenderScale::SetTop(double top)
+{
+    top_ = std::max(top, Floor);
+    scale_ = std::min(scale_, top_);
+}
+} // namespace Engine

@@ -1,0 +1,49 @@
+// How many pixels the page draws a CSS pixel with, chosen from the frames as they come: when
+// frames run longer than the interval the page aims at, fewer pixels (down to a floor that still
+// reads well); when they run well within it for a while, more again (up to the top the device
+// and the backend allow). Only the drawing changes: the game's screen, and so where a touch
+// lands, stays as it is. Part of the browser backend, kept free of the browser's API so that it
+// is tested on the desktop.
+#pragma once
+
+#include <vector>
+
+namespace Engine
+{
+class PageRenderScale
+{
+public:
+    // The interval the page aims at, in milliseconds (30 frames a second).
+    static constexpr double TargetMilliseconds = 33.0;
+    // The fewest pixels a CSS pixel is drawn with.
+    static constexpr double Floor = 1.0;
+
+    // Starts at `top` pixels a CSS pixel (the floor when that is less); `adapts` false holds it
+    // there.
+    explicit PageRenderScale(double top, bool adapts = true);
+
+    // The interval between the last frame and this one, in milliseconds; the scale for the next
+    // frame.
+    double AfterFrame(double intervalMilliseconds);
+    // Frames stopped (a hidden page): what came before says nothing of what comes next.
+    void Interrupt();
+    // A new top (the device's ratio changed); the scale is kept within it.
+    void SetTop(double top);
+
+    double Scale() const { return scale_; }
+    double Top() const { return top_; }
+
+private:
+    void Judge();
+
+    double top_;
+    double scale_;
+    bool adapts_;
+    std::vector<double> window_;
+    // Windows in a row with room to spare, and how many it takes before the scale goes up (more
+    // after a rise that had to be taken back).
+    int roomy_ = 0;
+    int roomyNeeded_ = 3;
+    bool justRaised_ = false;
+};
+} // namespace Engine
