@@ -36,6 +36,7 @@
 #include "game/ui/PauseMenu.h"
 #include "game/ui/ScreensController.h"
 #include "game/walls/DestructibleWall.h"
+#include "game/walls/HealthLabelFocus.h"
 #include "game/walls/WallHitFeedback.h"
 #include "game/walls/WallPower.h"
 
@@ -88,6 +89,7 @@ void RegisterGameTypes()
     TypeOf<WallWithHealth>();
     TypeOf<NonDestructibleWall>();
     TypeOf<DestructibleWall>();
+    TypeOf<HealthLabelFocus>();
     TypeOf<DestructibleWallPart>();
     TypeOf<DestructibleWallConfig>();
     TypeOf<WallHitFeedback>();

@@ -34,6 +34,7 @@ public:
     virtual bool CheckEndHealth();
     float CurrentHealth() const { return currentHealth; }
     float StartHealth() const { return startHealth; }
+    Engine::WorldLabel* HealthText() const { return healthText.Get(); }
     // The health the wall starts with; takes effect when set before the wall's first frame
     // (a level that places walls by rule gives each its own).
     void SetStartHealth(float health) { startHealth = health; }
