@@ -72,8 +72,9 @@ public:
     // Raised with Restart on every click of the button.
     Engine::Event<ClickType> TryAgainButtonClickedCallback;
 
-    // Names the level lost: "LEVEL {n}".
-    void Setup(int loseLevelNumber);
+    // Names the level lost, "LEVEL {n}", and shows how far along its road the character got
+    // (`reached`, 0 .. 1) as a bar and "{p} % OF THE WAY".
+    void Setup(int loseLevelNumber, float reached = 0);
     // Wires the button at once, then pops its content in.
     void OnFirstFrame() override;
     void OnDestroy() override;
@@ -83,6 +84,8 @@ private:
 
     Engine::Ref<Engine::UIButton> tryAgainButton;
     Engine::Ref<Engine::UIText> levelText;
+    Engine::Ref<Engine::UIImage> reachedFill;
+    Engine::Ref<Engine::UIText> reachedText;
     // What pops in (its scale grows from `popFrom` to 1 over `popSeconds`); the button works
     // from the first frame meanwhile.
     Engine::Ref<Engine::UIRect> content;

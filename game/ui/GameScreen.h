@@ -49,6 +49,8 @@ public:
     void Setup(int currentLevelNumber);
     void OnDestroy() override;
     float Distance() const { return distance; }
+    // The share of the way shown now (0 .. 1).
+    float Value() const { return value; }
 
     // The fill for a character at world z `z`: (distance − (end − z)) / distance; for a level
     // whose finish lies at the start, 1 once the character is at or past it, else 0.
@@ -64,6 +66,7 @@ private:
     float distance = 0;
     float startRoadPosition = 0;
     float endRoadPosition = 0;
+    float value = 0;
     Engine::Ref<Character> character;
 };
 
@@ -79,6 +82,8 @@ public:
     void Setup(int currentLevelNumber);
     // A screen removed before any press withdraws its press listener.
     void OnDestroy() override;
+    // How far along the road the character has got, as its progress bar shows it (0 .. 1).
+    float Reached() const;
 
 private:
     void InputFirstActive();

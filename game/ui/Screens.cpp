@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <fmt/format.h>
@@ -133,11 +135,14 @@ void ScreensController::ShowLoseScreen()
 Engine::Routine ScreensController::ShowLoseScreenRoutine()
 {
     co_await Engine::WaitForSeconds{delayBeforeLoseScreenShowing};
+    // The game screen still shows how far the character got; the lose screen replaces it.
+    auto* game = dynamic_cast<GameScreen*>(currentScreen.Get());
+    float reached = game ? game->Reached() : 0.0f;
     LoseScreen* screen = ShowScreen<LoseScreen>();
     if (!screen)
         co_return;
     // A loss leaves the stored index as it was: this is the level just lost.
-    screen->Setup(GetCurrentLevelNumber());
+    screen->Setup(GetCurrentLevelNumber(), reached);
     screen->TryAgainButtonClickedCallback.Subscribe(this, &ScreensController::PullClickSource);
     currentScreen = screen;
 }
@@ -273,7 +278,8 @@ void LevelProgressBar::CalculateLevelLength()
 
 void LevelProgressBar::ChangeValue(Engine::Vector3 currentPosition)
 {
-    fill->SetFillAmount(Progress(startRoadPosition, endRoadPosition, currentPosition.z));
+    value = Progress(startRoadPosition, endRoadPosition, currentPosition.z);
+    fill->SetFillAmount(value);
 }
 
 void LevelProgressBar::OnDestroy()
@@ -288,6 +294,11 @@ void GameScreen::Reflect(Engine::TypeBuilder<GameScreen>& b)
         .Base<ScreenBase>()
         .Field("startInputHandler", &GameScreen::startInputHandler, Engine::Required)
         .Field("levelProgressBar", &GameScreen::levelProgressBar, Engine::Required);
+}
+
+float GameScreen::Reached() const
+{
+    return levelProgressBar ? std::clamp(levelProgressBar->Value(), 0.0f, 1.0f) : 0.0f;
 }
 
 void GameScreen::Setup(int currentLevelNumber)
@@ -417,15 +428,22 @@ void LoseScreen::Reflect(Engine::TypeBuilder<LoseScreen>& b)
         .Field("tryAgainButton", &LoseScreen::tryAgainButton, Engine::Required)
         .Field("loseSound", &LoseScreen::loseSound)
         .Field("levelText", &LoseScreen::levelText)
+        .Field("reachedFill", &LoseScreen::reachedFill)
+        .Field("reachedText", &LoseScreen::reachedText)
         .Field("content", &LoseScreen::content)
         .Field("popFrom", &LoseScreen::popFrom)
         .Field("popSeconds", &LoseScreen::popSeconds);
 }
 
-void LoseScreen::Setup(int loseLevelNumber)
+void LoseScreen::Setup(int loseLevelNumber, float reached)
 {
     if (levelText)
         levelText->SetText(fmt::format("LEVEL {}", loseLevelNumber));
+    reached = std::clamp(reached, 0.0f, 1.0f);
+    if (reachedFill)
+        reachedFill->SetFillAmount(reached);
+    if (reachedText)
+        reachedText->SetText(fmt::format("{:.0f} % OF THE WAY", std::floor(reached * 100.0f)));
 }
 
 void LoseScreen::OnFirstFrame()

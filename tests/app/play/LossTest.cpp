@@ -1,8 +1,9 @@
 // A loss on the real levels, after a single tap and no play: the crash stays in view until the
-// lose screen covers it, the lose screen names the level, and its button restarts the level when
-// tapped 1.2 s after the clash.
+// lose screen covers it, the lose screen names the level and how far along its road the character
+// got, and its button restarts the level when tapped 1.2 s after the clash.
 #include <gtest/gtest.h>
 
+#include "app/report/SkillPlays.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIRect.h"
@@ -83,6 +84,13 @@ TEST(Loss, TheCrashStaysInViewUntilTheLoseScreenWhoseRetryWorksWithinASecondAndA
         EXPECT_TRUE(shookAtTheClash) << "the clash shakes the camera";
         EXPECT_LE(framesWithNeither, 1) << "the frame after the level goes shows the lose screen";
         EXPECT_NE(loseTexts.find(fmt::format("LEVEL {}|", index + 1)), std::string::npos) << loseTexts;
+        // The share of the way (the progress bar's, along the world's z) near the share of the road.
+        size_t percent = loseTexts.find(" % OF THE WAY|");
+        ASSERT_NE(percent, std::string::npos) << loseTexts;
+        size_t from = loseTexts.rfind('|', percent) + 1;
+        int shown = std::stoi(loseTexts.substr(from, percent - from));
+        EXPECT_NEAR(shown, Breakwall::ShareReached(tap) * 100, 4) << loseTexts;
+        EXPECT_GT(shown, 0);
 
         // The same play, with a tap on the retry button that ends 1.2 s after the clash.
         settings.inputTimeline =
