@@ -760,7 +760,7 @@ void Renderer::Impl::PlanScene(const Matrix4& viewProjection, float pixelsPerUni
     Frustum view(viewProjection);
     // A copy far enough for its coarse mesh to depart from the fine one by less than this many
     // pixels is drawn coarse.
-    constexpr float CoarseWithin = 0.2f;
+    constexpr float CoarseWithin = 0.5f;
     auto meshOf = [this, pixelsPerUnit](const DrawItem& item)
     {
         if (!batching || !item.coarse)
