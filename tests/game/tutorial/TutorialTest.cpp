@@ -345,6 +345,24 @@ TEST(Tutorial, ARampLastsItsNineWaitsOfGameTimeAtAnyFrameRate)
     }
 }
 
+// The character moves once a frame: in a page's longest frame (a quarter of a second) some 3
+// units. The zone's trigger reaches far enough along the road that no such step passes it by,
+// whichever moment of the step the character comes to it.
+TEST(Tutorial, AZoneIsMetInThePagesLongestFramesWhateverTheirPhase)
+{
+    for (float phase : {0.0f, 0.05f, 0.1f, 0.15f, 0.2f})
+    {
+        SCOPED_TRACE(testing::Message() << "frames shifted by " << phase << " s");
+        TutorialWorld tutorial;
+        TutorialWorld::Press();
+        if (phase > 0)
+            tutorial.RunFrameOf(phase);
+        for (int frame = 0; frame < 40 && tutorial.Tutorial() && !tutorial.Told("hint shoot shown"); ++frame)
+            tutorial.RunFrameOf(0.25f);
+        EXPECT_TRUE(tutorial.Told("hint shoot shown"));
+    }
+}
+
 TEST(Tutorial, AReleaseAndAQuickPressInAPartEndAtFullSpeedWithTheHoldHintHidden)
 {
     TutorialWorld tutorial({{15, 45}, {Destructible(32, 40), Destructible(70, 8)}});
