@@ -89,7 +89,7 @@ bool ArgumentsFromPageAddress(std::string_view query, std::vector<std::string>& 
             arguments.push_back("--" + name);
             arguments.push_back(value);
         }
-        else if (name == "autoplay" || name == "trace")
+        else if (name == "autoplay" || name == "trace" || name == "dev")
         {
             bool on = false;
             if (!ReadSwitch(name, value, on, error))

@@ -1,7 +1,7 @@
 // The options of the browser build, given in the page's address: "?level=K", "?autoplay",
-// "?seed=N" and "?trace" mirror the command line's --level, --autoplay, --seed and --trace (the
-// trace then goes to the browser's console), so the page is tested the way the headless build
-// is. The values are checked by the command line's own parser.
+// "?seed=N", "?trace" and "?dev" mirror the command line's --level, --autoplay, --seed, --trace
+// (the trace then goes to the browser's console) and --dev, so the page is tested the way the
+// headless build is. The values are checked by the command line's own parser.
 #pragma once
 
 #include <string>

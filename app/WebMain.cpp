@@ -3,6 +3,9 @@
 // main returns once the storage is asked for; the rest runs from the browser's event loop.
 #include <emscripten/emscripten.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,8 +16,11 @@
 #include "app/Options.h"
 #include "app/PageAddress.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/web/PagePlatform.h"
 #include "engine/platform/web/PageStorage.h"
+#include "engine/ui/UIInput.h"
+#include "engine/ui/UIInteractable.h"
 
 // clang-format off
 EM_JS(char*, PageAddressQuery, (), {
@@ -24,6 +30,10 @@ EM_JS(char*, PageAddressQuery, (), {
 // Shows why the game cannot run, over the page.
 EM_JS(void, PageShowError, (const char* text), {
     if (Module.showError) Module.showError(UTF8ToString(text));
+});
+
+EM_JS(void, PageSetWidgets, (const char* json), {
+    Module.widgets = JSON.parse(UTF8ToString(json));
 });
 // clang-format on
 
@@ -61,6 +71,35 @@ void StartGame()
     page.platform->StartRun(page.session->RunSetup());
 }
 } // namespace
+
+// What the page's tests press with a finger: Module._BreakwallListWidgets() fills
+// Module.widgets with every widget that takes the pointer now, by its object's name, with its
+// bounds as shares of the canvas from the top-left (so that CSS pixels follow at any pixel
+// ratio), what lies on top last; while a dropdown's list is open, its entries ("option").
+extern "C" EMSCRIPTEN_KEEPALIVE void BreakwallListWidgets()
+{
+    nlohmann::json list = nlohmann::json::array();
+    Page& page = ThePage();
+    if (page.session)
+    {
+        std::vector<Engine::UIInput::WidgetPlace> places;
+        Engine::UIInput::ListWidgets(page.session->World(), places);
+        const float width = static_cast<float>(std::max(1, Engine::Screen::Width()));
+        const float height = static_cast<float>(std::max(1, Engine::Screen::Height()));
+        for (const Engine::UIInput::WidgetPlace& place : places)
+        {
+            nlohmann::json entry = {{"name", place.widget->Owner().Name()},
+                                    {"x", place.bounds.x / width},
+                                    {"y", 1.0f - place.bounds.YMax() / height},
+                                    {"width", place.bounds.width / width},
+                                    {"height", place.bounds.height / height}};
+            if (place.option >= 0)
+                entry["option"] = place.option;
+            list.push_back(entry);
+        }
+    }
+    PageSetWidgets(list.dump().c_str());
+}
 
 int main()
 {

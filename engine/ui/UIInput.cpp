@@ -59,6 +59,42 @@ UIInteractable* UIInput::HitTest(World& world, Vector2 pixel)
     return nullptr;
 }
 
+void UIInput::ListWidgets(World& world, std::vector<WidgetPlace>& places)
+{
+    places.clear();
+    if (UIDropdown* open = UIDropdown::OpenIn(world))
+    {
+        const UILayout layout = LayoutOf(open->Owner());
+        const UIDropdown::ListGeometry list = open->ListPlacement(layout);
+        for (int slot = 0; slot < list.visible; ++slot)
+        {
+            const float top = list.top - static_cast<float>(slot) * list.itemHeight;
+            const Vector2 a = layout.ToScreen({list.left, top - list.itemHeight});
+            const Vector2 b = layout.ToScreen({list.left + list.width, top});
+            const Vector2 low = glm::min(a, b), high = glm::max(a, b);
+            places.push_back({open, Rect{low.x, low.y, high.x - low.x, high.y - low.y}, list.first + slot});
+        }
+        return;
+    }
+    struct ListVisitor
+    {
+        std::vector<WidgetPlace>& places;
+        void operator()(SceneObject& object, const UILayout& layout)
+        {
+            for (const auto& component : object.Components())
+                if (auto* widget = dynamic_cast<UIInteractable*>(component.get()); widget && TakesPointer(*widget))
+                    places.push_back({widget, layout.Bounds()});
+        }
+    };
+    std::vector<Canvas*> canvases;
+    Canvas::ActiveCanvases(world, canvases);
+    for (Canvas* canvas : canvases)
+    {
+        ListVisitor visitor{places};
+        VisitUITree(canvas->Owner(), CanvasLayout(*canvas), visitor);
+    }
+}
+
 namespace
 {
 // Set by the UI's step of each frame; read by the game's pointer handling after it.

@@ -9,6 +9,7 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Systems.h"
+#include "engine/ui/Rect.h"
 
 namespace Engine
 {
@@ -38,6 +39,17 @@ public:
     void Dispatch(World& world) override;
     // The top-most widget under `pixel` in `world`, or nullptr.
     static UIInteractable* HitTest(World& world, Vector2 pixel);
+    // Every widget of `world` that takes the pointer now, with its bounds in pixels, canvas by
+    // canvas from the lowest sort order and in hierarchy order within one (what lies on top
+    // comes later): where a test puts a finger to press each. While a dropdown's list is open,
+    // only its visible entries (which alone take the pointer then).
+    struct WidgetPlace
+    {
+        UIInteractable* widget;
+        Rect bounds;
+        int option = -1; // the entry of an open list
+    };
+    static void ListWidgets(World& world, std::vector<WidgetPlace>& places);
     // Whether the primary pointer's press (held now) began on a widget that keeps its presses,
     // as the UI's step of this frame found it (the step runs before the frame hooks).
     static bool PressKeptByWidget();

@@ -56,6 +56,7 @@ TEST(PageAddress, SwitchesEscapesAndOtherParameters)
         {"autoplay=1", {"--autoplay"}, {}},
         {"?autoplay=true&&trace=0", {"--autoplay"}, {}},
         {"?autoplay=false", {}, {}},
+        {"?dev&trace=false", {"--dev"}, {}},
         {"?lev%65l=%32", {"--level", "2"}, {}},
         {"?utm_source=chat&level=1&fbclid=x", {"--level", "1"}, {"utm_source", "fbclid"}},
     };

@@ -8,8 +8,10 @@ import { join } from "node:path";
 import puppeteer from "puppeteer-core";
 import { defaultDir, startServer } from "../../../scripts/serve-web.mjs";
 
-// A phone's screen: 390 x 844 CSS pixels, touch, two pixels a CSS pixel.
-export const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// A phone's screen: 390 x 844 CSS pixels, touch, three pixels a CSS pixel (the page draws it with
+// two). `phoneAt(ratio)` is the same screen at another pixel ratio.
+export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+export const phoneAt = (ratio) => ({ ...phone, deviceScaleFactor: ratio });
 
 // The browser to drive: $BREAKWALL_CHROMIUM, else chromium (or chromium-browser) on the PATH.
 export function findChromium() {
@@ -95,6 +97,76 @@ export async function waitForTrace(game, predicate, seconds, what) {
     }
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
+}
+
+// Waits for a trace line after the first `from` lines that satisfies `predicate`; the line.
+export async function waitForNext(game, from, predicate, seconds, what) {
+  let index = -1;
+  await waitForTrace(game, (line) => {
+    const at = game.trace.indexOf(line);
+    if (at >= from && predicate(line)) index = at;
+    return index >= 0;
+  }, seconds, what);
+  return game.trace[index];
+}
+
+// Fingers on the page's touch screen, through the DevTools protocol as a phone's touches come:
+// each finger by an id of its own, at CSS pixels from the top-left; no mouse event is made.
+export class Touchscreen {
+  constructor(session) {
+    this.session = session;
+    this.fingers = new Map(); // id -> [x, y]
+  }
+
+  static async of(page) {
+    return new Touchscreen(await page.createCDPSession());
+  }
+
+  static point(id, [x, y]) {
+    return { id, x, y, radiusX: 8, radiusY: 8, force: 1 };
+  }
+
+  // A start or a move lists every finger down; an end lists the fingers that lift.
+  async send(type, points = [...this.fingers].map(([id, at]) => Touchscreen.point(id, at))) {
+    await this.session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  }
+
+  async down(id, x, y) {
+    this.fingers.set(id, [x, y]);
+    await this.send("touchStart");
+  }
+
+  async move(id, x, y) {
+    this.fingers.set(id, [x, y]);
+    await this.send("touchMove");
+  }
+
+  // A finger lifted; the others stay where they are.
+  async up(id) {
+    const at = this.fingers.get(id);
+    this.fingers.delete(id);
+    await this.send("touchEnd", [Touchscreen.point(id, at)]);
+  }
+
+  async tap(id, x, y) {
+    await this.down(id, x, y);
+    await new Promise((resolve) => setTimeout(resolve, 80));
+    await this.up(id);
+  }
+}
+
+// The widgets that take a finger now (Module._BreakwallListWidgets), each with its middle in
+// CSS pixels: [{ name, x, y, option }] (option: an entry of an open list).
+export async function widgetsOf(page) {
+  return page.evaluate(() => {
+    window.Module._BreakwallListWidgets();
+    return window.Module.widgets.map((widget) => ({
+      name: widget.name,
+      option: widget.option,
+      x: (widget.x + widget.width / 2) * window.innerWidth,
+      y: (widget.y + widget.height / 2) * window.innerHeight,
+    }));
+  });
 }
 
 // Milliseconds from opening the page to its first frame on the canvas.

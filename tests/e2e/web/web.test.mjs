@@ -1,16 +1,21 @@
-// The browser build end to end, in headless Chromium on a phone's screen (390 x 844, touch):
-// the first frame in time and not blank, the message without WebGL 2, a level started and
-// steered with real touch events, the pause of a hidden page and its files written to the
-// browser's storage, a page without that storage, a level won by the bot with ?autoplay, and the
-// progress kept after a reload.
+// The browser build end to end, in headless Chromium on a phone's screen (390 x 844 CSS pixels,
+// three pixels a CSS pixel, touch), played by touch events alone as a phone's finger plays it: the
+// first frame in time and not blank, the message without WebGL 2, every screen by finger from
+// the tutorial through a pause with each switch, a win, the next level, a loss, a retry and the
+// developer's list, at pixel ratios 3, 2 and 1, a second finger on the pause button while the
+// first steers and fires, the pause of a hidden page and its files written to the browser's
+// storage, a page without that storage, a level won by the bot with ?autoplay, and the progress
+// kept after a reload. No mouse event is made anywhere.
 //
 //   node --test tests/e2e/web/      (after scripts/build-web.sh; ./test runs both)
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { launchBrowser, openGame, phone, servePage, waitForFirstFrame, waitForStorage, waitForTrace }
-  from "./browser.mjs";
+import {
+  launchBrowser, openGame, phone, phoneAt, servePage, Touchscreen, waitForFirstFrame, waitForNext, waitForStorage,
+  waitForTrace, widgetsOf,
+} from "./browser.mjs";
 
 // Generous bounds for a loaded two-core machine drawing in software; the benchmarks measure
 // the goals.
@@ -80,12 +85,6 @@ test("the first frame comes in time and shows the level", { timeout: 120000 }, a
     assert.ok(seen.colours > 200, `only ${seen.colours} colours on the screen`);
     assert.ok(seen.largestShare < 0.6, `one colour covers ${(seen.largestShare * 100).toFixed(0)}% of the screen`);
     assert.notEqual(seen.shirtX, null, "the character is not on the screen");
-
-    // The mouse gives the same normalised position as a finger (from the bottom-left).
-    await game.page.mouse.move(100, 200);
-    await game.page.waitForFunction(() => Math.abs(window.Module.pointer.x - 200 / 780) < 0.01, { timeout: 10000 });
-    const pointer = await game.page.evaluate(() => window.Module.pointer);
-    assert.ok(Math.abs(pointer.y - (1 - 200 / 844)) < 0.01 && !pointer.held, JSON.stringify(pointer));
     assert.deepEqual(game.errors, []);
   } finally {
     await game.page.close();
@@ -108,52 +107,131 @@ test("a browser without WebGL 2 gets a clear message and downloads nothing more"
   }
 });
 
-test("touch starts the level, holds the pointer and steers the character", { timeout: 120000 }, async () => {
-  const game = await openGame(browser, `${address}?level=0&seed=7&trace`);
-  const { page } = game;
-  try {
-    await waitForFirstFrame(game, FirstFrameSeconds);
-    await waitForTrace(game, (line) => line.event === "state" && line.state === "WaitingStart", 20, "WaitingStart");
-    await new Promise((resolve) => setTimeout(resolve, 1500));
-    const before = await lookAt(page, await page.screenshot({ type: "png" }));
+// The switches of the pause panel, walked in this order; each is tapped off and on again.
+const Switches = ["Sound", "Music", "Vibration"];
+// The first finger's place on the road, and where it steers to: held left of where it went down,
+// it takes the tutorial's character to the left of the road (past the dark wall on the right)
+// in about a second and a half, turned to the left; lifted and put down again, the character
+// stays there and faces ahead, to shoot the red walls.
+const Road = { x: 195, y: 600 };
+const SteerLeft = { x: 120, y: 600 };
+const SteerSeconds = 1.5;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-    // Real touch events through the browser: a finger down, moved to the right, lifted.
-    const touch = await page.createCDPSession();
-    const at = (x, y) => [{ x, y, id: 1, radiusX: 8, radiusY: 8, force: 1 }];
-    await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(195, 600) });
-    await waitForTrace(game, (line) => line.event === "click" && line.click === "Start", 20, "the Start click");
-    await waitForTrace(game, (line) => line.event === "state" && line.state === "InProgress", 20, "InProgress");
-    const held = await page.evaluate(() => window.Module.pointer);
-    assert.equal(held.held, true);
-    assert.equal(held.touches, 1);
-    assert.ok(Math.abs(held.x - 0.5) < 0.01 && Math.abs(held.y - (1 - 600 / 844)) < 0.01, JSON.stringify(held));
-
-    for (let step = 1; step <= 6; ++step) {
-      await touch.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(195 + step * 15, 600) });
-      await new Promise((resolve) => setTimeout(resolve, 40));
+// Taps the middle of the widget `name` (an entry `option` of its open list) with finger `finger`
+// once it takes a finger, and again while it has not answered (a screen may still be coming in);
+// the trace line of its click, or null for a list's entry, which makes none of its own.
+async function tapWidget(game, screen, name, { finger = 2, option } = {}) {
+  const deadline = performance.now() + 30000;
+  let seen = [];
+  for (;;) {
+    seen = await widgetsOf(game.page);
+    const widget = seen.find((each) => each.name === name && each.option === option);
+    if (widget) {
+      const from = game.trace.length;
+      await screen.tap(finger, widget.x, widget.y);
+      if (option !== undefined) return null;
+      const answered = performance.now() + 3000;
+      while (performance.now() < answered) {
+        const line = game.trace.slice(from).find((each) => each.event === "widget" && each.widget === name);
+        if (line) return line;
+        await sleep(50);
+      }
     }
-    const moved = await page.evaluate(() => window.Module.pointer);
-    assert.ok(Math.abs(moved.x - 285 / 390) < 0.01, `the finger is at ${moved.x}`);
-    // The character follows the finger over the next frames (fewer of them on a slow machine).
-    let steered;
-    for (let look = 0; look < 8; ++look) {
-      const png = await page.screenshot({ type: "png" });
-      writeFileSync(join(shots, "web-steered.png"), png);
-      steered = await lookAt(page, png);
-      if (steered.shirtX !== null && steered.shirtX > before.shirtX + 0.03) break;
-      await new Promise((resolve) => setTimeout(resolve, 100));
+    if (game.errors.length) throw new Error(`the page failed: ${game.errors.join("; ")}`);
+    if (performance.now() > deadline) {
+      throw new Error(`${name}${option === undefined ? "" : ` entry ${option}`} never answered a finger; ` +
+        `the widgets now: ${seen.map((each) => each.name).join(", ")}`);
     }
-    assert.ok(before.shirtX !== null && steered.shirtX !== null, "the character is not on the screen");
-    assert.ok(steered.shirtX > before.shirtX + 0.03,
-      `the character did not go right: from ${before.shirtX.toFixed(3)} to ${steered.shirtX.toFixed(3)}`);
-
-    await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    await page.waitForFunction(() => !window.Module.pointer.held, { timeout: 10000 });
-    assert.deepEqual(game.errors, []);
-  } finally {
-    await page.close();
+    await sleep(100);
   }
-});
+}
+
+const isState = (state) => (line) => line.event === "state" && line.state === state;
+const isClick = (click) => (line) => line.event === "click" && line.click === click;
+const isResult = (result) => (line) => line.event === "result" && line.result === result;
+const isPause = (paused) => (line) => line.event === "pause" && line.paused === paused;
+const isLevel = (index) => (line) => line.event === "level" && line.index === index;
+
+// Each flow of the game by finger alone, each click and state checked in the trace: the tutorial
+// started, steered and held by the first finger while a second one pauses, walks the switches
+// and resumes; the win and NEXT LEVEL; a loss on the next level and TRY AGAIN; the developer's
+// panel and a level chosen from its list. The touches are read where the finger is.
+for (const ratio of [3, 2, 1]) {
+  test(`a finger alone plays every screen at pixel ratio ${ratio}`, { timeout: 400000 }, async () => {
+    const game = await openGame(browser, `${address}?level=0&seed=7&trace&dev`, { viewport: phoneAt(ratio) });
+    const { page } = game;
+    const expectNext = (from, predicate, what, seconds = 30) => waitForNext(game, from, predicate, seconds, what);
+    const pointer = () => page.evaluate(() => window.Module.pointer);
+    try {
+      await waitForFirstFrame(game, FirstFrameSeconds);
+      await waitForTrace(game, isState("WaitingStart"), 30, "WaitingStart");
+      const screen = await Touchscreen.of(page);
+
+      let from = game.trace.length;
+      await screen.down(1, Road.x, Road.y);
+      await expectNext(from, isClick("Start"), "the Start click");
+      await expectNext(from, isState("InProgress"), "InProgress");
+      const held = await pointer();
+      assert.ok(held.held && held.touches === 1 && Math.abs(held.x - 0.5) < 0.01 &&
+        Math.abs(held.y - (1 - Road.y / phone.height)) < 0.01, JSON.stringify(held));
+      await screen.move(1, SteerLeft.x, SteerLeft.y);
+      await page.waitForFunction((x) => Math.abs(window.Module.pointer.x - x) < 0.01, { timeout: 10000 },
+        SteerLeft.x / phone.width);
+      await sleep(SteerSeconds * 1000);
+      await screen.up(1);
+      await page.waitForFunction(() => !window.Module.pointer.held, { timeout: 10000 });
+      await screen.down(1, Road.x, Road.y);
+
+      from = game.trace.length;
+      await tapWidget(game, screen, "PauseButton");
+      await expectNext(from, isPause(true), "the pause");
+      for (const name of Switches) {
+        const off = await tapWidget(game, screen, name);
+        const on = await tapWidget(game, screen, name);
+        assert.equal(typeof off.on, "boolean", `${name} is a switch`);
+        assert.equal(on.on, !off.on, `${name} flips at each tap`);
+      }
+      from = game.trace.length;
+      await tapWidget(game, screen, "ResumeButton");
+      await expectNext(from, isPause(false), "the resume");
+      assert.equal((await pointer()).held, true, "the first finger's press is the game's all along");
+
+      // Held from then on, the first finger shoots the red walls down; the dark one is passed.
+      await expectNext(from, isResult("Win"), "a win of the tutorial", LevelSeconds);
+      await expectNext(from, isState("Win"), "Win");
+      await screen.up(1);
+
+      from = game.trace.length;
+      await tapWidget(game, screen, "NextButton", { finger: 1 });
+      await expectNext(from, isClick("MoveNext"), "the MoveNext click");
+      await expectNext(from, isLevel(1), "the next level");
+      await expectNext(from, isState("WaitingStart"), "WaitingStart on the next level");
+
+      // A tap starts it, and a player who does nothing more runs into its first wall.
+      from = game.trace.length;
+      await screen.tap(1, Road.x, Road.y);
+      await expectNext(from, isClick("Start"), "the Start click");
+      await expectNext(from, isResult("Lose"), "a loss", LevelSeconds);
+      await expectNext(from, isState("Lose"), "Lose");
+
+      from = game.trace.length;
+      await tapWidget(game, screen, "RetryButton", { finger: 1 });
+      await expectNext(from, isClick("Restart"), "the Restart click");
+      await expectNext(from, isLevel(1), "the same level again");
+      await expectNext(from, isState("WaitingStart"), "WaitingStart after the retry");
+
+      from = game.trace.length;
+      await tapWidget(game, screen, "Activator", { finger: 1 });
+      await tapWidget(game, screen, "Levels", { finger: 1 });
+      await tapWidget(game, screen, "Levels", { finger: 1, option: 2 });
+      await expectNext(from, isLevel(2), "the level chosen from the developer's list");
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+}
 
 test("a hidden page runs no frames and writes its files to the browser's storage", { timeout: 120000 }, async () => {
   const game = await openGame(browser, `${address}?level=0&seed=7&trace`);

@@ -299,3 +299,29 @@ TEST_F(DropdownTest, LongListScrollsWhenDragged)
     EXPECT_EQ(changes, (std::vector<int>{3}));
 }
 } // namespace
+
+// What a test presses with a finger: every widget that takes the pointer, with its bounds, and
+// while a list is open its entries alone; pressing the middle of a listed entry chooses it.
+TEST_F(DropdownTest, TheWidgetsListedAreWhereAPressReachesThem)
+{
+    dropdown->AddOptions({"a", "b", "c"});
+    auto* button = AddWidget<UIButton>(canvasObject, "Button", {.position = {0, -700}, .size = {300, 100}});
+    button->SetInteractable(false);
+    std::vector<UIInput::WidgetPlace> places;
+    UIInput::ListWidgets(world, places);
+    ASSERT_EQ(places.size(), 1u) << "a widget that takes no pointer is left out";
+    EXPECT_EQ(places[0].widget, dropdown);
+    UITest::ExpectRect(places[0].bounds, {340, 920, 400, 80});
+
+    Click(places[0].bounds.Center());
+    ASSERT_TRUE(dropdown->IsOpen());
+    UIInput::ListWidgets(world, places);
+    ASSERT_EQ(places.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(places[static_cast<size_t>(i)].option, i);
+        EXPECT_EQ(places[static_cast<size_t>(i)].bounds.Center(), Entry(i));
+    }
+    Click(places[2].bounds.Center());
+    EXPECT_EQ(dropdown->Value(), 2);
+}
