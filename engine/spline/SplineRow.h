@@ -35,6 +35,19 @@ public:
             .Field("offsets", &SplineRow::offsets_, Range{-1000, 1000});
     }
 
+    // A row made in code: its path and its rule, given before its object is first active (the
+    // copies are made then).
+    void SetPath(SplinePath* path) { path_ = path; }
+    void SetRule(std::vector<Ref<SceneObject>> prefabs, float spacing, float start, float stopBeforeEnd,
+                 std::vector<float> offsets)
+    {
+        prefabs_ = std::move(prefabs);
+        spacing_ = spacing;
+        start_ = start;
+        stopBeforeEnd_ = stopBeforeEnd;
+        offsets_ = std::move(offsets);
+    }
+
     // The distances from the path's start at which the row makes its steps.
     std::vector<float> StepDistances() const;
     // The copies made, in the order they were made.

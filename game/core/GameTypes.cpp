@@ -19,7 +19,9 @@
 #include "game/input/InputController.h"
 #include "game/input/Player.h"
 #include "game/levels/Level.h"
+#include "game/levels/LevelLook.h"
 #include "game/levels/LevelResultHandler.h"
+#include "game/levels/LevelSetting.h"
 #include "game/levels/LevelWalls.h"
 #include "game/levels/LevelsController.h"
 #include "game/pool/ObjectPooler.h"
@@ -62,6 +64,8 @@ void RegisterGameTypes()
     TypeOf<Finish>();
     TypeOf<LevelEndArea>();
     TypeOf<LevelWalls>();
+    TypeOf<LevelSetting>();
+    TypeOf<LevelLook>();
     // character
     TypeOf<Character>();
     TypeOf<CharacterConfig>();

@@ -44,9 +44,7 @@ std::string Component(const std::string& type, const std::string& fields)
 
 std::string LoadError(const GameWorld& game, const Case& c)
 {
-    std::filesystem::create_directories(game.assets / "Levels");
-    std::filesystem::copy(GameWorld::RealAssets() / "Levels" / "Parts", game.assets / "Levels" / "Parts",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    game.CopyLevelParts();
     game.Write(c.file, c.json);
     try
     {
@@ -97,10 +95,8 @@ TEST(ContentBounds, NumbersOutOfTheirFieldsRangeAreRefusedAtTheirPlace)
         {"a wall's health in a level", "Levels/Level_0",
          Level("[0, 0, 0], [0, 0, 200]", R"({"kind": "Destructible", "distance": 50, "health": -1})"),
          "/root/overrides/walls/walls/0/health", "-1 is out of range: 'health' takes 0 to 100000"},
-        {"a row's offset", "Levels/Level_0",
-         R"({"type": "Template", "root": {"template": "Levels/Parts/Level", "name": "Level_0",
-             "overrides": {"trees": {"offsets": [-4.4, 9.2e18]}}}})",
-         "/root/overrides/trees/offsets/1", "is out of range: 'offsets' takes -1000 to 1000"},
+        {"a row's offset", "Probe", Component("SplineRow", R"({"offsets": [-4.4, 9.2e18]})"), fields + "offsets/1",
+         "is out of range: 'offsets' takes -1000 to 1000"},
     });
 }
 

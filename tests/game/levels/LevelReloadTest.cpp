@@ -42,9 +42,7 @@ float WallZ(const GameWorld& game)
 TEST(LevelReload, AnEditOfTheLevelsFilesMakesTheLevelAgainFromThem)
 {
     GameWorld game;
-    std::filesystem::create_directories(game.assets / "Levels");
-    std::filesystem::copy(GameWorld::RealAssets() / "Levels" / "Parts", game.assets / "Levels" / "Parts",
-                          std::filesystem::copy_options::recursive);
+    game.CopyLevelParts();
     game.Write("Levels/Configs/Level_0", R"({"type": "LevelConfig", "fields": {"prefab": "Levels/Level_0"}})");
     Save(game, LevelWith(50));
     game.Start();

@@ -24,9 +24,7 @@ std::string LevelFile(const std::string& walls)
 
 void WriteLevel(const GameWorld& game, const std::string& walls)
 {
-    std::filesystem::create_directories(game.assets / "Levels");
-    std::filesystem::copy(GameWorld::RealAssets() / "Levels" / "Parts", game.assets / "Levels" / "Parts",
-                          std::filesystem::copy_options::recursive);
+    game.CopyLevelParts();
     game.Write("Levels/Configs/Level_0", R"({"type": "LevelConfig", "fields": {"prefab": "Levels/Level_0"}})");
     game.Write("Levels/Level_0", LevelFile(walls));
 }

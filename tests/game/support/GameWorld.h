@@ -142,6 +142,17 @@ public:
     }
 
     // ---- fixture content
+    // The real level parts and settings, which a level written as a short file is made of.
+    void CopyLevelParts() const
+    {
+        for (const char* folder : {"Levels/Parts", "Levels/Settings"})
+        {
+            fs::create_directories(assets / folder);
+            fs::copy(RealAssets() / folder, assets / folder,
+                     fs::copy_options::recursive | fs::copy_options::skip_existing);
+        }
+    }
+
     // Writes `json` to the content path `path` (no extension) of the temporary assets folder.
     void Write(const std::string& path, const std::string& json) const
     {
