@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -105,18 +104,6 @@ void SyncFolder(const std::string& path)
     ::close(fd);
 }
 
-// The game's data folder, removed while the game runs (by the player, a cleaner), is made again
-// when a file in it is next saved, so that nothing won after that is lost. Only that folder: any
-// other missing folder is the caller's business. True when it was made.
-bool RemakeDataFolder(const std::string& path)
-{
-    const std::string& dataFolder = DeviceStorage::PersistentDataPath();
-    if (dataFolder.empty() || Path::Directory(path) != dataFolder)
-        return false;
-    std::error_code error;
-    return std::filesystem::create_directories(dataFolder, error) && !error;
-}
-
 // Runs the steps; on failure removes the temporary file and returns which step failed.
 bool ReplaceSteps(const std::string& path, std::string_view content, StepFailure& failure)
 {
@@ -139,7 +126,7 @@ bool ReplaceSteps(const std::string& path, std::string_view content, StepFailure
         if (fd < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0 && errno == ENOENT && RemakeDataFolder(path))
+    if (fd < 0 && errno == ENOENT && DeviceStorage::RemakeDataFolder(path))
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return fail(Step::Create, errno);

@@ -1,6 +1,10 @@
 #include "engine/base/DeviceStorageSetup.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
+
+#include "engine/base/Path.h"
 
 namespace Engine
 {
@@ -46,6 +50,15 @@ PreferenceStore& DeviceStorage::Preferences()
     return store ? *store : BuiltinStore();
 }
 
+bool DeviceStorage::RemakeDataFolder(const std::string& path)
+{
+    const std::string& dataFolder = PersistentDataPath();
+    if (dataFolder.empty() || Path::Directory(path) != dataFolder)
+        return false;
+    std::error_code error;
+    return std::filesystem::create_directories(dataFolder, error) && !error;
+}
+
 void DeviceStorageSetup::SetPreferences(PreferenceStore* store)
 {
     CurrentStore() = store;
@@ -60,5 +73,10 @@ void DeviceStorageSetup::FileReplaced(const std::string& path)
 {
     if (const FileListener& listener = CurrentFileListener())
         listener(path);
+}
+
+void DeviceStorageSetup::FileAppended(const std::string& path)
+{
+    FileReplaced(path);
 }
 } // namespace Engine

@@ -46,5 +46,9 @@ public:
     // The folder where the game keeps its files (no trailing separator).
     static const std::string& PersistentDataPath();
     static PreferenceStore& Preferences();
+    // The data folder, removed while the game runs (by the player, a cleaner), is made again when
+    // a file in it is next written, so that nothing after that is lost: true when `path` lies in
+    // it and it was made. Only that folder: any other missing folder is the caller's business.
+    static bool RemakeDataFolder(const std::string& path);
 };
 } // namespace Engine

@@ -25,5 +25,8 @@ public:
     // One listener at a time; an empty one removes it.
     static void SetFileListener(FileListener listener);
     static void FileReplaced(const std::string& path);
+    // Told the path of a file that grew by appends (the analytics outbox), at a moment the
+    // appending side picks, not after every append; the same listener hears it.
+    static void FileAppended(const std::string& path);
 };
 } // namespace Engine
