@@ -11,6 +11,7 @@
 
 #include "app/LevelFileWatcher.h"
 #include "app/TypeRegistration.h"
+#include "engine/analytics/CollectorClient.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavFile.h"
 #include "engine/base/DeviceStorage.h"
@@ -29,6 +30,11 @@
 #include "game/levels/LevelsController.h"
 #include "game/levels/LevelsLoaderFromResources.h"
 #include "game/tutorial/TutorialController.h"
+
+// The build named in play data; a release build sets it (-DBREAKWALL_BUILD=...).
+#ifndef BREAKWALL_BUILD
+#define BREAKWALL_BUILD "unknown"
+#endif
 
 namespace Breakwall
 {
@@ -73,35 +79,57 @@ Engine::PlatformOptions PlatformOptionsFor(const Options& options)
     return platform;
 }
 
-// Both analytics services write their events into the trace while one is written.
+// Both analytics services write their events into the trace while one is written, and hand them
+// on to the collector's services when play data goes to a collector.
 struct GameSession::TracedAnalytics final : Engine::TextAnalyticsService, Engine::TypedAnalyticsService
 {
-    explicit TracedAnalytics(Trace& trace) : trace(trace) { Engine::AnalyticsServicesSetup::Install(this, this); }
+    TracedAnalytics(Trace& trace, Engine::CollectorAnalytics* collector) : trace(trace), collector(collector)
+    {
+        Engine::AnalyticsServicesSetup::Install(this, this);
+    }
     ~TracedAnalytics() override { Engine::AnalyticsServicesSetup::Install(nullptr, nullptr); }
 
     Trace& trace;
+    Engine::CollectorAnalytics* collector;
     std::atomic<bool> collecting{false};
 
     void SendEvent(const std::string& eventName, const std::vector<Engine::AnalyticsTextParameter>& parameters) override
     {
-        nlohmann::ordered_json values = nlohmann::ordered_json::object();
-        for (const Engine::AnalyticsTextParameter& parameter : parameters)
-            values[parameter.name] = parameter.value;
-        Write("first", eventName, values);
+        if (trace.IsOpen())
+        {
+            nlohmann::ordered_json values = nlohmann::ordered_json::object();
+            for (const Engine::AnalyticsTextParameter& parameter : parameters)
+                values[parameter.name] = parameter.value;
+            Write("first", eventName, values);
+        }
+        if (collector)
+            collector->SendEvent(eventName, parameters);
     }
     std::future<int> PrepareAsync() override
     {
+        if (collector)
+            return collector->PrepareAsync();
         std::promise<int> ready;
         ready.set_value(0);
         return ready.get_future();
     }
-    void EnableCollection(bool enabled) override { collecting = enabled; }
+    void EnableCollection(bool enabled) override
+    {
+        collecting = enabled;
+        if (collector)
+            collector->EnableCollection(enabled);
+    }
     void SendEvent(const std::string& eventName, const Engine::AnalyticsParameters& parameters) override
     {
-        nlohmann::ordered_json values = nlohmann::ordered_json::object();
-        for (const auto& parameter : parameters)
-            std::visit([&values, &parameter](const auto& v) { values[parameter.first] = v; }, parameter.second);
-        Write("second", eventName, values);
+        if (trace.IsOpen())
+        {
+            nlohmann::ordered_json values = nlohmann::ordered_json::object();
+            for (const auto& parameter : parameters)
+                std::visit([&values, &parameter](const auto& v) { values[parameter.first] = v; }, parameter.second);
+            Write("second", eventName, values);
+        }
+        if (collector)
+            collector->SendEvent(eventName, parameters);
     }
     void Write(const char* service, const std::string& eventName, const nlohmann::ordered_json& parameters)
     {
@@ -184,7 +212,6 @@ bool GameSession::Start(std::string& error)
     {
         if (!trace_.Open(*options_.traceFile, error))
             return false;
-        analytics_ = std::make_unique<TracedAnalytics>(trace_);
     }
     ListenToLog();
     if (options_.replayFile && !PrepareReplay(error))
@@ -200,6 +227,8 @@ bool GameSession::Start(std::string& error)
                 "picked up during it.");
     }
     if (!platform_->Open(platformOptions_, error))
+        return false;
+    if (!StartAnalytics(error))
         return false;
     if (options_.inputFile && !input_.Load(*options_.inputFile, error))
         return false;
@@ -251,6 +280,51 @@ bool GameSession::Start(std::string& error)
         return false;
     }
     HookTrace();
+    return true;
+}
+
+bool GameSession::StartAnalytics(std::string& error)
+{
+    // The command line's collector, else the one the data folder names.
+    std::string address;
+    std::string fileError;
+    const std::string& folder = Engine::DeviceStorage::PersistentDataPath();
+    if (options_.collector)
+        address = *options_.collector;
+    else if (!options_.replayFile && Engine::CollectorClient::ReadAddressFile(folder, address, fileError) &&
+             address.empty())
+        Engine::Debug::LogWarning(fileError + "; play data stays on the device.");
+    if (!address.empty())
+    {
+        Engine::CollectorAddress parsed;
+        std::string parseError;
+        if (!Engine::CollectorAddress::Parse(address, parsed, parseError))
+        {
+            // Only the data folder's file can hold a wrong address: the command line's is checked.
+            Engine::Debug::LogWarning(Engine::Path::Combine(folder, Engine::CollectorClient::AddressFile) + ": " +
+                                      parseError + "; play data stays on the device.");
+        }
+        else
+        {
+            collector_ = std::make_unique<Engine::CollectorClient>();
+            if (!collector_->Open(folder, parsed, BREAKWALL_BUILD, error))
+                return false;
+            Engine::Debug::Log("Play data goes to the collector at " + parsed.Origin());
+            if (trace_.IsOpen())
+            {
+                const Engine::AnalyticsEnvelope& envelope = collector_->Services().Envelope();
+                nlohmann::ordered_json event;
+                event["event"] = "collector";
+                event["address"] = parsed.Origin();
+                event["player"] = envelope.player;
+                event["session"] = envelope.session;
+                event["build"] = envelope.build;
+                trace_.Write(event);
+            }
+        }
+    }
+    if (trace_.IsOpen() || collector_)
+        analytics_ = std::make_unique<TracedAnalytics>(trace_, collector_ ? &collector_->Services() : nullptr);
     return true;
 }
 
@@ -425,6 +499,12 @@ bool GameSession::WriteSoundFile(std::string& error)
 int GameSession::Run()
 {
     int status = platform_->Run(RunSetup());
+    // The run's last play data (its end) goes now, unless the collector keeps the game waiting.
+    if (collector_)
+    {
+        collector_->Finish(CollectorFinishSeconds);
+        collector_->ReportProgress();
+    }
     if (replayer_ && !replayer_->DepartedAfter())
         Engine::Debug::Log(fmt::format("Replayed {} frames of {}: the world was the recorded one in each of them",
                                        platform_->FramesRun(), *options_.replayFile));
@@ -588,6 +668,8 @@ void GameSession::TraceGamePause()
 void GameSession::AfterFrame()
 {
     TraceLevelChange();
+    if (collector_)
+        collector_->ReportProgress();
     if (trace_.IsOpen())
     {
         TraceOverlay();

@@ -6,8 +6,8 @@
 // The members are declared in the order they are needed, so that they go in the reverse order:
 // the pointer sources, then the world's audio and systems, then the world (its last hooks may
 // still write the preference store, log, buzz or send analytics), then the platform (which saves
-// the store), a replay's own data folder, then the haptic and analytics recorders, the log
-// listener and last the trace.
+// the store), a replay's own data folder, then the haptic and analytics recorders, the
+// collector's client (its outbox lives in the data folder), the log listener and last the trace.
 #pragma once
 
 #include <memory>
@@ -21,6 +21,7 @@
 #include "app/replay/FrameJitter.h"
 #include "app/replay/PlayRecorder.h"
 #include "app/replay/PlayReplayer.h"
+#include "engine/analytics/CollectorClient.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/platform/InputTimeline.h"
@@ -63,6 +64,8 @@ public:
     // StrictErrorStatus when an error was logged.
     int ExitStatus(int runStatus) const;
     static constexpr int StrictErrorStatus = 3;
+    // How long the end of a run waits for its last play data to reach the collector.
+    static constexpr double CollectorFinishSeconds = 2;
     // Errors, asserts and exceptions logged since the session was made.
     int ErrorsLogged() const { return errorsLogged_; }
 
@@ -82,6 +85,10 @@ private:
     };
 
     void ListenToLog();
+    // Play data to the collector of the options or of the data folder's collector.txt, and the
+    // analytics services installed (into the trace, and to the collector); false with a
+    // message when the outbox cannot be opened.
+    bool StartAnalytics(std::string& error);
     // Reads the recording to replay and fits the platform's options to it (screen, safe area,
     // frames, a data folder of its own); false with a message when it cannot be replayed.
     bool PrepareReplay(std::string& error);
@@ -118,6 +125,7 @@ private:
     Trace trace_;
     int errorsLogged_ = 0;
     LogListener logListener_;
+    std::unique_ptr<Engine::CollectorClient> collector_;
     std::unique_ptr<TracedAnalytics> analytics_;
     std::unique_ptr<TracedHaptics> haptics_;
     OwnFolder replayData_;

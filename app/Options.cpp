@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "app/PlayerSkill.h"
+#include "engine/analytics/CollectorAddress.h"
 #include "engine/base/NumberText.h"
 
 namespace Breakwall
@@ -50,6 +51,8 @@ const char* UsageText()
            "  --skill NAME           the bot plays as a novice, casual or expert player would\n"
            "                         (implies --autoplay; the seed decides its slips)\n"
            "  --assets DIR           the content folder (default: found next to the program)\n"
+           "  --collector URL        send play data to the collector at URL (http://host:port); without\n"
+           "                         it, to the one the data folder's collector.txt names, if any\n"
            "  --report DIR           play every level headless (bot, and no play) and write the level\n"
            "                         report (levels.md and a chart per level) into DIR; fails when a\n"
            "                         level cannot be won, is won without play or leaves its bands\n"
@@ -95,7 +98,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
             options.watch = true;
         else if (name == "--data-dir" || name == "--input" || name == "--trace" || name == "--assets" ||
                  name == "--sound-file" || name == "--report" || name == "--overview" || name == "--record" ||
-                 name == "--replay")
+                 name == "--replay" || name == "--collector")
         {
             if (!value(text))
                 return false;
@@ -120,6 +123,16 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
                 options.recordFile = text;
             else if (name == "--replay")
                 options.replayFile = text;
+            else if (name == "--collector")
+            {
+                Engine::CollectorAddress address;
+                if (!Engine::CollectorAddress::Parse(text, address, error))
+                {
+                    error = "--collector: " + error;
+                    return false;
+                }
+                options.collector = text;
+            }
             else
                 options.assetsDir = text;
         }
@@ -264,12 +277,13 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
             return false;
         }
         if (options.headless || options.frames || options.seconds || options.inputFile || options.autoplay ||
-            options.watch || !options.screenshots.empty() || options.traceFile || options.soundFile || options.window)
+            options.watch || !options.screenshots.empty() || options.traceFile || options.soundFile || options.window ||
+            options.collector)
         {
-            error =
-                fmt::format("{} makes its own headless runs: give it without --headless, --frames, --seconds, "
-                            "--input, --autoplay, --skill, --watch, --screenshot, --trace, --sound-file or --window",
-                            options.reportDir ? "--report" : "--overview");
+            error = fmt::format("{} makes its own headless runs: give it without --headless, --frames, --seconds, "
+                                "--input, --autoplay, --skill, --watch, --screenshot, --trace, --sound-file, --window "
+                                "or --collector",
+                                options.reportDir ? "--report" : "--overview");
             return false;
         }
         if (options.reportDir && options.level)
@@ -312,6 +326,11 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
     if (options.replayFile && (options.seed || options.level))
     {
         error = "--replay starts from the recording's seed and level: give it without --seed or --level";
+        return false;
+    }
+    if (options.replayFile && options.collector)
+    {
+        error = "--replay plays a recording again, which is no play to report: give it without --collector";
         return false;
     }
     if (options.replayFile && options.recordFile && *options.replayFile == *options.recordFile)

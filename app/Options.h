@@ -29,6 +29,7 @@ struct Options
     std::optional<Engine::ScreenRect> safeArea;
     std::optional<std::pair<int, int>> window; // width, height in points
     std::optional<std::string> assetsDir;
+    std::optional<std::string> collector; // where play data goes (else the data folder's collector.txt)
     std::optional<int32_t> level;
     bool autoplay = false;
     // The bot plays with the limits of this skill ("novice", "casual", "expert"; --skill implies

@@ -79,11 +79,12 @@ bool ArgumentsFromPageAddress(std::string_view query, std::vector<std::string>& 
             error = fmt::format("the page option {} is not escaped correctly", pair);
             return false;
         }
-        if (name == "level" || name == "seed")
+        if (name == "level" || name == "seed" || name == "collector")
         {
             if (value.empty())
             {
-                error = fmt::format("the page option {} needs a number ({}=N)", name, name);
+                error = name == "collector" ? std::string("the page option collector needs an address (collector=URL)")
+                                            : fmt::format("the page option {} needs a number ({}=N)", name, name);
                 return false;
             }
             arguments.push_back("--" + name);

@@ -1,7 +1,8 @@
 // The options of the browser build, given in the page's address: "?level=K", "?autoplay",
-// "?seed=N", "?trace" and "?dev" mirror the command line's --level, --autoplay, --seed, --trace
-// (the trace then goes to the browser's console) and --dev, so the page is tested the way the
-// headless build is. The values are checked by the command line's own parser.
+// "?seed=N", "?trace", "?dev" and "?collector=URL" mirror the command line's --level, --autoplay,
+// --seed, --trace (the trace then goes to the browser's console), --dev and --collector, so the
+// page is tested the way the headless build is. The values are checked by the command line's own
+// parser.
 #pragma once
 
 #include <string>

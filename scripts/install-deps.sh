@@ -11,6 +11,8 @@ PACKAGES=(
   libopenal-dev sox
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The analytics: the game's sender of play data (HTTP, gzip).
+  libcpp-httplib-dev zlib1g-dev
   xvfb xauth xdotool
   # The browser build (scripts/build-web.sh: its sounds packed as Ogg Vorbis, its fonts cut to
   # the characters the UI draws) and its test in a real browser.

@@ -11,16 +11,26 @@ namespace Engine
 {
 std::string AnalyticsText(const AnalyticsValue& value)
 {
-    return std::visit(
-        [](const auto& v) -> std::string
+    std::string text;
+    AssignAnalyticsText(value, text);
+    return text;
+}
+
+void AssignAnalyticsText(const AnalyticsValue& value, std::string& text)
+{
+    std::visit(
+        [&text](const auto& v)
         {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>)
-                return v;
+                text.assign(v);
             else if constexpr (std::is_same_v<T, bool>)
-                return v ? "True" : "False";
+                text.assign(v ? "True" : "False");
             else
-                return fmt::format("{}", v);
+            {
+                char digits[40];
+                text.assign(digits, fmt::format_to_n(digits, sizeof digits, "{}", v).out);
+            }
         },
         value);
 }
@@ -60,6 +70,7 @@ LoggingFirstService builtinFirst;
 SilentSecondService builtinSecond;
 TextAnalyticsService* installedFirst = nullptr;
 TypedAnalyticsService* installedSecond = nullptr;
+std::atomic<bool> sharingPlayData{true};
 } // namespace
 
 TextAnalyticsService& AnalyticsServices::First()
@@ -69,6 +80,16 @@ TextAnalyticsService& AnalyticsServices::First()
 TypedAnalyticsService& AnalyticsServices::Second()
 {
     return installedSecond ? *installedSecond : builtinSecond;
+}
+
+bool AnalyticsServices::SharingPlayData()
+{
+    return sharingPlayData.load();
+}
+
+void AnalyticsServices::SetSharingPlayData(bool on)
+{
+    sharingPlayData = on;
 }
 
 void AnalyticsServicesSetup::Install(TextAnalyticsService* first, TypedAnalyticsService* second)

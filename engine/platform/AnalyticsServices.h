@@ -1,5 +1,6 @@
 // The seam to the two analytics services. The game asks three things of them: prepare the first
-// service (asynchronously), enable its collection, and send an event to each. What a service does
+// service (asynchronously), enable its collection, and send an event to each; and it passes on
+// the player's "share play data" switch, which the installed clients obey. What a service does
 // with an event (send it over the network, write it to a trace, keep it for a test) is the
 // installed client's business (AnalyticsServicesSetup.h installs them). Until clients are
 // installed, the first service's events go to the engine's log and the second's nowhere.
@@ -21,6 +22,8 @@ using AnalyticsParameters = std::vector<std::pair<std::string, AnalyticsValue>>;
 
 // The standard text form of a value: an integer in decimal digits, a text unchanged.
 std::string AnalyticsText(const AnalyticsValue& value);
+// The same into `text`, reusing its room: nothing is allocated once it holds the longest form.
+void AssignAnalyticsText(const AnalyticsValue& value, std::string& text);
 
 // A parameter of the first service: its name and its value as text.
 struct AnalyticsTextParameter
@@ -56,5 +59,10 @@ class AnalyticsServices
 public:
     static TextAnalyticsService& First();
     static TypedAnalyticsService& Second();
+
+    // The player's switch: while it is off, clients that send play data off the device record
+    // and send nothing. On until switched off; read on any thread.
+    static bool SharingPlayData();
+    static void SetSharingPlayData(bool on);
 };
 } // namespace Engine

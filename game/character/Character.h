@@ -48,6 +48,7 @@ public:
     CharacterMovementController* MovementController() const { return movementController.Get(); }
     CharacterShootingController* ShootingController() const { return shootingController.Get(); }
     const std::shared_ptr<CharacterConfig>& Config() const { return characterConfig; }
+    CharacterInteractingHandler* InteractingHandler() const { return interactingHandler.Get(); }
     Engine::Transform& CacheTransform();
     const LevelData& CurrentLevelData() const { return currentLevelData; }
 

@@ -19,6 +19,9 @@ void CharacterInteractingHandler::OnCollisionBegin(const Engine::Collision& coll
         return;
     WallBase* wall = collision.otherObject->GetComponent<WallBase>();
     if (wall && wall->isKilling)
+    {
+        clashedWall = wall;
         ClashedWithWallCallback.Raise();
+    }
 }
 } // namespace Varnello

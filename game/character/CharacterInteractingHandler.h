@@ -1,12 +1,15 @@
 // Receives the character's contacts and recognises the two that matter: touching the finish and
-// running into a killing wall.
+// running into a killing wall (which it keeps, for whoever asks what the character ran into).
 #pragma once
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
+#include "engine/scene/Ref.h"
 
 namespace Varnello
 {
+class WallBase;
+
 class CharacterInteractingHandler : public Engine::Component
 {
 public:
@@ -20,5 +23,11 @@ public:
 
     void OnTriggerBegin(Engine::Collider& other) override;
     void OnCollisionBegin(const Engine::Collision& collision) override;
+
+    // The killing wall of the last clash; none before one.
+    WallBase* ClashedWall() const { return clashedWall.Get(); }
+
+private:
+    Engine::Ref<WallBase> clashedWall;
 };
 } // namespace Varnello

@@ -1,6 +1,7 @@
 #include "game/core/GameTypes.h"
 
 #include "game/analytics/Analytics.h"
+#include "game/analytics/AnalyticsReporter.h"
 #include "game/camera/CamerasController.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterAnimationMachine.h"
@@ -107,6 +108,7 @@ void RegisterGameTypes()
     TypeOf<Analytics>();
     TypeOf<AnalyticsEventsNames>();
     TypeOf<AnalyticsInitializer>();
+    TypeOf<AnalyticsReporter>();
     // screens
     TypeOf<UI::ScreensController>();
     TypeOf<UI::SafeArea>();

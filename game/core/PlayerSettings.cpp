@@ -3,6 +3,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/DeviceStorage.h"
 #include "engine/base/Log.h"
+#include "engine/platform/AnalyticsServices.h"
 #include "engine/platform/Haptics.h"
 #include "engine/scene/World.h"
 
@@ -15,6 +16,7 @@ std::string PlayerSettings::Key(PlayerSetting setting)
     case PlayerSetting::Sound: return "settings.sound";
     case PlayerSetting::Music: return "settings.music";
     case PlayerSetting::Vibration: return "settings.vibration";
+    case PlayerSetting::SharePlayData: return "settings.share-play-data";
     }
     return "settings.unknown";
 }
@@ -45,7 +47,8 @@ void PlayerSettings::Set(PlayerSetting setting, bool on)
 
 void PlayerSettings::ApplyAll()
 {
-    for (PlayerSetting setting : {PlayerSetting::Sound, PlayerSetting::Music, PlayerSetting::Vibration})
+    for (PlayerSetting setting :
+         {PlayerSetting::Sound, PlayerSetting::Music, PlayerSetting::Vibration, PlayerSetting::SharePlayData})
         Apply(setting, IsOn(setting));
 }
 
@@ -63,6 +66,7 @@ void PlayerSettings::Apply(PlayerSetting setting, bool on)
             mixer->SetGroupMuted(Engine::AudioGroup::Music, !on);
         break;
     case PlayerSetting::Vibration: Engine::Haptics::SetEnabled(on); break;
+    case PlayerSetting::SharePlayData: Engine::AnalyticsServices::SetSharingPlayData(on); break;
     }
 }
 } // namespace Varnello::Application

@@ -1,6 +1,7 @@
-// The player's own switches: sound effects, music and vibration. Each is on until the player
-// switches it off; the choice is kept in the device's preference store ("settings.sound",
-// "settings.music", "settings.vibration", each "on" or "off") and so lasts across runs. The
+// The player's own switches: sound effects, music, vibration and sharing play data. Each is on
+// until the player switches it off; the choice is kept in the device's preference store
+// ("settings.sound", "settings.music", "settings.vibration", "settings.share-play-data", each
+// "on" or "off") and so lasts across runs. The
 // component applies the stored switches once, when the scene is created; the pause menu changes
 // them through Set.
 #pragma once
@@ -17,6 +18,7 @@ enum class PlayerSetting : int32_t
     Sound = 0,
     Music = 1,
     Vibration = 2,
+    SharePlayData = 3, // play data sent off the device (the analytics services)
 };
 
 class PlayerSettings : public Engine::Component
@@ -32,7 +34,8 @@ public:
     static bool IsOn(PlayerSetting setting);
     // Stores the switch, writes the store to the device at once, and applies it.
     static void Set(PlayerSetting setting, bool on);
-    // Applies every stored switch to the current world's mixer and to vibration.
+    // Applies every stored switch to the current world's mixer, to vibration and to the analytics
+    // services.
     static void ApplyAll();
     // The preference key of a switch.
     static std::string Key(PlayerSetting setting);

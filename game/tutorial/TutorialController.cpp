@@ -118,6 +118,7 @@ void TutorialController::ShootingTutorial()
 {
     if (ended)
         return;
+    PartReachedCallback.Raise(currentIndex);
     if (shootText)
         ShowingTextAnimation(shootText->GetTransform(), 0, 1);
     if (InputController()->IsPressed())
@@ -155,6 +156,7 @@ void TutorialController::EndShootingTutorial()
 {
     if (ended)
         return;
+    PartDoneCallback.Raise(currentIndex);
     if (CheckOtherShootingTutorial() && shootText)
         ShowingTextAnimation(shootText->GetTransform(), 1, 0);
     if (ended)
@@ -219,6 +221,7 @@ void TutorialController::DodgeTutorial()
         return;
     dodging = true;
     dodgeTrigger->TriggerEnterCallback.Unsubscribe(this, &TutorialController::DodgeTutorial);
+    PartReachedCallback.Raise(static_cast<int32_t>(shootingTriggers.size()));
 }
 
 bool TutorialController::RunsClearOfDodgeWall(float margin) const
@@ -237,6 +240,7 @@ void TutorialController::OnFrame()
     if (distance > dodgeWall.distance + dodgeWall.halfDepth + bodyRadius)
     {
         // Past the wall: the lesson is learnt.
+        PartDoneCallback.Raise(static_cast<int32_t>(shootingTriggers.size()));
         EndTutorial(currentIndex - 1);
         return;
     }

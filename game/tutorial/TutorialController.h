@@ -58,6 +58,11 @@ public:
     Engine::Event<float> TimeScaleSettledCallback;
     // A hint shown (true) or hidden (false).
     Engine::Event<TutorialHintKind, bool> HintChangedCallback;
+    // The character ran into the zone of a part (a shooting part each time it enters it), and a
+    // part was done (its wall burst; the dodge's wall passed); with the part's index, the dodge
+    // counting after the shooting parts.
+    Engine::Event<int32_t> PartReachedCallback;
+    Engine::Event<int32_t> PartDoneCallback;
 
     // ---- state
     int32_t CurrentIndex() const { return currentIndex; }

@@ -19,7 +19,8 @@ void PauseMenu::Reflect(Engine::TypeBuilder<PauseMenu>& b)
         .Field("resumeButton", &PauseMenu::resumeButton)
         .Field("soundToggle", &PauseMenu::soundToggle)
         .Field("musicToggle", &PauseMenu::musicToggle)
-        .Field("vibrationToggle", &PauseMenu::vibrationToggle);
+        .Field("vibrationToggle", &PauseMenu::vibrationToggle)
+        .Field("sharePlayDataToggle", &PauseMenu::sharePlayDataToggle, Engine::Required);
 }
 
 void PauseMenu::OnEnable()
@@ -29,6 +30,7 @@ void PauseMenu::OnEnable()
     soundToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleSound);
     musicToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleMusic);
     vibrationToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleVibration);
+    sharePlayDataToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleSharePlayData);
     subscribed = true;
     panel->SetActive(false);
 }
@@ -50,6 +52,8 @@ void PauseMenu::OnDisable()
         musicToggle->ValueChangedCallback.Unsubscribe(this, &PauseMenu::HandleMusic);
     if (vibrationToggle)
         vibrationToggle->ValueChangedCallback.Unsubscribe(this, &PauseMenu::HandleVibration);
+    if (sharePlayDataToggle)
+        sharePlayDataToggle->ValueChangedCallback.Unsubscribe(this, &PauseMenu::HandleSharePlayData);
 }
 
 void PauseMenu::Pause()
@@ -62,6 +66,7 @@ void PauseMenu::Pause()
     soundToggle->SetIsOnWithoutNotify(PlayerSettings::IsOn(PlayerSetting::Sound));
     musicToggle->SetIsOnWithoutNotify(PlayerSettings::IsOn(PlayerSetting::Music));
     vibrationToggle->SetIsOnWithoutNotify(PlayerSettings::IsOn(PlayerSetting::Vibration));
+    sharePlayDataToggle->SetIsOnWithoutNotify(PlayerSettings::IsOn(PlayerSetting::SharePlayData));
     panel->SetActive(true);
     pauseButton->Owner().SetActive(false);
 }
@@ -110,5 +115,10 @@ void PauseMenu::HandleVibration(bool on)
     // A short buzz says that vibration is back.
     if (on)
         Engine::Haptics::Vibrate(0.5f, 0.05f);
+}
+
+void PauseMenu::HandleSharePlayData(bool on)
+{
+    PlayerSettings::Set(PlayerSetting::SharePlayData, on);
 }
 } // namespace Varnello::UI

@@ -1,6 +1,7 @@
 // The pause: a button on the game screen, Escape or a phone's back key, or the application going
 // to the background stops the world (World::SetGamePaused; the time scale is the tutorial's) and
-// shows a panel with Resume and the player's switches for sound, music and vibration. Resume, or
+// shows a panel with Resume and the player's switches for sound, music, vibration and sharing
+// play data. Resume, or
 // the back key again, lets the world go on. A press on the pause button is not a press for the
 // game: it neither starts the level nor fires (the button keeps its presses).
 #pragma once
@@ -35,6 +36,7 @@ private:
     void HandleSound(bool on);
     void HandleMusic(bool on);
     void HandleVibration(bool on);
+    void HandleSharePlayData(bool on);
 
     Engine::Ref<Engine::UIButton> pauseButton;
     Engine::Ref<Engine::SceneObject> panel;
@@ -42,6 +44,7 @@ private:
     Engine::Ref<Engine::UIToggle> soundToggle;
     Engine::Ref<Engine::UIToggle> musicToggle;
     Engine::Ref<Engine::UIToggle> vibrationToggle;
+    Engine::Ref<Engine::UIToggle> sharePlayDataToggle;
     bool paused = false;
     bool subscribed = false;
 };

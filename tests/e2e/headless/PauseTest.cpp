@@ -15,9 +15,10 @@ namespace
 // Where the pause UI is on the headless screen (1080 × 1920, the full screen safe), as
 // normalised positions from the bottom-left.
 constexpr const char* PauseButton = R"("x":0.9065,"y":0.947)";
-constexpr const char* ResumeButton = R"("x":0.5,"y":0.307)";
-constexpr const char* SoundToggle = R"("x":0.5,"y":0.604)";
-constexpr const char* MusicToggle = R"("x":0.5,"y":0.526)";
+constexpr const char* ResumeButton = R"("x":0.5,"y":0.268)";
+constexpr const char* SoundToggle = R"("x":0.5,"y":0.643)";
+constexpr const char* MusicToggle = R"("x":0.5,"y":0.565)";
+constexpr const char* SharePlayDataToggle = R"("x":0.5,"y":0.409)";
 
 // A tap at `t` seconds at `place`.
 std::string Tap(double t, const char* place)
@@ -90,13 +91,16 @@ TEST(Pause, APauseHoldsTheGameAsLongAsItLastsAndItGoesOnWithoutAJump)
 TEST(Pause, TheSwitchesOfThePanelLastAcrossRuns)
 {
     TempFolder temp("breakwall-pause-switches");
-    // Sound and music off in the first run...
-    Play(temp, "first", Tap(1.0, PauseButton) + Tap(1.5, SoundToggle) + Tap(2.0, MusicToggle) + Tap(2.5, ResumeButton),
+    // Sound, music and sharing play data off in the first run...
+    Play(temp, "first",
+         Tap(1.0, PauseButton) + Tap(1.5, SoundToggle) + Tap(2.0, MusicToggle) + Tap(2.2, SharePlayDataToggle) +
+             Tap(2.5, ResumeButton),
          3);
     std::ifstream stored(temp / "data/preferences.json");
     nlohmann::json preferences = nlohmann::json::parse(stored, nullptr, false);
     EXPECT_EQ(preferences.value("settings.sound", ""), "off") << preferences.dump();
     EXPECT_EQ(preferences.value("settings.music", ""), "off") << preferences.dump();
+    EXPECT_EQ(preferences.value("settings.share-play-data", ""), "off") << preferences.dump();
     EXPECT_FALSE(preferences.contains("settings.vibration")) << "an untouched switch stores nothing";
 
     // ...are off in the next one: the music and the shots play silently, and a burst still buzzes.

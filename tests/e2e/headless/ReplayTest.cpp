@@ -92,7 +92,7 @@ TEST(Replay, ALossAPauseAndAWinWithTheNextLevelReplayToTheSameTrace)
     // button is tapped at 3.5 s. The player had switched the sound off in an earlier run.
     std::ofstream(temp / "pause.jsonl")
         << tap << "{\"t\":2.0,\"pause\":true}\n{\"t\":3.0,\"pause\":false}\n"
-        << "{\"t\":3.5,\"down\":true,\"x\":0.5,\"y\":0.307}\n{\"t\":3.6,\"down\":false}\n";
+        << "{\"t\":3.5,\"down\":true,\"x\":0.5,\"y\":0.268}\n{\"t\":3.6,\"down\":false}\n";
     std::filesystem::create_directories(temp / "pause-recorded");
     std::ofstream(temp / "pause-recorded/preferences.json") << R"({"settings.sound":"off"})";
     struct Case

@@ -4,15 +4,15 @@
 // music and the sounds off and on, and a finger held down fires.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { launchBrowser, openGame, phone, servePage, waitForFirstFrame, waitForTrace } from "./browser.mjs";
+import { launchBrowser, openGame, phone, servePage, waitForFirstFrame, waitForTrace, widgetsOf } from "./browser.mjs";
 
 const LoadSeconds = 30;
 // Drawn at one pixel a CSS pixel: this checks what is heard, not the drawing.
 const viewport = { ...phone, deviceScaleFactor: 1 };
-// Where the pause button and the pause panel's widgets are, as shares of the screen.
-const places = {
-  pause: [0.895, 0.047], sound: [0.25, 0.405], music: [0.25, 0.475], resume: [0.5, 0.674], road: [0.5, 0.7],
-};
+// Where the road is, as shares of the screen; the pause button and the panel's widgets are found
+// by their names, wherever the layout puts them.
+const places = { road: [0.5, 0.7] };
+const widgetNames = { pause: "PauseButton", sound: "Sound", music: "Music", resume: "ResumeButton" };
 // An output quieter than this (root mean square of the samples, full scale 1) is silence.
 const Silence = 0.002;
 
@@ -88,10 +88,15 @@ test("a shot is heard after the first touch, and the switches silence what they 
       if (firing) await lift();
       return level;
     };
+    const tapWidget = async (name) => {
+      const widget = (await widgetsOf(page)).find((each) => each.name === widgetNames[name]);
+      assert.ok(widget, `no ${widgetNames[name]} on the screen`);
+      await tap([widget.x / viewport.width, widget.y / viewport.height]);
+    };
     const toggle = async (...switches) => {
-      await tap(places.pause);
-      for (const name of switches) await tap(places[name]);
-      await tap(places.resume);
+      await tapWidget("pause");
+      for (const name of switches) await tapWidget(name);
+      await tapWidget("resume");
     };
 
     await waitForFirstFrame(game, LoadSeconds);
