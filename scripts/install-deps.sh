@@ -11,8 +11,9 @@ PACKAGES=(
   libopenal-dev sox
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  # The analytics: the game's sender of play data (HTTP, gzip).
-  libcpp-httplib-dev zlib1g-dev
+  # The analytics: the game's sender (HTTP, gzip) and the collector with its two stores; the
+  # collector's tests start a private PostgreSQL server of their own.
+  libcpp-httplib-dev zlib1g-dev libsqlite3-dev libpq-dev postgresql
   xvfb xauth xdotool
   # The browser build (scripts/build-web.sh: its sounds packed as Ogg Vorbis, its fonts cut to
   # the characters the UI draws) and its test in a real browser.
