@@ -123,7 +123,8 @@ template <class Parameters>
 void WriteEventLine(std::string& line, std::string_view id, const AnalyticsEnvelope& envelope, int64_t seq,
                     int64_t time, std::string_view service, std::string_view name, const Parameters& parameters)
 {
-    line.assign("{");
+    line.clear();
+    line += '{';
     Key(line, "id");
     AppendString(line, id);
     Key(line, "player");
@@ -164,7 +165,8 @@ void AnalyticsRecord::WriteEvent(std::string& line, std::string_view id, const A
 void AnalyticsRecord::WriteDropped(std::string& line, std::string_view id, const AnalyticsEnvelope& envelope,
                                    int64_t time, int64_t dropped)
 {
-    line.assign("{");
+    line.clear();
+    line += '{';
     Key(line, "id");
     AppendString(line, id);
     Key(line, "player");
