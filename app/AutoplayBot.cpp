@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePath.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 #include "game/character/Character.h"
+#include "game/character/CharacterConfig.h"
 #include "game/character/CharacterMovementController.h"
 #include "game/core/Mediator.h"
 #include "game/core/StateMachine.h"
@@ -191,7 +193,8 @@ float AutoplayBot::TargetOffset(int firstIndex, float offset) const
     if (skill_.aimsForMiddle)
     {
         // A person heads for the middle of the nearest free stretch beside the row, unless the
-        // character already runs comfortably inside it.
+        // character already runs comfortably inside it; the road's edge is no danger to them.
+        limit = roadWidth * 0.5f - 0.1f;
         blocked.clear();
         for (const Obstacle& obstacle : obstacles)
             if (std::abs(obstacle.distance - first->distance) < RowDepth)
@@ -240,9 +243,8 @@ float AutoplayBot::TargetOffset(int firstIndex, float offset) const
     return offset;
 }
 
-void AutoplayBot::Steer(float target, float offset, int width, Engine::PointerState& pointer)
+void AutoplayBot::Steer(float wanted, int width, Engine::PointerState& pointer)
 {
-    float wanted = std::clamp((target - offset) * SteerGain, -MaxSwipe, MaxSwipe);
     float candidate = anchor + wanted;
     // The game re-anchors the swipe when the finger turns back against it.
     if ((candidate < previous && swipe > 0) || (candidate > previous && swipe < 0))
@@ -408,24 +410,32 @@ void AutoplayBot::Think(int width, int height, Engine::PointerState& pointer)
     // It steers by where it believes the character is.
     float judged = JudgedOffset(offset, now);
     float target = TargetOffset(wall, judged);
-    if (skill_.stopLag > 0)
+    if (!skill_.aimsForMiddle)
     {
-        // A person swipes and stops: a swipe starts when the character is plainly off the place
-        // meant and stops (the finger held still) once it seems there, which comes late by the lag.
-        float error = target - judged;
-        if (swiping && (std::abs(error) < StopBand || (error > 0) != swipeRight))
-            swiping = false;
-        else if (!swiping && std::abs(error) > StartBand)
-        {
-            swiping = true;
-            swipeRight = error > 0;
-        }
-        if (!swiping)
-        {
-            HoldStill(width, pointer);
-            return;
-        }
+        Steer(std::clamp((target - judged) * SteerGain, -MaxSwipe, MaxSwipe), width, pointer);
+        return;
     }
-    Steer(target, judged, width, pointer);
+    // A person swipes and stops: a swipe starts when the character is plainly off the place meant,
+    // at a pace that covers the way in the skill's swipe time, and stops (the finger held still)
+    // once the character seems there, which comes late by the lag.
+    float error = target - judged;
+    if (swiping && (std::abs(error) < StopBand || (error > 0) != swipeRight))
+        swiping = false;
+    else if (!swiping && std::abs(error) > StartBand)
+    {
+        swiping = true;
+        swipeRight = error > 0;
+        // The drift of a unit of swipe: the character's offset speed at the target frame rate.
+        const auto& config = character->Config();
+        float drift = config ? config->OffsetSpeed() * static_cast<float>(Engine::Application::TargetFrameRate()) : 0;
+        float pace = std::abs(error) / std::max(0.05f, static_cast<float>(skill_.swipeTime));
+        swipeSize = drift > 0 ? std::min(MaxSwipe, pace / drift) : MaxSwipe;
+    }
+    if (!swiping)
+    {
+        HoldStill(width, pointer);
+        return;
+    }
+    Steer(swipeRight ? swipeSize : -swipeSize, width, pointer);
 }
 } // namespace Breakwall

@@ -65,7 +65,8 @@ private:
     float JudgedOffset(float offset, double now);
     // The finger let go without meaning to: true while it stays up.
     bool Slipping(double now, Engine::PointerState& pointer);
-    void Steer(float target, float offset, int width, Engine::PointerState& pointer);
+    // Moves the finger so that the swipe becomes `wanted` (normalised screen units).
+    void Steer(float wanted, int width, Engine::PointerState& pointer);
     // Stops the swipe going on and keeps the finger where it is.
     void HoldStill(int width, Engine::PointerState& pointer);
     // Taps `button`, or the first button of the world when none is given.
@@ -89,6 +90,7 @@ private:
     size_t nextSeen = 0;
     bool swiping = false; // a person's swipe is going on, to the right or to the left
     bool swipeRight = false;
+    float swipeSize = 0;   // the swipe it holds while its swipe goes on
     double liftAt = -1;    // real time at which the finger next lets go
     double downAgain = -1; // real time until which it stays up
 

@@ -10,6 +10,7 @@ PlayerSkill PlayerSkill::Novice()
             .readAhead = 24,
             .aimsForMiddle = true,
             .steerNoise = 0.3f,
+            .swipeTime = 0.6,
             .stopLag = 0.22,
             .stopLagSpread = 0.08,
             .holdTime = 5,
@@ -23,6 +24,7 @@ PlayerSkill PlayerSkill::Casual()
             .readAhead = 27,
             .aimsForMiddle = true,
             .steerNoise = 0.2f,
+            .swipeTime = 0.45,
             .stopLag = 0.15,
             .stopLagSpread = 0.05,
             .holdTime = 10,
@@ -36,6 +38,7 @@ PlayerSkill PlayerSkill::Expert()
             .readAhead = 30,
             .aimsForMiddle = true,
             .steerNoise = 0.1f,
+            .swipeTime = 0.35,
             .stopLag = 0.09,
             .stopLagSpread = 0.03};
 }

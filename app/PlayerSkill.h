@@ -30,6 +30,9 @@ struct PlayerSkill
     // Where the player steers beside a wall misses the place it meant by this much (the standard
     // deviation of a normal spread, in world units), drawn afresh for every wall.
     float steerNoise = 0;
+    // Seconds a swipe takes to cover the way to the place meant, however long it is (a longer way
+    // is a faster swipe).
+    double swipeTime = 0;
     // The player judges where the character is this late (seconds: a mean and a spread, drawn for
     // every wall), so that a swipe stops late and overshoots.
     double stopLag = 0;

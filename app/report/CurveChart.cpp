@@ -95,12 +95,12 @@ bool DrawCurveChart(const std::vector<LevelSummary>& levels, int runs, const std
         picture.Text({legend + 16, 63}, skill, 15, Style::Ink);
         legend += 30 + picture.TextWidth(skill, 15);
     }
-    picture.Text({Right + half, 63},
+    picture.Text({Left - half, Height - 12},
                  fmt::format("bands: novices >= {:.0f} % on levels 0-{}, experts >= {:.0f} %, casual {:.0f}-{:.0f} % "
                              "on the last",
                              Bands::NoviceFirst, Bands::FirstLevels - 1, Bands::ExpertEvery, Bands::CasualLastLow,
                              Bands::CasualLastHigh),
-                 13, Style::Faint, Picture::Align::Right);
+                 13, Style::Faint, Picture::Align::Left);
     return picture.Save(file, error);
 }
 } // namespace Breakwall
