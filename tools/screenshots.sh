@@ -3,7 +3,8 @@
 # wall bursting, the win, the clash, the lose screen, the pause panel, the developer's panel and
 # overlay (--dev), the tutorial's three hints (its shoot hint at the first zone, the game slowed
 # down with the hold hint, and its swipe hint before the dark wall), a hit (the wall's flash and the sparks), the muzzle flash and
-# a bend with a wall ahead, taken in a window on a private Xvfb display with software rendering.
+# a bend with a wall ahead, and a level of each setting (fields, desert, town at dusk), taken in a
+# window on a private Xvfb display with software rendering.
 #
 #   tools/screenshots.sh            (from anywhere; BUILD_DIR=build/pictures by default)
 #   CANDIDATES=DIR tools/screenshots.sh   also keeps every candidate and both traces in DIR
@@ -24,6 +25,7 @@ TUTORIAL_LEVEL=${TUTORIAL_LEVEL:-0}
 HIT_LEVEL=${HIT_LEVEL:-8}     # walls to shoot standing close after bends: hits seen from near
 CURVE_LEVEL=${CURVE_LEVEL:-9} # switchbacks
 CURVE_AT=${CURVE_AT:-6.3}     # seconds of game time after the start: a wall ahead on a bend
+SETTING_LEVELS=${SETTING_LEVELS:-"5 15 22"} # a level of the fields, of the desert, of the town
 OUT=docs/screenshots
 
 for tool in Xvfb cmake python3; do
@@ -152,6 +154,14 @@ EOF
 "$BUILD_DIR/app/breakwall" --level "$TUTORIAL_LEVEL" --input "$WORK/tap.jsonl" --seconds 9 --data-dir "$WORK/data-slow" \
     --trace "$WORK/slow-trace.jsonl" $(candidates "$WORK/slow" 3 600) >"$WORK/slow.log" 2>&1
 
+# A level of each setting, played by the bot: a wall ahead a few seconds after the start.
+for level in $SETTING_LEVELS; do
+    # shellcheck disable=SC2046
+    "$BUILD_DIR/app/breakwall" --level "$level" --autoplay --seconds 8 --data-dir "$WORK/data-setting$level" \
+        --trace "$WORK/setting$level-trace.jsonl" $(candidates "$WORK/setting$level" 3 500) \
+        >"$WORK/setting$level.log" 2>&1
+done
+
 # The frame-exact pictures: the bot's plays of the hit and the bend levels, recorded.
 "$BUILD_DIR/app/breakwall" --level "$HIT_LEVEL" --autoplay --seconds 8 --data-dir "$WORK/data-hit" \
     --record "$WORK/hit-play.jsonl" --trace "$WORK/hit.jsonl" >"$WORK/hit.log" 2>&1
@@ -194,7 +204,7 @@ if [ -n "${CANDIDATES:-}" ]; then
 fi
 
 mkdir -p "$OUT"
-python3 - "$WORK" "$OUT" "$BURST_TIME" <<'EOF'
+SETTING_LEVELS="$SETTING_LEVELS" python3 - "$WORK" "$OUT" "$BURST_TIME" <<'EOF'
 import json, os, shutil, sys
 
 work, out, burst_time = sys.argv[1], sys.argv[2], float(sys.argv[3])
@@ -275,6 +285,11 @@ take("held", later("held", first("held", held, event="hint", hint="shoot", shown
 slow = events("slow-trace")
 take("slow", later("slow", first("slow", slow, event="hint", hint="hold", shown=True)["frame"], 0.9),
      "tutorial-hold.png")
+for level, name in zip(os.environ["SETTING_LEVELS"].split(), ("fields", "desert", "town")):
+    trace = events("setting%s-trace" % level)
+    take("setting" + level, later("setting" + level, first("setting" + level, trace, event="click",
+                                                           click="Start")["frame"], 3.5),
+         "setting-%s.png" % name)
 dodge = events("dodge-trace")
 take("dodge", later("dodge", first("dodge", dodge, event="hint", hint="swipe", shown=True)["frame"], 1.0),
      "tutorial-swipe.png")
