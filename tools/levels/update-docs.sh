@@ -1,6 +1,7 @@
 #!/bin/sh
 # Retakes the level report and pictures kept in docs/levels/: the report's table (report.md), the
-# chart of one level and the overviews of three levels. Look at the pictures before committing.
+# chart of the difficulty curve, the chart of one level and the overviews of three levels. Look at
+# the pictures before committing.
 #
 #   tools/levels/update-docs.sh            (from anywhere; BUILD_DIR=build/release by default)
 #   CHART=5 OVERVIEWS="1 4 7" tools/levels/update-docs.sh
@@ -8,7 +9,7 @@ set -eu
 
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build/release}
-CHART=${CHART:-12}
+CHART=${CHART:-29}
 OVERVIEWS=${OVERVIEWS:-"2 6 9"}
 OUT=docs/levels
 BREAKWALL=$BUILD_DIR/app/breakwall
@@ -22,6 +23,7 @@ mkdir -p "$OUT"
 # Only one chart is kept: the other levels' chart links go.
 sed -e "/^!\[Level [0-9]*\](Level_[0-9]*\.png)$/{/(Level_$CHART\.png)/!d}" "$WORK/levels.md" >"$OUT/report.md"
 cp "$WORK/Level_$CHART.png" "$OUT/Level_$CHART.png"
+cp "$WORK/Curve.png" "$OUT/Curve.png"
 for level in $OVERVIEWS; do
     "$BREAKWALL" --level "$level" --overview "$OUT/Overview_$level.png"
 done
