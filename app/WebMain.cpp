@@ -15,10 +15,10 @@
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/PageAddress.h"
+#include "engine/backends/web/PagePlatform.h"
+#include "engine/backends/web/PageStorage.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/web/PagePlatform.h"
-#include "engine/platform/web/PageStorage.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UIInteractable.h"
 

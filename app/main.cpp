@@ -12,8 +12,8 @@
 #include "app/Options.h"
 #include "app/report/LevelOverview.h"
 #include "app/report/LevelReport.h"
-#include "engine/platform/null/NullPlatform.h"
-#include "engine/platform/sdl/WindowPlatform.h"
+#include "engine/backends/null/NullPlatform.h"
+#include "engine/backends/sdl/WindowPlatform.h"
 
 int main(int argc, char** argv)
 {

@@ -29,10 +29,10 @@
 
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "engine/backends/sdl/WindowPlatform.h"
+#include "engine/backends/sdl/demo/DemoScene.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/sdl/WindowPlatform.h"
-#include "engine/platform/sdl/demo/DemoScene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIInput.h"
 

@@ -1,7 +1,7 @@
 // make-sprites [--check] [FOLDER [ICON-FOLDER]]: draws the UI sprites of the game as PNG files
 // into FOLDER (default assets/UI): a button, a circle, a pointing hand, a tap ring, a progress
 // bar frame and fill, and five confetti pieces; and the page's app icons into ICON-FOLDER
-// (default engine/platform/web/icons): a wall bursting under a shot, at 192 and 512 pixels and
+// (default engine/backends/web/icons): a wall bursting under a shot, at 192 and 512 pixels and
 // as a maskable 512-pixel icon. The files are marked generated (.gitattributes): change the
 // drawing here and run it again rather than editing them. With --check it writes nothing and
 // fails, naming them, when the stored files differ from what it would write.
@@ -382,7 +382,7 @@ int main(int argc, char** argv)
     if (!Tools::ReadGeneratorArguments(argc, argv, 2, "make-sprites [--check] [FOLDER [ICON-FOLDER]]", arguments))
         return 2;
     std::string folder = arguments.paths.empty() ? "assets/UI" : arguments.paths[0];
-    std::string icons = arguments.paths.size() < 2 ? "engine/platform/web/icons" : arguments.paths[1];
+    std::string icons = arguments.paths.size() < 2 ? "engine/backends/web/icons" : arguments.paths[1];
     struct Output
     {
         std::string file;

@@ -6,8 +6,8 @@
 
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "engine/backends/null/NullPlatform.h"
 #include "engine/base/Log.h"
-#include "engine/platform/null/NullPlatform.h"
 #include "engine/scene/World.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/character/Character.h"

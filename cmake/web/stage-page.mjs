@@ -22,7 +22,7 @@ import { fileURLToPath } from "node:url";
 import { brotliCompressSync, constants } from "node:zlib";
 
 const here = dirname(fileURLToPath(import.meta.url));
-export const pageFolder = resolve(here, "..", "..", "engine", "platform", "web");
+export const pageFolder = resolve(here, "..", "..", "engine", "backends", "web");
 const compressed = new Set([".html", ".js", ".wasm", ".data", ".webmanifest"]);
 const icons = ["Icon-192.png", "Icon-512.png", "Icon-Maskable-512.png"];
 

@@ -14,7 +14,7 @@
 
 #include "WindowPictures.h"
 #include "XvfbDisplay.h"
-#include "engine/platform/sdl/demo/DemoScene.h"
+#include "engine/backends/sdl/demo/DemoScene.h"
 
 namespace
 {

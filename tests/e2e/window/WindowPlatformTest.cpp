@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "XvfbDisplay.h"
+#include "engine/backends/sdl/WindowPlatform.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/InputTimeline.h"
 #include "engine/platform/PlatformState.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/sdl/WindowPlatform.h"
 #include "engine/scene/World.h"
 #include "tests/engine/platform/PlatformFixture.h"
 

@@ -11,9 +11,9 @@
 
 #include "WindowPictures.h"
 #include "XvfbDisplay.h"
+#include "engine/backends/sdl/WindowPlatform.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlatformState.h"
-#include "engine/platform/sdl/WindowPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"

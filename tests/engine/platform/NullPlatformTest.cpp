@@ -1,6 +1,6 @@
 // The headless backend and the run every backend shares: the pointer of each frame from pointer
 // sources, the fixed frame time, run limits, the end of a run and the storage.
-#include "engine/platform/null/NullPlatform.h"
+#include "engine/backends/null/NullPlatform.h"
 
 #include <gtest/gtest.h>
 

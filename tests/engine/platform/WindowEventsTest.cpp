@@ -1,5 +1,5 @@
 // What SDL events mean to the game, fed as events without a window: pause changes and pointer.
-#include "engine/platform/sdl/WindowEvents.h"
+#include "engine/backends/sdl/WindowEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSession.h"
-#include "engine/platform/null/NullPlatform.h"
+#include "engine/backends/null/NullPlatform.h"
 #include "game/diagnostics/DebugOverlayToggle.h"
 #include "game/diagnostics/DebugScreenController.h"
 #include "game/diagnostics/DebuggerComponent.h"

@@ -5,9 +5,9 @@
 // it is tested on the desktop.
 #pragma once
 
+#include "engine/backends/web/PageSurface.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PointerTracker.h"
-#include "engine/platform/web/PageSurface.h"
 
 namespace Engine
 {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/backends/web/PageSound.h"
 #include "engine/base/Log.h"
-#include "engine/platform/web/PageSound.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "engine/platform/web/PageRenderScale.h"
+#include "engine/backends/web/PageRenderScale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The window backend's test scene: everything is made in code from the engine's own components.
-#include "engine/platform/sdl/demo/DemoScene.h"
+#include "engine/backends/sdl/demo/DemoScene.h"
 
 #include <cmath>
 #include <string>

@@ -2,7 +2,7 @@
 // and the same place for a finger and the mouse at any pixel ratio.
 #include <gtest/gtest.h>
 
-#include "engine/platform/web/PagePointer.h"
+#include "engine/backends/web/PagePointer.h"
 
 using Engine::PagePointer;
 using Engine::PageSurface;

@@ -1,7 +1,7 @@
 // The IndexedDB side lives in the page's JavaScript: the file system's IDBFS mount and its
 // syncfs, with one flush at a time. Its state is kept on Module.pageStorage, where the page's
 // tests can see whether writes are still under way.
-#include "engine/platform/web/PageStorage.h"
+#include "engine/backends/web/PageStorage.h"
 
 #include <emscripten/emscripten.h>
 

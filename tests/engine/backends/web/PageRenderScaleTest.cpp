@@ -2,7 +2,7 @@
 // within its floor and top; held when asked.
 #include <gtest/gtest.h>
 
-#include "engine/platform/web/PageRenderScale.h"
+#include "engine/backends/web/PageRenderScale.h"
 
 namespace
 {

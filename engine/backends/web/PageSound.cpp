@@ -1,4 +1,4 @@
-#include "engine/platform/web/PageSound.h"
+#include "engine/backends/web/PageSound.h"
 
 #include "engine/base/Log.h"
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/backends/sdl/WindowPlatform.h"
+#include "engine/backends/sdl/demo/DemoScene.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/sdl/WindowPlatform.h"
-#include "engine/platform/sdl/demo/DemoScene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIInput.h"
 

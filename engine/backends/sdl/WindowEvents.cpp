@@ -1,5 +1,5 @@
 // Mapping SDL events to the pointer state and the background state of the application.
-#include "engine/platform/sdl/WindowEvents.h"
+#include "engine/backends/sdl/WindowEvents.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 // The headless backend.
-#include "engine/platform/null/NullPlatform.h"
+#include "engine/backends/null/NullPlatform.h"
 
 #include <algorithm>
 #include <cstdlib>

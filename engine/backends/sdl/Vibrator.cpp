@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/Vibrator.h"
+#include "engine/backends/sdl/Vibrator.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/web/PageSurface.h"
+#include "engine/backends/web/PageSurface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The per-user data folder through SDL.
-#include "engine/platform/sdl/DataFolder.h"
+#include "engine/backends/sdl/DataFolder.h"
 
 #include <SDL.h>
 

@@ -4,7 +4,7 @@
 // wants fewer frames than the display shows; else one frame of the run (whose first step reads
 // the canvas's size, the safe area, the visibility and the pointer here, and whose rendering
 // step draws the scene and the UI). The browser shows what was drawn when the callback returns.
-#include "engine/platform/web/PagePlatform.h"
+#include "engine/backends/web/PagePlatform.h"
 
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
@@ -14,17 +14,17 @@
 #include <cmath>
 
 #include "engine/audio/openal/OpenAlBackend.h"
+#include "engine/backends/web/PagePointer.h"
+#include "engine/backends/web/PageRenderScale.h"
+#include "engine/backends/web/PageSound.h"
+#include "engine/backends/web/PageStorage.h"
+#include "engine/backends/web/PageSurface.h"
 #include "engine/base/DeviceStorageSetup.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HapticsSetup.h"
 #include "engine/platform/PlatformState.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/web/PagePointer.h"
-#include "engine/platform/web/PageRenderScale.h"
-#include "engine/platform/web/PageSound.h"
-#include "engine/platform/web/PageStorage.h"
-#include "engine/platform/web/PageSurface.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIPass.h"

@@ -4,7 +4,7 @@
 // frame (whose first step polls SDL's events here and whose rendering step draws the scene and
 // the UI), the screenshots due, the buffers swapped; then, between frames, a wait for the next
 // frame's time, or for the window to be shown again while it cannot be seen.
-#include "engine/platform/sdl/WindowPlatform.h"
+#include "engine/backends/sdl/WindowPlatform.h"
 
 #include <SDL.h>
 
@@ -15,12 +15,12 @@
 #include <thread>
 
 #include "engine/audio/openal/OpenAlBackend.h"
+#include "engine/backends/sdl/DataFolder.h"
+#include "engine/backends/sdl/Vibrator.h"
+#include "engine/backends/sdl/WindowEvents.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlatformState.h"
-#include "engine/platform/sdl/DataFolder.h"
-#include "engine/platform/sdl/Vibrator.h"
-#include "engine/platform/sdl/WindowEvents.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIPass.h"

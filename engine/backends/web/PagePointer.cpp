@@ -1,4 +1,4 @@
-#include "engine/platform/web/PagePointer.h"
+#include "engine/backends/web/PagePointer.h"
 
 namespace Engine
 {
