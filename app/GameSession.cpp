@@ -460,7 +460,7 @@ void GameSession::StartAudio()
     // One voice more than the busiest moment needs: a held fire, hits, a burst and the music.
     constexpr int Voices = 32;
     std::string reason;
-    std::unique_ptr<Engine::AudioBackend> backend = platform_->OpenSound(Voices, reason);
+    std::unique_ptr<Engine::SoundDevice> backend = platform_->OpenSound(Voices, reason);
     if (!backend && !reason.empty())
         Engine::Debug::LogWarning("No sound: " + reason + "; the game plays silent.");
     if (!backend)
@@ -471,7 +471,7 @@ void GameSession::StartAudio()
             silent->RenderTo(44100);
         if (trace_.IsOpen())
             silent->SetStartListener(
-                [this](const Engine::AudioClip& clip, const Engine::VoiceSettings& settings)
+                [this](const Engine::SoundSamples& clip, const Engine::VoiceSettings& settings)
                 {
                     nlohmann::ordered_json event;
                     event["event"] = "sound";

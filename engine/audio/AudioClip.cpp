@@ -1,6 +1,5 @@
 #include "engine/audio/AudioClip.h"
 
-#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -13,12 +12,6 @@ namespace Engine
 {
 namespace
 {
-uint64_t NextSerial()
-{
-    static std::atomic<uint64_t> next{1};
-    return next++;
-}
-
 // Reads and decodes the sound file `file`, an Ogg Vorbis file by its ".ogg" ending and a WAV
 // file otherwise; an error names the reason, not the file.
 bool ReadSound(const std::string& file, WavData& out, std::string& error)
@@ -37,27 +30,14 @@ bool ReadSound(const std::string& file, WavData& out, std::string& error)
 }
 } // namespace
 
-AudioClip::AudioClip() : serial_(NextSerial()) {}
-
-AudioClip::AudioClip(int sampleRate, int channels, std::vector<int16_t> samples) : serial_(NextSerial())
+AudioClip::AudioClip(int sampleRate, int channels, std::vector<int16_t> samples)
+    : SoundSamples(sampleRate, channels, std::move(samples))
 {
-    if (sampleRate <= 0 || (channels != 1 && channels != 2))
-        return;
-    sampleRate_ = sampleRate;
-    channels_ = channels;
-    samples_ = std::move(samples);
-    samples_.resize(samples_.size() - samples_.size() % static_cast<size_t>(channels));
-}
-
-float AudioClip::Duration() const
-{
-    return sampleRate_ > 0 ? static_cast<float>(FrameCount()) / static_cast<float>(sampleRate_) : 0.0f;
 }
 
 const std::string& AudioClip::Name() const
 {
-    static const std::string unnamed = "(clip)";
-    return AssetPath().empty() ? unnamed : AssetPath();
+    return AssetPath().empty() ? SoundSamples::Name() : AssetPath();
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& file, const std::string& path)

@@ -8,17 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/SoundSamples.h"
 #include "engine/content/Asset.h"
 
 namespace Engine
 {
-class AudioClip : public Asset
+class AudioClip : public Asset, public SoundSamples
 {
 public:
     // Loaded from its file only: a clip has no fields of its own in content.
     static void Reflect(TypeBuilder<AudioClip>& b) { b.Name("Engine.AudioClip").Base<Asset>(); }
 
-    AudioClip();
+    // Silent.
+    AudioClip() = default;
     // `samples` interleaved by channel; `channels` is 1 or 2 and `sampleRate` above 0 (anything
     // else gives a silent clip).
     AudioClip(int sampleRate, int channels, std::vector<int16_t> samples);
@@ -27,23 +29,7 @@ public:
     // cannot be decoded.
     static std::shared_ptr<AudioClip> Load(const std::string& file, const std::string& path);
 
-    int SampleRate() const { return sampleRate_; }
-    int Channels() const { return channels_; }
-    // Sample frames (one sample of every channel).
-    size_t FrameCount() const { return channels_ > 0 ? samples_.size() / static_cast<size_t>(channels_) : 0; }
-    float Duration() const;
-    const std::vector<int16_t>& Samples() const { return samples_; }
-    bool IsSilent() const { return samples_.empty(); }
     // What traces and warnings call it: the content path, or "(clip)" when made in code.
-    const std::string& Name() const;
-
-    // A number no other clip of this run has, by which backends keep what they made of it.
-    uint64_t Serial() const { return serial_; }
-
-private:
-    int sampleRate_ = 0;
-    int channels_ = 0;
-    std::vector<int16_t> samples_;
-    uint64_t serial_ = 0;
+    const std::string& Name() const override;
 };
 } // namespace Engine

@@ -8,7 +8,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Application.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
@@ -22,7 +21,7 @@ constexpr float PanEpsilon = 1e-3f;
 constexpr float PitchEpsilon = 1e-4f;
 } // namespace
 
-AudioMixer::AudioMixer(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend))
+AudioMixer::AudioMixer(std::unique_ptr<SoundDevice> backend) : backend_(std::move(backend))
 {
     if (!backend_)
         backend_ = std::make_unique<NullAudioBackend>();
@@ -301,7 +300,7 @@ void AudioMixer::Apply(Voice& voice, int index, bool force)
 
 void AudioMixer::Update(float, float unscaledDeltaTime)
 {
-    applicationPaused_ = Application::IsPaused();
+    applicationPaused_ = world_ && world_->InBackground();
     paused_ = world_ && world_->GamePaused();
     if (unscaledDeltaTime > 0)
         backend_->Advance(unscaledDeltaTime);

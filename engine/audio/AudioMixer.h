@@ -17,9 +17,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioGroup.h"
 #include "engine/base/Math.h"
+#include "engine/base/SoundDevice.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Systems.h"
 
@@ -34,7 +34,7 @@ class AudioMixer final : public FrameUpdater
 {
 public:
     // Plays through `backend`; a null backend of 32 voices when none is given.
-    explicit AudioMixer(std::unique_ptr<AudioBackend> backend = nullptr);
+    explicit AudioMixer(std::unique_ptr<SoundDevice> backend = nullptr);
     ~AudioMixer() override;
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
@@ -60,7 +60,7 @@ public:
     // while paused is held; while the application is in the background every voice is.
 
     // ---- what plays
-    AudioBackend& Backend() { return *backend_; }
+    SoundDevice& Backend() { return *backend_; }
     // Voices that sound now.
     int SoundingCount() const;
     // Sounding voices started by `source`.
@@ -126,7 +126,7 @@ private:
     bool HoldsVoice(const Voice& voice) const;
     float NextVariation(float range);
 
-    std::unique_ptr<AudioBackend> backend_;
+    std::unique_ptr<SoundDevice> backend_;
     std::vector<Voice> voices_;
     World* world_ = nullptr;
     Ref<AudioListener> listener_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/base/SoundSamples.h"
 
 namespace Engine
 {
@@ -29,7 +29,7 @@ void NullAudioBackend::RenderTo(int sampleRate)
     scratch_.assign(BatchFrames * 2, 0.0f);
 }
 
-void NullAudioBackend::Start(int voice, const std::shared_ptr<const AudioClip>& clip, const VoiceSettings& settings)
+void NullAudioBackend::Start(int voice, const std::shared_ptr<const SoundSamples>& clip, const VoiceSettings& settings)
 {
     Voice& target = voices_.at(static_cast<size_t>(voice));
     target.clip = clip && !clip->IsSilent() ? clip : nullptr;
@@ -109,7 +109,7 @@ void NullAudioBackend::Mix(size_t frames)
         {
             if (!voice.clip || voice.held)
                 continue;
-            const AudioClip& clip = *voice.clip;
+            const SoundSamples& clip = *voice.clip;
             const std::vector<int16_t>& samples = clip.Samples();
             const size_t length = clip.FrameCount();
             const int channels = clip.Channels();

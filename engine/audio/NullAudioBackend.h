@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioBackend.h"
 #include "engine/audio/WavFile.h"
+#include "engine/base/SoundDevice.h"
 
 namespace Engine
 {
-class NullAudioBackend final : public AudioBackend
+class NullAudioBackend final : public SoundDevice
 {
 public:
     explicit NullAudioBackend(int voiceCount = 32);
     ~NullAudioBackend() override;
 
     // Called on every start, with the clip and how it was started.
-    using StartListener = std::function<void(const AudioClip& clip, const VoiceSettings& settings)>;
+    using StartListener = std::function<void(const SoundSamples& clip, const VoiceSettings& settings)>;
     void SetStartListener(StartListener listener) { startListener_ = std::move(listener); }
 
     // ---- rendering the mix
@@ -30,10 +30,10 @@ public:
     void RenderTo(int sampleRate);
     const WavData& Rendered() const { return rendered_; }
 
-    // ---- AudioBackend
+    // ---- SoundDevice
     const char* Name() const override { return "null"; }
     int VoiceCount() const override { return static_cast<int>(voices_.size()); }
-    void Start(int voice, const std::shared_ptr<const AudioClip>& clip, const VoiceSettings& settings) override;
+    void Start(int voice, const std::shared_ptr<const SoundSamples>& clip, const VoiceSettings& settings) override;
     void Change(int voice, const VoiceSettings& settings) override;
     void Stop(int voice) override;
     void Hold(int voice, bool held) override;
@@ -43,7 +43,7 @@ public:
 private:
     struct Voice
     {
-        std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<const SoundSamples> clip;
         VoiceSettings settings;
         double position = 0; // in the clip's frames
         bool held = false;

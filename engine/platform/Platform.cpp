@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/audio/AudioBackend.h"
 #include "engine/base/AtomicFile.h"
 #include "engine/base/DeviceStorageSetup.h"
 #include "engine/base/Log.h"
 #include "engine/base/Path.h"
+#include "engine/base/SoundDevice.h"
 #include "engine/platform/FilePreferenceStore.h"
 #include "engine/platform/HapticsSetup.h"
 #include "engine/platform/PlatformState.h"
@@ -100,7 +100,7 @@ bool Platform::Open(const PlatformOptions& options, std::string& error)
     return true;
 }
 
-std::unique_ptr<AudioBackend> Platform::OpenSound(int, std::string& error)
+std::unique_ptr<SoundDevice> Platform::OpenSound(int, std::string& error)
 {
     error.clear();
     return nullptr;

@@ -29,7 +29,7 @@
 
 namespace Engine
 {
-class AudioBackend;
+class SoundDevice;
 class FilePreferenceStore;
 class HapticDevice;
 class World;
@@ -126,12 +126,15 @@ public:
     // BeginRun, frames paced as the backend paces them until the run is over, then EndRun.
     int Run(const PlatformRun& run);
     int64_t FramesRun() const { return frame_; }
+    // Whether the application is in the background now (as the world was last told).
+    bool InBackground() const override { return paused_; }
 
     // ---- services of the device
-    // The device's sound output with up to `voices` voices. Nullptr when there is none: with
-    // `error` saying why when the device should have had one (the game then plays silent with
-    // a warning), with `error` empty when the backend has no sound by design (headless).
-    virtual std::unique_ptr<AudioBackend> OpenSound(int voices, std::string& error);
+    // The device's sound output with up to `voices` voices, handed over to whoever plays through
+    // it (the session's mixer). Nullptr when there is none: with `error` saying why when the
+    // device should have had one (the game then plays silent with a warning), with `error` empty
+    // when the backend has no sound by design (headless).
+    virtual std::unique_ptr<SoundDevice> OpenSound(int voices, std::string& error);
     // The device's vibration, made the engine's (Haptics) while the platform is open; nullptr
     // when it has none.
     virtual HapticDevice* Vibration() { return nullptr; }

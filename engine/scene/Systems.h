@@ -16,6 +16,9 @@ class PlatformPump
 public:
     virtual ~PlatformPump() = default;
     virtual void PollEvents() = 0;
+    // Whether the application is in the background now (the device's pause, as last told to
+    // the world's OnPause hooks or as the run started).
+    virtual bool InBackground() const { return false; }
 };
 
 // The physics simulation: one fixed step, then its contact hooks.

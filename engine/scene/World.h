@@ -93,6 +93,9 @@ public:
     void RunFrame(float unscaledDeltaTime);
     // Tells every component that the application was paused or resumed (its OnPause hook).
     void SetPaused(bool paused);
+    // Whether the application is in the background, as the platform running the world says
+    // (false without one).
+    bool InBackground() const { return platform && platform->InBackground(); }
 
     // ---- the game's pause
     // A paused world stands still without touching the time scale: no game time passes, and

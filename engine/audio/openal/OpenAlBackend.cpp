@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
+#include "engine/base/SoundSamples.h"
 
 namespace Engine
 {
@@ -37,7 +37,7 @@ struct OpenAlBackend::Device
     // The buffer made of each clip (by its serial); 0 for a clip the device refused.
     std::unordered_map<uint64_t, ALuint> buffers;
     // The clip each voice plays, kept alive while its buffer is queued.
-    std::vector<std::shared_ptr<const AudioClip>> playing;
+    std::vector<std::shared_ptr<const SoundSamples>> playing;
 
     ~Device()
     {
@@ -60,7 +60,7 @@ struct OpenAlBackend::Device
             alcCloseDevice(device);
     }
 
-    ALuint BufferOf(const AudioClip& clip)
+    ALuint BufferOf(const SoundSamples& clip)
     {
         auto found = buffers.find(clip.Serial());
         if (found != buffers.end())
@@ -147,7 +147,7 @@ int OpenAlBackend::VoiceCount() const
     return static_cast<int>(device_->sources.size());
 }
 
-void OpenAlBackend::Start(int voice, const std::shared_ptr<const AudioClip>& clip, const VoiceSettings& settings)
+void OpenAlBackend::Start(int voice, const std::shared_ptr<const SoundSamples>& clip, const VoiceSettings& settings)
 {
     ALuint source = device_->sources.at(static_cast<size_t>(voice));
     alSourceStop(source);

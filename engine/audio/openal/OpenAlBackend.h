@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioBackend.h"
+#include "engine/base/SoundDevice.h"
 
 namespace Engine
 {
-class OpenAlBackend final : public AudioBackend
+class OpenAlBackend final : public SoundDevice
 {
 public:
     // Opens the default sound device with up to `voiceCount` voices. Nullptr with `error`
@@ -21,7 +21,7 @@ public:
 
     const char* Name() const override { return "OpenAL"; }
     int VoiceCount() const override;
-    void Start(int voice, const std::shared_ptr<const AudioClip>& clip, const VoiceSettings& settings) override;
+    void Start(int voice, const std::shared_ptr<const SoundSamples>& clip, const VoiceSettings& settings) override;
     void Change(int voice, const VoiceSettings& settings) override;
     void Stop(int voice) override;
     void Hold(int voice, bool held) override;

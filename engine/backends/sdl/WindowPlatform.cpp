@@ -234,7 +234,7 @@ WindowPlatform::~WindowPlatform()
     Close();
 }
 
-std::unique_ptr<AudioBackend> WindowPlatform::OpenSound(int voices, std::string& error)
+std::unique_ptr<SoundDevice> WindowPlatform::OpenSound(int voices, std::string& error)
 {
     return OpenAlBackend::Open(voices, error);
 }

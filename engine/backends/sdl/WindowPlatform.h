@@ -39,7 +39,7 @@ public:
     const FrameTimes& Times() const;
 
     // ---- services: sound through OpenAL, vibration through SDL where the machine has either
-    std::unique_ptr<AudioBackend> OpenSound(int voices, std::string& error) override;
+    std::unique_ptr<SoundDevice> OpenSound(int voices, std::string& error) override;
     HapticDevice* Vibration() override;
 
 protected:

@@ -452,13 +452,12 @@ void PagePlatform::StartRun(const PlatformRun& run)
         [](double time, void* self) -> EM_BOOL { return static_cast<Impl*>(self)->AnimationFrame(time); }, impl_.get());
 }
 
-std::unique_ptr<AudioBackend> PagePlatform::OpenSound(int voices, std::string&)
+std::unique_ptr<SoundDevice> PagePlatform::OpenSound(int voices, std::string&)
 {
     // The toolchain's OpenAL plays on the page's Web Audio, made at the player's first gesture.
     auto sound = std::make_unique<PageSound>(
         voices,
-        [](int count, std::string& error) -> std::unique_ptr<AudioBackend>
-        { return OpenAlBackend::Open(count, error); },
+        [](int count, std::string& error) -> std::unique_ptr<SoundDevice> { return OpenAlBackend::Open(count, error); },
         [slot = std::weak_ptr<PageSound*>(impl_->sound)]
         {
             if (auto held = slot.lock())

@@ -35,7 +35,7 @@ public:
     void StartRun(const PlatformRun& run);
 
     // ---- services of the device
-    std::unique_ptr<AudioBackend> OpenSound(int voices, std::string& error) override;
+    std::unique_ptr<SoundDevice> OpenSound(int voices, std::string& error) override;
     // The phone's vibrator (browsers without one ignore the buzz).
     HapticDevice* Vibration() override;
 

@@ -51,7 +51,7 @@ bool PageSound::OnDevice(int voice) const
     return device_ && voice >= 0 && voice < device_->VoiceCount();
 }
 
-void PageSound::Start(int voice, const std::shared_ptr<const AudioClip>& clip, const VoiceSettings& settings)
+void PageSound::Start(int voice, const std::shared_ptr<const SoundSamples>& clip, const VoiceSettings& settings)
 {
     if (voice < 0 || voice >= VoiceCount())
         return;

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioBackend.h"
+#include "engine/base/SoundDevice.h"
 
 namespace Engine
 {
-class PageSound final : public AudioBackend
+class PageSound final : public SoundDevice
 {
 public:
     // Makes the sound device, or nullptr with `error` saying why (the page then stays silent).
-    using DeviceMaker = std::function<std::unique_ptr<AudioBackend>(int voices, std::string& error)>;
+    using DeviceMaker = std::function<std::unique_ptr<SoundDevice>(int voices, std::string& error)>;
 
     // `gone` is called when the backend goes (the page stops telling it of gestures).
     PageSound(int voices, DeviceMaker makeDevice, std::function<void()> gone = {});
@@ -35,7 +35,7 @@ public:
     // ---- the backend
     const char* Name() const override;
     int VoiceCount() const override { return static_cast<int>(voices_.size()); }
-    void Start(int voice, const std::shared_ptr<const AudioClip>& clip, const VoiceSettings& settings) override;
+    void Start(int voice, const std::shared_ptr<const SoundSamples>& clip, const VoiceSettings& settings) override;
     void Change(int voice, const VoiceSettings& settings) override;
     void Stop(int voice) override;
     void Hold(int voice, bool held) override;
@@ -46,7 +46,7 @@ private:
     // What a voice plays, for the device to take over when it opens.
     struct Voice
     {
-        std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<const SoundSamples> clip;
         VoiceSettings settings;
         bool held = false;
     };
@@ -55,7 +55,7 @@ private:
     std::vector<Voice> voices_;
     DeviceMaker makeDevice_;
     std::function<void()> gone_;
-    std::unique_ptr<AudioBackend> device_;
+    std::unique_ptr<SoundDevice> device_;
     bool tried_ = false;
 };
 } // namespace Engine

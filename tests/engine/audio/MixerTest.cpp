@@ -41,7 +41,7 @@ protected:
     {
         auto made = std::make_unique<Engine::NullAudioBackend>(4);
         backend = made.get();
-        backend->SetStartListener([this](const Engine::AudioClip& clip, const Engine::VoiceSettings&)
+        backend->SetStartListener([this](const Engine::SoundSamples& clip, const Engine::VoiceSettings&)
                                   { started.push_back(clip.Name()); });
         mixer = std::make_unique<Engine::AudioMixer>(std::move(made));
         mixer->Install(world);
@@ -186,6 +186,34 @@ TEST_F(MixerTest, ThePauseHoldsVoicesExceptThoseThatPlayWhilePaused)
     EXPECT_FALSE(shot->IsPlaying());
 }
 
+// The platform running the world, which says whether the application is in the background.
+struct BackgroundPlatform final : Engine::PlatformPump
+{
+    bool inBackground = false;
+    void PollEvents() override {}
+    bool InBackground() const override { return inBackground; }
+};
+
+TEST_F(MixerTest, TheApplicationInTheBackgroundHoldsEveryVoice)
+{
+    BackgroundPlatform platform;
+    world.platform = &platform;
+    AudioSource* shot = Source("Shot", Tone(0.1f));
+    AudioSource* music = Source("Music", Tone(0.1f));
+    music->SetPlaysWhilePaused(true);
+    shot->Play();
+    music->Play();
+    platform.inBackground = true;
+    Frames(10); // 0.2 s, longer than the clips
+    EXPECT_TRUE(shot->IsPlaying());
+    EXPECT_TRUE(music->IsPlaying()) << "playing while the game is paused is not playing in the background";
+    platform.inBackground = false;
+    Frames(6);
+    EXPECT_FALSE(shot->IsPlaying());
+    EXPECT_FALSE(music->IsPlaying());
+    world.platform = nullptr;
+}
+
 TEST_F(MixerTest, SpatialSourcesArePannedAndFadeWithDistanceFromTheListener)
 {
     Engine::SceneObject* camera = world.CreateObject("Camera");
@@ -202,7 +230,7 @@ TEST_F(MixerTest, SpatialSourcesArePannedAndFadeWithDistanceFromTheListener)
         {{100, 0, 0}, 0, 0.1f}, // ahead, beyond the far distance
     };
     std::vector<Engine::VoiceSettings> starts;
-    backend->SetStartListener([&starts](const Engine::AudioClip&, const Engine::VoiceSettings& settings)
+    backend->SetStartListener([&starts](const Engine::SoundSamples&, const Engine::VoiceSettings& settings)
                               { starts.push_back(settings); });
     for (size_t i = 0; i < std::size(cases); ++i)
     {
@@ -230,7 +258,7 @@ TEST_F(MixerTest, PitchVariesWithinItsRangeOnEveryStart)
     shot->SetPitch(1.2f);
     shot->SetPitchVariation(0.05f);
     std::vector<float> pitches;
-    backend->SetStartListener([&](const Engine::AudioClip&, const Engine::VoiceSettings& settings)
+    backend->SetStartListener([&](const Engine::SoundSamples&, const Engine::VoiceSettings& settings)
                               { pitches.push_back(settings.pitch); });
     for (int i = 0; i < 40; ++i)
         shot->PlayOneShot();

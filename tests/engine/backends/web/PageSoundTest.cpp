@@ -16,12 +16,13 @@ using Engine::AudioClip;
 using Engine::PageSound;
 using Engine::VoiceSettings;
 
-struct StandInDevice final : Engine::AudioBackend
+struct StandInDevice final : Engine::SoundDevice
 {
     explicit StandInDevice(int voices, std::vector<std::string>& calls) : voices(voices), calls(calls) {}
     const char* Name() const override { return "stand-in"; }
     int VoiceCount() const override { return voices; }
-    void Start(int voice, const std::shared_ptr<const AudioClip>& clip, const VoiceSettings& settings) override
+    void Start(int voice, const std::shared_ptr<const Engine::SoundSamples>& clip,
+               const VoiceSettings& settings) override
     {
         calls.push_back("start " + std::to_string(voice) + " " + clip->Name() + (settings.loop ? " looped" : ""));
     }
@@ -98,7 +99,7 @@ TEST(PageSound, WithoutADeviceThePagePlaysSilentAndSaysSo)
                 warnings.push_back(message);
         });
     PageSound sound(2,
-                    [](int, std::string& error) -> std::unique_ptr<Engine::AudioBackend>
+                    [](int, std::string& error) -> std::unique_ptr<Engine::SoundDevice>
                     {
                         error = "the browser made no audio context";
                         return nullptr;
