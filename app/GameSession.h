@@ -17,7 +17,6 @@
 #include "app/Options.h"
 #include "app/StartLevelOverride.h"
 #include "app/Trace.h"
-#include "app/WorldSystems.h"
 #include "app/replay/FrameJitter.h"
 #include "app/replay/PlayRecorder.h"
 #include "app/replay/PlayReplayer.h"
@@ -27,6 +26,7 @@
 #include "engine/platform/InputTimeline.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
+#include "engine/systems/WorldSystems.h"
 
 namespace Varnello
 {
@@ -131,7 +131,7 @@ private:
     OwnFolder replayData_;
     std::unique_ptr<Engine::Platform> platform_;
     Engine::World world_;
-    WorldSystems systems_{world_};
+    Engine::WorldSystems systems_{world_};
     std::unique_ptr<Engine::AudioMixer> audio_;       // the world's audio step
     Engine::NullAudioBackend* silentAudio_ = nullptr; // the mixer's backend when it is the null one
     Engine::InputTimeline input_;

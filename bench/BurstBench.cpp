@@ -35,12 +35,12 @@
 
 #include "app/GameSession.h"
 #include "app/TypeRegistration.h"
-#include "app/WorldSystems.h"
 #include "bench/AllocationCounter.h"
 #include "engine/base/Log.h"
 #include "engine/content/Resources.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/World.h"
+#include "engine/systems/WorldSystems.h"
 #include "game/core/Mediator.h"
 #include "game/pool/ObjectPooler.h"
 #include "game/shooting/BulletBase.h"
@@ -249,7 +249,7 @@ int main(int argc, char** argv)
         Engine::Resources::SetRoot(content.string());
         Engine::Random::InitState(settings.seed);
         Engine::World world;
-        Breakwall::WorldSystems systems{world};
+        Engine::WorldSystems systems{world};
         std::shared_ptr<Varnello::BulletConfig> bulletConfig;
         const Engine::SceneObject* wallTemplate = nullptr;
         try

@@ -36,7 +36,7 @@ protected:
         Engine::PlatformState::SetScreenSize(PlayWorld::ScreenWidth, 1920);
         PlayWorld::ReleasePointer();
         world = std::make_unique<Engine::World>();
-        systems = std::make_unique<Breakwall::WorldSystems>(*world);
+        systems = std::make_unique<Engine::WorldSystems>(*world);
         systems->ApplyContentSettings();
         world->InstantiateRoots(Engine::Resources::LoadSceneRoots("Scenes/Game"));
     }
@@ -63,7 +63,7 @@ protected:
 
     fs::path dataFolder;
     std::unique_ptr<Engine::World> world;
-    std::unique_ptr<Breakwall::WorldSystems> systems; // made with the world, gone before it
+    std::unique_ptr<Engine::WorldSystems> systems; // made with the world, gone before it
 };
 
 TEST_F(PlayerBridgeTest, APressWhileWaitingForTheStartShootsAndAReleaseStops)

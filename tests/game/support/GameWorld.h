@@ -18,11 +18,11 @@
 #include <fmt/format.h>
 
 #include "app/TypeRegistration.h"
-#include "app/WorldSystems.h"
 #include "engine/base/DeviceStorageSetup.h"
 #include "engine/base/Log.h"
 #include "engine/content/Resources.h"
 #include "engine/scene/World.h"
+#include "engine/systems/WorldSystems.h"
 #include "game/camera/CameraBase.h"
 #include "game/camera/CamerasController.h"
 #include "game/character/Character.h"
@@ -267,7 +267,7 @@ public:
     void Start(const std::string& scene = "Scenes/Test")
     {
         world = std::make_unique<Engine::World>();
-        systems = std::make_unique<Breakwall::WorldSystems>(*world);
+        systems = std::make_unique<Engine::WorldSystems>(*world);
         systems->ApplyContentSettings();
         world->InstantiateRoots(Engine::Resources::LoadSceneRoots(scene));
         Engine::TypeOf<FrameActions>();
@@ -342,7 +342,7 @@ public:
     fs::path data;
     Engine::MemoryPreferenceStore preferences;
     std::unique_ptr<Engine::World> world;
-    std::unique_ptr<Breakwall::WorldSystems> systems; // made with the world, gone before it
+    std::unique_ptr<Engine::WorldSystems> systems; // made with the world, gone before it
     FrameActions* frameActions = nullptr;
     // "state <GameState>", "result <LevelResult>" and "clashed", in the order they happened.
     std::vector<std::string> events;

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/TypeRegistration.h"
-#include "app/WorldSystems.h"
 #include "engine/base/Reflection.h"
 #include "engine/content/Asset.h"
 #include "engine/content/Resources.h"
@@ -24,6 +23,7 @@
 #include "engine/scene/World.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePath.h"
+#include "engine/systems/WorldSystems.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterConfig.h"
 #include "game/character/CharacterInteractingHandler.h"
@@ -287,7 +287,7 @@ public:
 
 private:
     Engine::World world_;
-    Breakwall::WorldSystems systems_{world_};
+    Engine::WorldSystems systems_{world_};
     Varnello::Mediator* mediator_ = nullptr;
     Varnello::InputController* input_ = nullptr;
     ObjectPool::ObjectPooler* pooler_ = nullptr;

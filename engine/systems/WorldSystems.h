@@ -3,7 +3,7 @@
 // when they go, so declare them after the world they drive:
 //
 //     Engine::World world;
-//     WorldSystems systems{world};
+//     Engine::WorldSystems systems{world};
 #pragma once
 
 #include "engine/animation/AnimationSystem.h"
@@ -12,12 +12,12 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UIInput.h"
 
-namespace Breakwall
+namespace Engine
 {
 class WorldSystems
 {
 public:
-    explicit WorldSystems(Engine::World& world);
+    explicit WorldSystems(World& world);
     ~WorldSystems();
     WorldSystems(const WorldSystems&) = delete;
     WorldSystems& operator=(const WorldSystems&) = delete;
@@ -25,12 +25,12 @@ public:
     // Applies the authored physics settings ("Settings/Physics") when the content has them.
     void ApplyContentSettings();
 
-    Engine::PhysicsWorld physics;
-    Engine::UIInput ui;
-    Engine::AnimationSystem animation;
-    Engine::TweenSystem tweens;
+    PhysicsWorld physics;
+    UIInput ui;
+    AnimationSystem animation;
+    TweenSystem tweens;
 
 private:
-    Engine::World& world_;
+    World& world_;
 };
-} // namespace Breakwall
+} // namespace Engine

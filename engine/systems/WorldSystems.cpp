@@ -1,11 +1,11 @@
-#include "app/WorldSystems.h"
+#include "engine/systems/WorldSystems.h"
 
 #include "engine/content/Resources.h"
 #include "engine/physics/PhysicsSettings.h"
 
-namespace Breakwall
+namespace Engine
 {
-WorldSystems::WorldSystems(Engine::World& world) : world_(world)
+WorldSystems::WorldSystems(World& world) : world_(world)
 {
     world.physics = &physics;
     world.ui = &ui;
@@ -27,7 +27,7 @@ WorldSystems::~WorldSystems()
 
 void WorldSystems::ApplyContentSettings()
 {
-    if (auto settings = Engine::Resources::Load<Engine::PhysicsSettings>("Settings/Physics"))
+    if (auto settings = Resources::Load<PhysicsSettings>("Settings/Physics"))
         settings->ApplyTo(physics);
 }
-} // namespace Breakwall
+} // namespace Engine
