@@ -8,6 +8,7 @@
 
 #include "engine/animation/AnimationClips.h"
 #include "engine/animation/Animator.h"
+#include "engine/base/Guarded.h"
 #include "engine/base/Hash.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
@@ -448,21 +449,21 @@ void AnimatorRuntime::EnterState(int layerIndex, int stateIndex)
     state.info.normalizedTime = 0.0f;
     state.info.length = Length(state);
     for (auto& behaviour : state.behaviours)
-        World::Guarded([&] { behaviour->OnStateEnter(animator_, state.info, layerIndex); });
+        Guarded([&] { behaviour->OnStateEnter(animator_, state.info, layerIndex); });
 }
 
 void AnimatorRuntime::ExitState(int layerIndex, int stateIndex)
 {
     State& state = layers_[layerIndex].states[stateIndex];
     for (auto& behaviour : state.behaviours)
-        World::Guarded([&] { behaviour->OnStateExit(animator_, state.info, layerIndex); });
+        Guarded([&] { behaviour->OnStateExit(animator_, state.info, layerIndex); });
 }
 
 void AnimatorRuntime::UpdateState(int layerIndex, int stateIndex)
 {
     State& state = layers_[layerIndex].states[stateIndex];
     for (auto& behaviour : state.behaviours)
-        World::Guarded([&] { behaviour->OnStateUpdate(animator_, state.info, layerIndex); });
+        Guarded([&] { behaviour->OnStateUpdate(animator_, state.info, layerIndex); });
 }
 
 void AnimatorRuntime::AdvanceTime(Layer& layer, float deltaTime)

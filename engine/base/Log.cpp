@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/Guarded.h"
+
 #include <cxxabi.h>
 
 #include <cstdio>
@@ -91,6 +93,11 @@ void Debug::Assert(bool condition, const std::string& message)
 void Debug::LogException(const std::exception& exception)
 {
     Write(LogType::Exception, exception.what(), TraceFor(LogType::Exception));
+}
+
+void LogGuardedException(const std::exception& exception)
+{
+    Debug::LogException(exception);
 }
 
 int Debug::AddListener(Listener listener)

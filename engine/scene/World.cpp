@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/base/AllocationCounter.h"
+#include "engine/base/Guarded.h"
 #include "engine/base/Log.h"
 
 namespace Engine
@@ -83,11 +84,6 @@ void CopyFields(const std::vector<std::pair<const Component*, Component*>>& pair
 
 namespace detail
 {
-void LogGuardedException(const std::exception& exception)
-{
-    Debug::LogException(exception);
-}
-
 Component* MatchingComponent(const Component& original, SceneObject& copy)
 {
     const auto& components = original.Owner().Components();
@@ -131,14 +127,7 @@ void World::MakeCurrent()
 
 void World::Invoke(Component& component, void (Component::*hook)())
 {
-    try
-    {
-        (component.*hook)();
-    }
-    catch (const std::exception& exception)
-    {
-        Debug::LogException(exception);
-    }
+    Guarded([&] { (component.*hook)(); });
 }
 
 // ---- objects -------------------------------------------------------------------------------
@@ -713,15 +702,6 @@ void World::SetPaused(bool paused)
     for (size_t i = 0, count = components_.size(); i < count; ++i)
         if (Component* component = components_[i])
             if (component->enabledInWorld_ && !component->destroyRequested_)
-            {
-                try
-                {
-                    component->OnPause(paused);
-                }
-                catch (const std::exception& exception)
-                {
-                    Debug::LogException(exception);
-                }
-            }
+                Guarded([&] { component->OnPause(paused); });
 }
 } // namespace Engine

@@ -18,11 +18,6 @@
 
 namespace Engine
 {
-namespace detail
-{
-void LogGuardedException(const std::exception& exception);
-}
-
 class World
 {
 public:
@@ -121,7 +116,6 @@ public:
 
     // Calls a hook of `component`, logging an exception it throws instead of passing it on.
     static void Invoke(Component& component, void (Component::*hook)());
-    template <class F> static void Guarded(F&& action);
 
 private:
     friend class SceneObject;
@@ -214,17 +208,5 @@ template <class T> T* World::Instantiate(const T& original)
 {
     SceneObject* copy = Instantiate(original.Owner());
     return dynamic_cast<T*>(detail::MatchingComponent(original, *copy));
-}
-
-template <class F> void World::Guarded(F&& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const std::exception& exception)
-    {
-        detail::LogGuardedException(exception);
-    }
 }
 } // namespace Engine

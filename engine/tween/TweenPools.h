@@ -174,8 +174,5 @@ public:
 private:
     TweenPools& pools_;
 };
-
-// Runs user code, logging an exception instead of letting it through the frame.
-void RunGuarded(const std::function<void()>& function);
 } // namespace detail
 } // namespace Engine

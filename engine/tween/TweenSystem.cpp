@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/Guarded.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -27,18 +28,6 @@ uint32_t NextGeneration(uint32_t generation)
     return generation == UINT32_MAX ? 1 : generation + 1;
 }
 } // namespace
-
-void RunGuarded(const std::function<void()>& function)
-{
-    try
-    {
-        function();
-    }
-    catch (const std::exception& exception)
-    {
-        Debug::LogException(exception);
-    }
-}
 
 // ---- one tween's values ----------------------------------------------------------------------
 
@@ -276,7 +265,7 @@ void TweenPools::FinishTween(uint32_t index)
     record.Write(record.end);
     ReleaseTween(index); // within a call scope: the completion stays valid while it runs
     if (record.onComplete)
-        RunGuarded(record.onComplete);
+        Guarded(record.onComplete);
 }
 
 void TweenPools::UpdateTween(uint32_t index, float step)
@@ -287,22 +276,20 @@ void TweenPools::UpdateTween(uint32_t index, float step)
         ReleaseTween(index);
         return;
     }
-    try
-    {
-        if (!record.started)
-            record.Capture();
-        record.elapsed += step;
-        if (!(record.duration > 0.0f) || record.elapsed >= record.TotalDuration())
-            FinishTween(index);
-        else
-            record.Write(record.ValueAfter(record.elapsed));
-    }
-    catch (const std::exception& exception)
-    {
-        // A property that throws ends its tween rather than failing every frame.
-        Debug::LogException(exception);
+    bool ran = Guarded(
+        [&]
+        {
+            if (!record.started)
+                record.Capture();
+            record.elapsed += step;
+            if (!(record.duration > 0.0f) || record.elapsed >= record.TotalDuration())
+                FinishTween(index);
+            else
+                record.Write(record.ValueAfter(record.elapsed));
+        });
+    // A property that throws ends its tween rather than failing every frame.
+    if (!ran)
         ReleaseTween(index);
-    }
 }
 
 void TweenPools::KillTween(uint32_t index, bool complete)
@@ -314,15 +301,8 @@ void TweenPools::KillTween(uint32_t index, bool complete)
         ReleaseTween(index);
         return;
     }
-    try
-    {
-        FinishTween(index);
-    }
-    catch (const std::exception& exception)
-    {
-        Debug::LogException(exception);
+    if (!Guarded([&] { FinishTween(index); }))
         ReleaseTween(index);
-    }
 }
 
 // ---- sequences -------------------------------------------------------------------------------
@@ -356,7 +336,7 @@ bool TweenPools::AdvanceSequence(uint32_t index, uint32_t generation, double tim
         {
             item.done = true;
             if (item.callback)
-                RunGuarded(item.callback);
+                Guarded(item.callback);
             if (sequence.generation != generation)
                 return false;
             continue;
@@ -367,26 +347,26 @@ bool TweenPools::AdvanceSequence(uint32_t index, uint32_t generation, double tim
             item.done = true;
             continue;
         }
-        try
-        {
-            if (!member.started)
-                member.Capture();
-            double local = time - item.start;
-            if (roundEnd || !(member.duration > 0.0f) || local >= member.TotalDuration())
+        bool ran = Guarded(
+            [&]
             {
-                member.Write(member.end);
-                item.done = true;
-                if (member.onComplete)
-                    RunGuarded(member.onComplete);
-            }
-            else
-            {
-                member.Write(member.ValueAfter(local));
-            }
-        }
-        catch (const std::exception& exception)
+                if (!member.started)
+                    member.Capture();
+                double local = time - item.start;
+                if (roundEnd || !(member.duration > 0.0f) || local >= member.TotalDuration())
+                {
+                    member.Write(member.end);
+                    item.done = true;
+                    if (member.onComplete)
+                        Guarded(member.onComplete);
+                }
+                else
+                {
+                    member.Write(member.ValueAfter(local));
+                }
+            });
+        if (!ran)
         {
-            Debug::LogException(exception);
             item.done = true;
             ReleaseTween(item.tween);
         }
@@ -407,15 +387,8 @@ void TweenPools::RewindSequence(SequenceRecord& sequence)
         TweenRecord& member = tweens[item.tween];
         if (member.generation != item.tweenGeneration || !member.started || !member.TargetAlive())
             continue;
-        try
-        {
-            member.Write(member.start);
-        }
-        catch (const std::exception& exception)
-        {
-            Debug::LogException(exception);
+        if (!Guarded([&] { member.Write(member.start); }))
             ReleaseTween(item.tween);
-        }
     }
 }
 
@@ -424,7 +397,7 @@ void TweenPools::FinishSequence(uint32_t index)
     SequenceRecord& sequence = sequences[index];
     ReleaseSequence(index);
     if (sequence.onComplete)
-        RunGuarded(sequence.onComplete);
+        Guarded(sequence.onComplete);
 }
 
 void TweenPools::UpdateSequence(uint32_t index, float step)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Guarded.h"
 #include "engine/physics/detail/BulletInterop.h"
 #include "engine/physics/detail/PhysicsRecords.h"
 #include "engine/physics/detail/PhysicsState.h"
@@ -215,9 +216,9 @@ void ContactTracker::DispatchSide(const Begin& begin, bool sideA)
             if (component->IsDestroyRequested() || !component->IsActiveAndEnabled())
                 continue;
             if (begin.trigger)
-                World::Guarded([&] { component->OnTriggerBegin(*other); });
+                Guarded([&] { component->OnTriggerBegin(*other); });
             else
-                World::Guarded([&] { component->OnCollisionBegin(collision); });
+                Guarded([&] { component->OnCollisionBegin(collision); });
         }
     }
 }
