@@ -360,13 +360,7 @@ void AnimatorRuntime::Update(float deltaTime)
         if (layer.fading >= 0)
             UpdateState(i, layer.fading);
         if (layer.InFade() && layer.fadeTime >= layer.fadeDuration)
-        {
-            int faded = layer.fading;
-            layer.fading = -1;
-            layer.fadingFromFrozen = false;
-            if (faded >= 0)
-                ExitState(i, faded);
-        }
+            EndFade(i, false);
     }
     Pose result;
     ComposePose(result);
@@ -415,22 +409,14 @@ void AnimatorRuntime::Fire(int layerIndex, const Transition& transition)
     if (transition.duration <= 0.0f)
     {
         // A cut: everything that played stops before the new state starts.
-        int faded = layer.fading;
-        layer.fading = -1;
-        layer.fadingFromFrozen = false;
-        if (faded >= 0)
-            ExitState(layerIndex, faded);
+        EndFade(layerIndex, false);
         ExitState(layerIndex, source);
     }
     else if (layer.InFade())
     {
         // An interrupted cross-fade: its pose as last shown freezes and fades out instead.
         layer.frozen = layer.last;
-        layer.fadingFromFrozen = true;
-        int faded = layer.fading;
-        layer.fading = -1;
-        if (faded >= 0)
-            ExitState(layerIndex, faded);
+        EndFade(layerIndex, true);
         ExitState(layerIndex, source);
     }
     else
@@ -441,6 +427,16 @@ void AnimatorRuntime::Fire(int layerIndex, const Transition& transition)
     layer.fadeDuration = transition.duration;
     layer.current = transition.to;
     EnterState(layerIndex, transition.to);
+}
+
+void AnimatorRuntime::EndFade(int layerIndex, bool fromFrozen)
+{
+    Layer& layer = layers_[layerIndex];
+    int faded = layer.fading;
+    layer.fading = -1;
+    layer.fadingFromFrozen = fromFrozen;
+    if (faded >= 0)
+        ExitState(layerIndex, faded);
 }
 
 void AnimatorRuntime::EnterState(int layerIndex, int stateIndex)

@@ -127,6 +127,10 @@ private:
     void EvaluateTransitions(int layerIndex);
     bool CanFire(const Layer& layer, const Transition& transition) const;
     void Fire(int layerIndex, const Transition& transition);
+    // Ends the layer's cross-fade: the state it faded from, if any, exits; the layer goes on
+    // fading from its frozen pose when `fromFrozen` (a fade interrupted by another), else from
+    // nothing.
+    void EndFade(int layerIndex, bool fromFrozen);
     void EnterState(int layerIndex, int stateIndex);
     void ExitState(int layerIndex, int stateIndex);
     void UpdateState(int layerIndex, int stateIndex);
