@@ -51,6 +51,28 @@ void SetTarget(TweenRecord& record, const Object* target)
         record.target = target->Token();
 }
 
+// Where a record keeps the accessors of a property of each kind.
+void KeepAccessors(TweenRecord& record, std::function<float()> getter, std::function<void(float)> setter)
+{
+    record.property = TweenProperty::Float;
+    record.getFloat = std::move(getter);
+    record.setFloat = std::move(setter);
+}
+
+void KeepAccessors(TweenRecord& record, std::function<Vector2()> getter, std::function<void(Vector2)> setter)
+{
+    record.property = TweenProperty::Vector2;
+    record.getVector2 = std::move(getter);
+    record.setVector2 = std::move(setter);
+}
+
+void KeepAccessors(TweenRecord& record, std::function<Vector3()> getter, std::function<void(Vector3)> setter)
+{
+    record.property = TweenProperty::Vector3;
+    record.getVector3 = std::move(getter);
+    record.setVector3 = std::move(setter);
+}
+
 Tween OnTransform(Tween tween, TweenRecord* record, Transform& transform, TweenProperty property, TweenShape shape,
                   Vector3 end)
 {
@@ -149,8 +171,9 @@ Tween Tweens::LocalJump(Transform& transform, Vector3 end, float power, int coun
 
 // ---- any property ----------------------------------------------------------------------------
 
-Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration,
-                 const Object* target)
+template <class Value>
+Tween Tweens::ToProperty(std::function<Value()> getter, std::function<void(Value)> setter, Vector3 end, float duration,
+                         const Object* target)
 {
     if (!getter || !setter)
     {
@@ -161,52 +184,28 @@ Tween Tweens::To(std::function<float()> getter, std::function<void(float)> sette
     Tween tween = Make("To", duration, record);
     if (!record)
         return tween;
-    record->property = TweenProperty::Float;
-    record->getFloat = std::move(getter);
-    record->setFloat = std::move(setter);
-    record->end = Vector3(end, 0, 0);
+    KeepAccessors(*record, std::move(getter), std::move(setter));
+    record->end = end;
     SetTarget(*record, target);
     return tween;
+}
+
+Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration,
+                 const Object* target)
+{
+    return ToProperty(std::move(getter), std::move(setter), Vector3(end, 0, 0), duration, target);
 }
 
 Tween Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration,
                  const Object* target)
 {
-    if (!getter || !setter)
-    {
-        Debug::LogError("Tweens.To needs both a getter and a setter.");
-        return {};
-    }
-    TweenRecord* record;
-    Tween tween = Make("To", duration, record);
-    if (!record)
-        return tween;
-    record->property = TweenProperty::Vector2;
-    record->getVector2 = std::move(getter);
-    record->setVector2 = std::move(setter);
-    record->end = Vector3(end, 0);
-    SetTarget(*record, target);
-    return tween;
+    return ToProperty(std::move(getter), std::move(setter), Vector3(end, 0), duration, target);
 }
 
 Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration,
                  const Object* target)
 {
-    if (!getter || !setter)
-    {
-        Debug::LogError("Tweens.To needs both a getter and a setter.");
-        return {};
-    }
-    TweenRecord* record;
-    Tween tween = Make("To", duration, record);
-    if (!record)
-        return tween;
-    record->property = TweenProperty::Vector3;
-    record->getVector3 = std::move(getter);
-    record->setVector3 = std::move(setter);
-    record->end = end;
-    SetTarget(*record, target);
-    return tween;
+    return ToProperty(std::move(getter), std::move(setter), end, duration, target);
 }
 
 Tween Tweens::ToAngles(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endEuler,

@@ -65,5 +65,9 @@ private:
     // A new pooled tween on the current system with `record` to fill in, or an empty handle
     // (and an error naming `operation`) without a system.
     static Tween Make(const char* operation, float duration, detail::TweenRecord*& record);
+    // A tween of a property of `Value` (float, Vector2 or Vector3) through its accessors.
+    template <class Value>
+    static Tween ToProperty(std::function<Value()> getter, std::function<void(Value)> setter, Vector3 end,
+                            float duration, const Object* target);
 };
 } // namespace Engine
