@@ -18,6 +18,7 @@ void RegisterUITypes()
     TypeOf<Canvas>();
     TypeOf<UIRect>();
     TypeOf<UIImage>();
+    TypeOf<StyledText>();
     TypeOf<UIText>();
     TypeOf<UIInteractable>();
     TypeOf<UIButton>();

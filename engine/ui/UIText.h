@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/scene/Component.h"
+#include "engine/ui/StyledText.h"
 
 namespace Engine
 {
@@ -41,43 +41,31 @@ Vector2 AlignmentPoint(TextAlignment alignment);
 
 // Lines break at '\n', and with `wrap` also between words where a line would leave the
 // rectangle's width; text that does not fit overflows the rectangle rather than being cut.
-class UIText : public Component
+class UIText : public StyledText
 {
 public:
     static void Reflect(TypeBuilder<UIText>& b)
     {
-        b.Name("Engine.UIText")
-            .Base<Component>()
-            .Field("text", &UIText::text)
-            .Field("fontSize", &UIText::fontSize, Range{0, 10000})
-            .Field("color", &UIText::color, Range{0, 1})
-            .Field("alignment", &UIText::alignment)
-            .Field("bold", &UIText::bold)
-            .Field("wrap", &UIText::wrap);
+        b.Name("Engine.UIText").Base<StyledText>().Field("alignment", &UIText::alignment).Field("wrap", &UIText::wrap);
     }
 
-    const std::string& Text() const { return text; }
-    void SetText(std::string value) { text = std::move(value); }
-    // The height of a line in reference units (scaled with the rectangle).
-    float FontSize() const { return fontSize; }
-    void SetFontSize(float size) { fontSize = size < 0 ? 0 : size; }
-    Color GetColor() const { return color; }
-    void SetColor(Color value) { color = value; }
-    float Alpha() const { return color.a; }
-    void SetAlpha(float value) { color.a = value; }
+    // The font size is the height of a line in reference units (scaled with the rectangle).
+    UIText() : StyledText(48, false) {}
+
+    float Alpha() const { return GetColor().a; }
+    void SetAlpha(float value)
+    {
+        Color color = GetColor();
+        color.a = value;
+        SetColor(color);
+    }
     TextAlignment Alignment() const { return alignment; }
     void SetAlignment(TextAlignment value) { alignment = value; }
-    bool Bold() const { return bold; }
-    void SetBold(bool value) { bold = value; }
     bool Wrap() const { return wrap; }
     void SetWrap(bool value) { wrap = value; }
 
 private:
-    std::string text;
-    float fontSize = 48;
-    Color color{1, 1, 1, 1};
     TextAlignment alignment = TextAlignment::MiddleCenter;
-    bool bold = false;
     bool wrap = false;
 };
 } // namespace Engine

@@ -19,7 +19,7 @@ std::vector<WorldLabel*>& ShownLabels()
 
 std::optional<WorldLabel::Placement> WorldLabel::ScreenPlacement() const
 {
-    if (!IsActiveAndEnabled() || text.empty() || fontSize <= 0)
+    if (!IsActiveAndEnabled() || Text().empty() || FontSize() <= 0)
         return std::nullopt;
     const Camera* camera = Camera::Main();
     if (!camera)
@@ -30,7 +30,7 @@ std::optional<WorldLabel::Placement> WorldLabel::ScreenPlacement() const
     if (centre.z < 0)
         return std::nullopt;
     // The height on the screen: the pixel distance to a point one label height up the view.
-    float height = fontSize * std::abs(transform.LossyScale().y);
+    float height = FontSize() * std::abs(transform.LossyScale().y);
     Vector3 top = camera->WorldToScreenPoint(point + camera->GetTransform().Up() * height);
     float pixelSize = glm::length(Vector2(top) - Vector2(centre));
     if (top.z < 0 || !(pixelSize > 0))

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Component.h"
+#include "engine/ui/StyledText.h"
 
 namespace Engine
 {
@@ -15,32 +15,23 @@ namespace Engine
 // the object (or undoing a parent's scale) sizes the label. It is shown only while its object is
 // active and the component enabled, and not when its point is behind the camera. An outline of
 // `outlineWidth` × the drawn height keeps it readable on any background.
-class WorldLabel : public Component
+class WorldLabel : public StyledText
 {
 public:
     static void Reflect(TypeBuilder<WorldLabel>& b)
     {
         b.Name("Engine.WorldLabel")
-            .Base<Component>()
-            .Field("text", &WorldLabel::text)
-            .Field("fontSize", &WorldLabel::fontSize, Range{0, 10000})
-            .Field("color", &WorldLabel::color, Range{0, 1})
+            .Base<StyledText>()
             .Field("outlineColor", &WorldLabel::outlineColor, Range{0, 1})
-            .Field("outlineWidth", &WorldLabel::outlineWidth)
-            .Field("bold", &WorldLabel::bold);
+            .Field("outlineWidth", &WorldLabel::outlineWidth);
     }
 
-    const std::string& Text() const { return text; }
-    void SetText(std::string value) { text = std::move(value); }
-    float FontSize() const { return fontSize; }
-    void SetFontSize(float size) { fontSize = size < 0 ? 0 : size; }
-    Color GetColor() const { return color; }
-    void SetColor(Color value) { color = value; }
+    // The font size is in world units, bold by default.
+    WorldLabel() : StyledText(0.5f, true) {}
+
     Color OutlineColor() const { return outlineColor; }
     void SetOutlineColor(Color value) { outlineColor = value; }
     float OutlineWidth() const { return outlineWidth; }
-    bool Bold() const { return bold; }
-    void SetBold(bool value) { bold = value; }
 
     // Where the label shows this frame.
     struct Placement
@@ -64,11 +55,7 @@ public:
     void OnDisable() override;
 
 private:
-    std::string text;
-    float fontSize = 0.5f;
-    Color color{1, 1, 1, 1};
     Color outlineColor{0, 0, 0, 1};
     float outlineWidth = 0.08f;
-    bool bold = true;
 };
 } // namespace Engine
