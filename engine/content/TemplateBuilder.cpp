@@ -98,13 +98,7 @@ SceneObject* TemplateBuilder::BuildObject(const Json& in, const std::string& pla
         Attach(std::make_unique<SceneObject>(Read<std::string>(*name, Member(place, "name"))), parent);
     DeclareId(in, place, object);
     ReadPlacement(*object, in, place);
-    if (auto components = in.find("components"); components != in.end())
-    {
-        std::string listPlace = Member(place, "components");
-        ExpectArray(*components, listPlace, "an array of components");
-        for (size_t i = 0; i < components->size(); ++i)
-            BuildComponent(*object, (*components)[i], Member(listPlace, i));
-    }
+    BuildComponents(*object, in, place);
     BuildChildren(*object, in, place);
     return object;
 }
@@ -124,13 +118,7 @@ SceneObject* TemplateBuilder::BuildPlacement(const Json& in, const std::string& 
             tree_.ids[id->get<std::string>() + "/" + innerId] = copies.at(target);
     ReadPlacement(*object, in, place);
     // Components added to the placed root come after the template's own.
-    if (auto components = in.find("components"); components != in.end())
-    {
-        std::string listPlace = Member(place, "components");
-        ExpectArray(*components, listPlace, "an array of components");
-        for (size_t i = 0; i < components->size(); ++i)
-            BuildComponent(*object, (*components)[i], Member(listPlace, i));
-    }
+    BuildComponents(*object, in, place);
     BuildChildren(*object, in, place);
     if (auto overrides = in.find("overrides"); overrides != in.end())
     {
@@ -166,15 +154,29 @@ void TemplateBuilder::BuildComponent(SceneObject& owner, const Json& in, const s
         fields_.push_back({component, &*fields, Member(place, "fields")});
 }
 
+template <class F>
+void TemplateBuilder::ForEachEntry(const Json& in, const char* list, const std::string& place, const char* what,
+                                   F&& build)
+{
+    auto entries = in.find(list);
+    if (entries == in.end())
+        return;
+    std::string listPlace = Member(place, list);
+    ExpectArray(*entries, listPlace, what);
+    for (size_t i = 0; i < entries->size(); ++i)
+        build((*entries)[i], Member(listPlace, i));
+}
+
+void TemplateBuilder::BuildComponents(SceneObject& object, const Json& in, const std::string& place)
+{
+    ForEachEntry(in, "components", place, "an array of components",
+                 [&](const Json& entry, const std::string& entryPlace) { BuildComponent(object, entry, entryPlace); });
+}
+
 void TemplateBuilder::BuildChildren(SceneObject& object, const Json& in, const std::string& place)
 {
-    auto children = in.find("children");
-    if (children == in.end())
-        return;
-    std::string listPlace = Member(place, "children");
-    ExpectArray(*children, listPlace, "an array of objects");
-    for (size_t i = 0; i < children->size(); ++i)
-        BuildObject((*children)[i], Member(listPlace, i), &object);
+    ForEachEntry(in, "children", place, "an array of objects",
+                 [&](const Json& entry, const std::string& entryPlace) { BuildObject(entry, entryPlace, &object); });
 }
 
 SceneObject* TemplateBuilder::Attach(std::unique_ptr<SceneObject> object, SceneObject* parent)

@@ -34,6 +34,11 @@ private:
     SceneObject* BuildObject(const Json& in, const std::string& place, SceneObject* parent);
     SceneObject* BuildPlacement(const Json& in, const std::string& place, SceneObject* parent);
     void BuildComponent(SceneObject& owner, const Json& in, const std::string& place);
+    // Builds each entry of the list `list` of `in`, when it has one, with its place.
+    template <class F>
+    void ForEachEntry(const Json& in, const char* list, const std::string& place, const char* what, F&& build);
+    // The object's "components" and "children", in their order, when it has them.
+    void BuildComponents(SceneObject& object, const Json& in, const std::string& place);
     void BuildChildren(SceneObject& object, const Json& in, const std::string& place);
     SceneObject* Attach(std::unique_ptr<SceneObject> object, SceneObject* parent);
     void DeclareId(const Json& in, const std::string& place, Object* target);
