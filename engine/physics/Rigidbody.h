@@ -6,8 +6,8 @@
 // collider still moves but touches nothing.
 //
 // A body at rest falls asleep: once it and every body it rests on or against (other than static
-// colliders and kinematic bodies) have moved slower than 0.3 units and half a radian a second
-// for half a second, they stop moving and cost nothing per step until something wakes them:
+// colliders and kinematic bodies) have moved slower than 0.5 units and 0.8 radians a second
+// for 0.3 seconds, they stop moving and cost nothing per step until something wakes them:
 // setting their velocity, a force, moving or changing them by code, a change of gravity, a body
 // that is awake running into them, or code moving, changing, disabling or removing a collider or
 // body that they touch. A kinematic body that code does not move falls asleep the same way (it

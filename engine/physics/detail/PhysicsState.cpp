@@ -26,10 +26,14 @@ constexpr size_t ListRoom = 256;
 // A dynamic body falls asleep once it has moved slower than these (units and radians a second)
 // for SleepSeconds without a break, together with every body it rests on or against that is
 // not fixed: a wall's loose parts that have come to rest on the road cost nothing from then on.
-constexpr float SleepSpeed = 0.3f;
-constexpr float SleepTurnSpeed = 0.5f;
-constexpr float SleepSeconds = 0.5f;
-constexpr int SolverIterations = 5;
+// A part that has landed slides and rocks to a stop within a few steps, so a short wait is
+// enough, and what is still that slow has no motion left that the eye follows.
+constexpr float SleepSpeed = 0.5f;
+constexpr float SleepTurnSpeed = 0.8f;
+constexpr float SleepSeconds = 0.3f;
+// Rounds of the contact solver: loose parts scatter rather than stack, and they look the same
+// with three rounds as with the library's ten, at a fraction of a step.
+constexpr int SolverIterations = 3;
 
 struct FilterSide
 {
@@ -255,8 +259,6 @@ PhysicsState::PhysicsState()
     library_ = std::make_unique<Library>();
     library_->pairManifolds.reserve(8);
     library_->world.setGravity(ToBullet(gravity_));
-    // Half the library's rounds of the contact solver: loose parts scatter rather than stack, and
-    // they look the same at a tenth less of a step.
     library_->world.getSolverInfo().m_numIterations = SolverIterations;
     // Static objects only change when code moves them; their bounds are refreshed then.
     library_->world.setForceUpdateAllAabbs(false);
@@ -976,6 +978,9 @@ void PhysicsState::ApplySettings(BodyRecord& body)
     rigidBody.setCcdMotionThreshold(continuous ? body.sweepRadius : 0.0f);
     rigidBody.setCcdSweptSphereRadius(continuous ? body.sweepRadius : 0.0f);
     rigidBody.setSleepingThresholds(SleepSpeed, SleepTurnSpeed);
+    // No gyroscopic term: a tumbling part's spin stays about the axis it got, as the eye expects
+    // over its few seconds, and each step skips that part of the integration.
+    rigidBody.setFlags(rigidBody.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
 }
 
 void PhysicsState::Insert(BodyRecord& body)
