@@ -44,6 +44,10 @@ public:
     bool IsLeaving() const;
 
     template <class T> T* GetComponent() const;
+    // Whether the type may do something in OnTriggerBegin / OnCollisionBegin: false once the
+    // default hook has run, so that the physics world calls it no more.
+    bool HasTriggerHook() const { return !triggerHookEmpty_; }
+    bool HasCollisionHook() const { return !collisionHookEmpty_; }
 
     // ---- timed routines
     // Runs the routine's first step now and keeps it running on this component.
@@ -86,9 +90,11 @@ public:
     // The application went to the background (true) or came back (false).
     virtual void OnPause(bool) {}
     // A trigger contact began between a collider of this object and `other`.
-    virtual void OnTriggerBegin(Collider&) {}
-    // A solid contact began between this object and another.
-    virtual void OnCollisionBegin(const Collision&) {}
+    virtual void OnTriggerBegin(Collider&) { triggerHookEmpty_ = true; }
+    // A solid contact began between this object and another. Like the step and frame hooks, the
+    // two contact hooks by default tell the physics world that the type has nothing to do there,
+    // and it calls them no more.
+    virtual void OnCollisionBegin(const Collision&) { collisionHookEmpty_ = true; }
 
 private:
     friend class SceneObject;
@@ -105,6 +111,8 @@ private:
     // The default hooks ran: the type does not override them.
     bool physicsStepHookEmpty_ = false;
     bool frameHookEmpty_ = false;
+    bool triggerHookEmpty_ = false;
+    bool collisionHookEmpty_ = false;
     size_t worldIndex_ = 0;              // place in the world's component list
     size_t frameHookIndex_ = SIZE_MAX;   // place in the world's list of frame hooks, while in it
     size_t physicsHookIndex_ = SIZE_MAX; // place in the world's list of physics-step hooks, while in it

@@ -37,7 +37,6 @@ ContactTracker::ContactTracker()
 {
     // Room for the contacts of a wall's parts landing, so that play does not grow the lists.
     constexpr size_t Room = 512;
-    points_.reserve(Room);
     pairs_.reserve(Room);
     touching_.reserve(Room);
     previous_.reserve(Room);
@@ -47,7 +46,6 @@ ContactTracker::ContactTracker()
 
 void ContactTracker::Clear()
 {
-    points_.clear();
     pairs_.clear();
     touching_.clear();
     previous_.clear();
@@ -57,20 +55,16 @@ void ContactTracker::Clear()
 
 void ContactTracker::Gather(btDispatcher& dispatcher, const uint32_t* layerMasks)
 {
-    // The points of each pair of colliders, one run of points a pair: a manifold holds the points
-    // of one pair of library objects, and of one pair of colliders unless a body is made of
-    // several, so the pair is looked up again only when a point names other shapes.
+    // The runs of points of each pair of colliders: a manifold holds the points of one pair of
+    // library objects, and of one pair of colliders unless a body is made of several, so the
+    // pair is looked up again only when a point names other shapes.
     pairs_.clear();
-    points_.clear();
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i)
     {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         int count = manifold->getNumContacts();
         int index0 = -2, index1 = -2;
-        ColliderRecord* first = nullptr;
-        ColliderRecord* second = nullptr;
-        bool swapped = false;
         Pair* pair = nullptr;
         for (int j = 0; j < count; ++j)
         {
@@ -81,36 +75,28 @@ void ContactTracker::Gather(btDispatcher& dispatcher, const uint32_t* layerMasks
             {
                 index0 = point.m_index0;
                 index1 = point.m_index1;
-                first = PhysicsState::ColliderAt(manifold->getBody0(), index0);
-                second = PhysicsState::ColliderAt(manifold->getBody1(), index1);
+                ColliderRecord* first = PhysicsState::ColliderAt(manifold->getBody0(), index0);
+                ColliderRecord* second = PhysicsState::ColliderAt(manifold->getBody1(), index1);
                 pair = nullptr;
                 if (!first || !second || first == second || !first->collider || !second->collider ||
                     (layerMasks[first->layer] & (1u << second->layer)) == 0)
-                {
-                    first = second = nullptr;
                     continue;
-                }
-                swapped = first->contactId > second->contactId;
+                bool swapped = first->contactId > second->contactId;
                 if (swapped)
                     std::swap(first, second);
-                pairs_.push_back({PairKey(first->contactId, second->contactId), first, second,
-                                  static_cast<uint32_t>(points_.size()), 0, false});
+                pairs_.push_back({PairKey(first->contactId, second->contactId), first, second, manifold,
+                                  static_cast<uint32_t>(pairs_.size()), index0, index1, j, j + 1, swapped, false});
                 pair = &pairs_.back();
             }
             if (!pair)
                 continue;
-            // The library's normal points from the second object towards the first.
-            Vector3 normal = ToEngine(point.m_normalWorldOnB);
-            Vector3 where = (ToEngine(point.getPositionWorldOnA()) + ToEngine(point.getPositionWorldOnB())) * 0.5f;
-            points_.push_back(ContactPoint{where, swapped ? -normal : normal, point.getDistance()});
-            ++pair->pointCount;
+            pair->endPoint = j + 1;
             pair->touches = pair->touches || point.getDistance() <= TouchDistance;
         }
     }
     // By pair, and in the order found within one pair.
     std::sort(pairs_.begin(), pairs_.end(),
-              [](const Pair& a, const Pair& b)
-              { return a.key < b.key || (a.key == b.key && a.firstPoint < b.firstPoint); });
+              [](const Pair& a, const Pair& b) { return a.key < b.key || (a.key == b.key && a.order < b.order); });
 
     // Pairs in contact now; those that were not in the previous step have begun.
     touching_.clear();
@@ -142,15 +128,31 @@ void ContactTracker::Gather(btDispatcher& dispatcher, const uint32_t* layerMasks
                         b.body ? b.body->stepVelocity : Vector3(0.0f),
                         static_cast<uint32_t>(beginPoints_.size()),
                         0};
-            for (size_t k = start; k < end; ++k)
-                for (uint32_t p = 0; p < pairs_[k].pointCount && begin.pointCount < MaxPointsPerContact;
-                     ++p, ++begin.pointCount)
-                    beginPoints_.push_back(points_[pairs_[k].firstPoint + p]);
+            for (size_t k = start; k < end && begin.pointCount < MaxPointsPerContact; ++k)
+                begin.pointCount += ReadPoints(pairs_[k], MaxPointsPerContact - begin.pointCount);
             begins_.push_back(std::move(begin));
         }
         start = end;
     }
     std::swap(touching_, previous_);
+}
+
+uint32_t ContactTracker::ReadPoints(const Pair& pair, uint32_t room)
+{
+    uint32_t read = 0;
+    for (int j = pair.firstPoint; j < pair.endPoint && read < room; ++j)
+    {
+        const btManifoldPoint& point = pair.manifold->getContactPoint(j);
+        if (point.getDistance() > KeepDistance || point.m_index0 != pair.index0 || point.m_index1 != pair.index1)
+            continue;
+        // The library's normal points from the second object towards the first; ours from b
+        // towards a.
+        Vector3 normal = ToEngine(point.m_normalWorldOnB);
+        Vector3 where = (ToEngine(point.getPositionWorldOnA()) + ToEngine(point.getPositionWorldOnB())) * 0.5f;
+        beginPoints_.push_back(ContactPoint{where, pair.swapped ? -normal : normal, point.getDistance()});
+        ++read;
+    }
+    return read;
 }
 
 void ContactTracker::Dispatch()
@@ -175,9 +177,12 @@ void ContactTracker::DispatchSide(const Begin& begin, bool sideA)
     Rigidbody* selfBody = sideA ? begin.bodyA.Get() : begin.bodyB.Get();
     Rigidbody* otherBody = sideA ? begin.bodyB.Get() : begin.bodyA.Get();
 
+    // The collision as this side sees it, made for the first component that has a hook for it.
     Collision collision;
-    if (!begin.trigger)
+    bool made = begin.trigger;
+    auto make = [&]
     {
+        made = true;
         const ContactPoint* points = beginPoints_.data() + begin.firstPoint;
         Vector3 sum(0.0f), normals(0.0f);
         for (uint32_t i = 0; i < begin.pointCount; ++i)
@@ -197,7 +202,7 @@ void ContactTracker::DispatchSide(const Begin& begin, bool sideA)
         float length = glm::length(normals);
         collision.normal = length > 0.0f ? normals / length : Vector3(0.0f);
         collision.relativeVelocity = sideA ? begin.velocityA - begin.velocityB : begin.velocityB - begin.velocityA;
-    }
+    };
 
     // The collider's own object, then the object of its rigid body when that is another one.
     SceneObject* receivers[2] = {&self->Owner(),
@@ -213,8 +218,12 @@ void ContactTracker::DispatchSide(const Begin& begin, bool sideA)
             if (!TakesPart(*self))
                 return;
             Component* component = receiver->Components()[i].get();
+            if (begin.trigger ? !component->HasTriggerHook() : !component->HasCollisionHook())
+                continue;
             if (component->IsDestroyRequested() || !component->IsActiveAndEnabled())
                 continue;
+            if (!made)
+                make();
             if (begin.trigger)
                 Guarded([&] { component->OnTriggerBegin(*other); });
             else

@@ -2,10 +2,10 @@
 // contact hooks for them.
 //
 // After each step the touching collider pairs are collected from the library's contact
-// manifolds, keyed by the two colliders' contact ids and sorted (a pair at a time, its points
-// kept together); a pair that was not in the
-// previous step's sorted list has begun. The lists, the points and the begins are kept from
-// step to step, so a steady game allocates nothing here.
+// manifolds, keyed by the two colliders' contact ids and sorted (a pair at a time, its runs of
+// points in the order found); a pair that was not in the previous step's sorted list has begun,
+// and only a begun pair's points are read out of the manifolds. The lists and the begins are
+// kept from step to step, so a steady game allocates nothing here.
 #pragma once
 
 #include <array>
@@ -19,6 +19,7 @@
 #include "engine/scene/Ref.h"
 
 class btDispatcher;
+class btPersistentManifold;
 
 namespace Engine::detail
 {
@@ -37,14 +38,18 @@ public:
     void Clear();
 
 private:
-    // A run of points in `points_` of one pair of colliders.
+    // A run of points of one pair of colliders in one manifold: its points from `firstPoint` up
+    // to `endPoint` that are near enough and name the run's two shapes.
     struct Pair
     {
         uint64_t key;
         ColliderRecord* a; // the pair's collider with the smaller contact id
         ColliderRecord* b;
-        uint32_t firstPoint;
-        uint32_t pointCount;
+        const btPersistentManifold* manifold;
+        uint32_t order; // the run's place in the order found
+        int index0, index1;
+        int firstPoint, endPoint;
+        bool swapped; // a is the manifold's second object
         bool touches; // a point is closer than the distance at which contacts begin
     };
     struct Begin
@@ -61,9 +66,10 @@ private:
     };
 
     void DispatchSide(const Begin& begin, bool sideA);
+    // Appends the points of a run to beginPoints_, up to `room` of them; returns how many.
+    uint32_t ReadPoints(const Pair& pair, uint32_t room);
 
     std::vector<Pair> pairs_;
-    std::vector<ContactPoint> points_; // normals from b towards a
     std::vector<uint64_t> touching_;
     std::vector<uint64_t> previous_;
     std::vector<Begin> begins_;
