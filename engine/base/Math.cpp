@@ -13,8 +13,10 @@ Quaternion AngleAxis(float degrees, Vector3 axis)
 
 Quaternion Euler(Vector3 degrees)
 {
-    // Applied about Z first, then X, then Y: the later rotation multiplies from the left.
-    return AngleAxis(degrees.y, Up) * AngleAxis(degrees.x, Right) * AngleAxis(degrees.z, Forward);
+    // Applied about Z first, then X, then Y: the later rotation multiplies from the left. The
+    // axes are unit already, so they are not normalised again (which would leave them as they are).
+    return glm::angleAxis(glm::radians(degrees.y), Up) * glm::angleAxis(glm::radians(degrees.x), Right) *
+           glm::angleAxis(glm::radians(degrees.z), Forward);
 }
 
 float Repeat360(float degrees)

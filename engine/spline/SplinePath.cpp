@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 
@@ -167,8 +168,13 @@ SplinePath::~SplinePath() = default;
 
 const SplinePath::Cache& SplinePath::Current() const
 {
-    Matrix4 matrix = GetTransform().LocalToWorld();
-    if (!cache_->built || cache_->localToWorld != matrix || cache_->sourcePoints != points_)
+    // Compared bit for bit: what was built from the same bits is what a rebuild would make.
+    const Matrix4& matrix = GetTransform().LocalToWorld();
+    const std::vector<Vector3>& source = cache_->sourcePoints;
+    bool same = cache_->built && std::memcmp(&cache_->localToWorld, &matrix, sizeof(Matrix4)) == 0 &&
+                source.size() == points_.size() &&
+                (points_.empty() || std::memcmp(source.data(), points_.data(), points_.size() * sizeof(Vector3)) == 0);
+    if (!same)
         cache_->Build(points_, matrix, Owner().Name());
     return *cache_;
 }

@@ -50,14 +50,16 @@ Engine::Routine CameraBase::FollowingRoutine()
     co_await Engine::WaitForFrame{};
     if (!currentFollowTarget)
         co_return;
-    SetPosition();
-    SetRotation();
+    RoadFraming framing = Framing();
+    SetPosition(framing);
+    SetRotation(framing);
     ApplyView();
     co_await Engine::WaitForFrame{};
     while (currentFollowTarget)
     {
-        LerpPosition();
-        LerpRotation();
+        framing = Framing();
+        LerpPosition(framing);
+        LerpRotation(framing);
         AdvanceShake();
         ApplyView();
         co_await Engine::WaitForFrame{};
@@ -94,41 +96,48 @@ float CameraBase::CurveYaw(Engine::Vector3 anchor) const
     return look * glm::degrees(std::atan2(toward.x, toward.z));
 }
 
-Engine::Vector3 CameraBase::FramingPosition() const
+CameraBase::RoadFraming CameraBase::Framing() const
 {
-    Engine::Vector3 anchor = FramingAnchor();
+    RoadFraming framing;
+    framing.anchor = FramingAnchor();
+    framing.yaw = CurveYaw(framing.anchor);
+    return framing;
+}
+
+Engine::Vector3 CameraBase::FramingPosition(const RoadFraming& framing) const
+{
     // The offset turns with the look about the anchor, so the followed object stays framed.
-    return anchor + Engine::Math::Euler(0, CurveYaw(anchor), 0) * currentCameraPreferences.Offset();
+    return framing.anchor + Engine::Math::Euler(0, framing.yaw, 0) * currentCameraPreferences.Offset();
 }
 
-Engine::Vector3 CameraBase::FramingRotation() const
+Engine::Vector3 CameraBase::FramingRotation(const RoadFraming& framing) const
 {
-    return currentCameraPreferences.Rotation() + Engine::Vector3(0, CurveYaw(FramingAnchor()), 0);
+    return currentCameraPreferences.Rotation() + Engine::Vector3(0, framing.yaw, 0);
 }
 
-void CameraBase::SetPosition()
+void CameraBase::SetPosition(const RoadFraming& framing)
 {
-    framedPosition = FramingPosition();
+    framedPosition = FramingPosition(framing);
 }
 
-void CameraBase::SetRotation()
+void CameraBase::SetRotation(const RoadFraming& framing)
 {
-    framedAngles = currentFollowTarget->EulerAngles() + FramingRotation();
+    framedAngles = currentFollowTarget->EulerAngles() + FramingRotation(framing);
 }
 
-void CameraBase::LerpPosition()
+void CameraBase::LerpPosition(const RoadFraming& framing)
 {
     float t = Engine::Math::Clamp01(cameraConfig->Speed());
     Engine::Vector3 p = Position();
-    framedPosition = p + (FramingPosition() - p) * t;
+    framedPosition = p + (FramingPosition(framing) - p) * t;
 }
 
-void CameraBase::LerpRotation()
+void CameraBase::LerpRotation(const RoadFraming& framing)
 {
     // Plain angle numbers are interpolated: from 350 toward 10 the camera turns back through 180.
     float t = Engine::Math::Clamp01(cameraConfig->RotationSpeed());
     Engine::Vector3 e = Rotation();
-    framedAngles = e + (FramingRotation() - e) * t;
+    framedAngles = e + (FramingRotation(framing) - e) * t;
 }
 
 void CameraBase::HandleGameStateChanged(GameState gameState)

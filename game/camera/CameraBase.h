@@ -46,11 +46,19 @@ public:
     void OnDestroy() override;
 
 private:
+    // Where the framing stands on the road this frame: worked out once a frame, for the position
+    // and the rotation steps alike.
+    struct RoadFraming
+    {
+        Engine::Vector3 anchor{0, 0, 0};
+        float yaw = 0; // degrees about the vertical towards the road ahead
+    };
+
     Engine::Routine FollowingRoutine();
-    void SetPosition();
-    void SetRotation();
-    void LerpPosition();
-    void LerpRotation();
+    void SetPosition(const RoadFraming& framing);
+    void SetRotation(const RoadFraming& framing);
+    void LerpPosition(const RoadFraming& framing);
+    void LerpRotation(const RoadFraming& framing);
     void HandleGameStateChanged(GameState gameState);
     void HandleStart();
     void HandleClashed();
@@ -62,8 +70,9 @@ private:
     Engine::Vector3 FramingAnchor() const;
     // Degrees about the vertical that the framing turns towards the road ahead.
     float CurveYaw(Engine::Vector3 anchor) const;
-    Engine::Vector3 FramingPosition() const;
-    Engine::Vector3 FramingRotation() const;
+    RoadFraming Framing() const;
+    Engine::Vector3 FramingPosition(const RoadFraming& framing) const;
+    Engine::Vector3 FramingRotation(const RoadFraming& framing) const;
     // ---- what is shown: the framing's placement with the shake on top
     void ApplyView();
     void AdvanceShake();
