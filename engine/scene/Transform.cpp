@@ -17,6 +17,7 @@ void Transform::Moved()
     if (worldStale_)
         return;
     worldStale_ = true;
+    matrixStale_ = true;
     inverseStale_ = true;
     for (const auto& child : owner_.children_)
         child->transform_.Moved();
@@ -24,25 +25,35 @@ void Transform::Moved()
 
 void Transform::UpdateWorld() const
 {
-    // Worked out as a walk from the root would: the parent's matrix times the local one, the
-    // parent's rotation times the local one, the scales multiplied.
-    Matrix4 local = Math::TRS(localPosition_, localRotation_, localScale_);
+    // Worked out as a walk from the root would: the parent's matrix applied to the local position,
+    // the parent's rotation times the local one, the scales multiplied.
     if (const Transform* parent = Parent())
     {
         const WorldPose& above = parent->Pose();
-        pose_.localToWorld = above.localToWorld * local;
-        pose_.position = Vector3(above.localToWorld * Vector4(localPosition_, 1.0f));
+        pose_.position = Vector3(parent->LocalToWorld() * Vector4(localPosition_, 1.0f));
         pose_.rotation = glm::normalize(above.rotation * localRotation_);
         pose_.lossyScale = above.lossyScale * localScale_;
     }
     else
     {
-        pose_.localToWorld = local;
         pose_.position = localPosition_;
         pose_.rotation = localRotation_;
         pose_.lossyScale = localScale_;
     }
     worldStale_ = false;
+}
+
+void Transform::UpdateMatrix() const
+{
+    // The parent's matrix times the local one.
+    if (worldStale_)
+        UpdateWorld();
+    Matrix4 local = Math::TRS(localPosition_, localRotation_, localScale_);
+    if (const Transform* parent = Parent())
+        localToWorld_ = parent->LocalToWorld() * local;
+    else
+        localToWorld_ = local;
+    matrixStale_ = false;
 }
 
 const Matrix4& Transform::WorldToLocal() const

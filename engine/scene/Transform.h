@@ -1,6 +1,8 @@
 // The placement of a scene object: local position, rotation and scale under an optional parent,
 // and the world placement derived from them. The world placement is kept and worked out again
-// only after this transform or one above it has changed, so reading it is cheap.
+// only after this transform or one above it has changed, so reading it is cheap; the world
+// matrix is worked out apart, when it is asked for, so that code that only reads positions and
+// rotations (the physics step writing bodies back and reading them) never makes it.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -68,7 +70,12 @@ public:
     // Turns the object so that its forward axis points at `point`, its up axis towards `up`.
     void LookAt(Vector3 point, Vector3 up = Math::Up);
 
-    const Matrix4& LocalToWorld() const { return Pose().localToWorld; }
+    const Matrix4& LocalToWorld() const
+    {
+        if (matrixStale_)
+            UpdateMatrix();
+        return localToWorld_;
+    }
     const Matrix4& WorldToLocal() const;
     Vector3 TransformPoint(Vector3 local) const { return Vector3(LocalToWorld() * Vector4(local, 1.0f)); }
     Vector3 InverseTransformPoint(Vector3 world) const { return Vector3(WorldToLocal() * Vector4(world, 1.0f)); }
@@ -81,10 +88,9 @@ private:
     friend class SceneObject;
     friend class World;
 
-    // The world placement as last worked out.
+    // The world placement as last worked out (the matrix apart).
     struct WorldPose
     {
-        Matrix4 localToWorld{1.0f};
         Vector3 position{0, 0, 0};
         Quaternion rotation{1, 0, 0, 0};
         Vector3 lossyScale{1, 1, 1};
@@ -100,16 +106,20 @@ private:
         return pose_;
     }
     void UpdateWorld() const;
+    void UpdateMatrix() const;
 
     SceneObject& owner_;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
     // Below a stale transform every transform is stale too: a transform is worked out only after
-    // its parent, so marking can stop at one that is stale already.
+    // its parent, so marking can stop at one that is stale already. A stale placement has a stale
+    // matrix, and a stale matrix a stale inverse.
     mutable WorldPose pose_;
+    mutable Matrix4 localToWorld_{1.0f};
     mutable Matrix4 worldToLocal_{1.0f};
     mutable bool worldStale_ = true;
+    mutable bool matrixStale_ = true;
     mutable bool inverseStale_ = true;
 };
 } // namespace Engine
