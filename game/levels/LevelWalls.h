@@ -35,7 +35,7 @@ class Level;
 class LevelWalls : public Engine::Component
 {
 public:
-    // Room for designers (the longest level has 13) while a level is still made within a few
+    // Room for designers (the fullest level has 18) while a level is still made within a few
     // milliseconds (some 0.04 ms a wall).
     static constexpr size_t MaxWalls = 64;
     // Walls whose distances differ by less than this stand side by side.
