@@ -17,6 +17,7 @@
 #include "engine/base/DeviceStorage.h"
 #include "engine/base/Log.h"
 #include "engine/base/Path.h"
+#include "engine/content/PreloadSteps.h"
 #include "engine/content/Resources.h"
 #include "engine/platform/AnalyticsServicesSetup.h"
 #include "engine/platform/FilePreferenceStore.h"
@@ -204,8 +205,59 @@ GameSession::~GameSession()
 
 bool GameSession::Start(std::string& error)
 {
-    RegisterAllTypes();
+    Engine::StepSequence steps;
+    AddStartSteps(steps, false);
+    return steps.RunAll(error);
+}
 
+void GameSession::AddStartSteps(Engine::StepSequence& steps, bool preloadContent)
+{
+    steps.AddUntilDone(&RegisterTypesStep);
+    steps.Add([this](std::string& error) { return OpenRun(error); });
+    steps.Add(ContentStep(
+        [this](std::string&)
+        {
+            Engine::Resources::SetRoot(FindAssetsFolder(options_));
+            if (replayed_)
+                CompareReplayedContent();
+            systems_.ApplyContentSettings();
+            StartAudio();
+            return true;
+        }));
+    if (preloadContent)
+    {
+        // What the scene and the first level are made of, a file a step, so that making them
+        // finds everything loaded.
+        Engine::AddPreloadSteps(steps, SceneFile);
+        Engine::AddPreloadSteps(steps, Varnello::LevelsLoaderFromResources::ConfigPath(options_.level.value_or(0)));
+    }
+    steps.Add(ContentStep([this](std::string& error) { return MakeScene(error); }));
+    steps.Add(
+        [this](std::string&)
+        {
+            HookTrace();
+            return true;
+        });
+}
+
+Engine::StepSequence::Step GameSession::ContentStep(Engine::StepSequence::Step step)
+{
+    return [step = std::move(step)](std::string& error)
+    {
+        try
+        {
+            return step(error);
+        }
+        catch (const Engine::ContentError& contentError)
+        {
+            error = contentError.what();
+            return false;
+        }
+    };
+}
+
+bool GameSession::OpenRun(std::string& error)
+{
     // The trace and the log listener first, so that whatever the platform reports on opening
     // (a damaged preference store) reaches the trace.
     if (options_.traceFile)
@@ -250,37 +302,25 @@ bool GameSession::Start(std::string& error)
         preferencesAtStart_ = StoredPreferences();
     if (options_.frameJitter)
         jitter_ = std::make_unique<FrameJitter>(*options_.frameJitter);
+    return true;
+}
 
-    Engine::Resources::SetRoot(FindAssetsFolder(options_));
-    if (replayed_)
-        CompareReplayedContent();
-    try
+bool GameSession::MakeScene(std::string& error)
+{
+    std::vector<const Engine::SceneObject*> roots = Engine::Resources::LoadSceneRoots(SceneFile);
+    if (roots.empty())
     {
-        systems_.ApplyContentSettings();
-        StartAudio();
-        std::vector<const Engine::SceneObject*> roots = Engine::Resources::LoadSceneRoots("Scenes/Game");
-        if (roots.empty())
-        {
-            error = fmt::format("{}/Scenes/Game.json: the scene is missing or empty", Engine::Resources::Root());
-            return false;
-        }
-        std::vector<Engine::SceneObject*> made = world_.InstantiateRoots(roots);
-        std::optional<int32_t> startLevel = replayed_ ? std::optional<int32_t>(replayed_->progress) : options_.level;
-        if (startLevel && !made.empty())
-            // Plays from the given progress index once the stored progress is loaded; nothing is stored.
-            made.front()->AddComponent<StartLevelOverride>()->index = *startLevel;
-        if (options_.watch && !made.empty())
-            made.front()->AddComponent<LevelFileWatcher>();
-        if (options_.dev && !StartDeveloperTools(error))
-            return false;
-    }
-    catch (const Engine::ContentError& contentError)
-    {
-        error = contentError.what();
+        error = fmt::format("{}/{}.json: the scene is missing or empty", Engine::Resources::Root(), SceneFile);
         return false;
     }
-    HookTrace();
-    return true;
+    std::vector<Engine::SceneObject*> made = world_.InstantiateRoots(roots);
+    std::optional<int32_t> startLevel = replayed_ ? std::optional<int32_t>(replayed_->progress) : options_.level;
+    if (startLevel && !made.empty())
+        // Plays from the given progress index once the stored progress is loaded; nothing is stored.
+        made.front()->AddComponent<StartLevelOverride>()->index = *startLevel;
+    if (options_.watch && !made.empty())
+        made.front()->AddComponent<LevelFileWatcher>();
+    return !options_.dev || StartDeveloperTools(error);
 }
 
 bool GameSession::StartAnalytics(std::string& error)

@@ -23,6 +23,7 @@
 #include "engine/analytics/CollectorClient.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/base/StepSequence.h"
 #include "engine/platform/InputTimeline.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
@@ -51,6 +52,10 @@ public:
     // input timeline, and loads the scene; false with a message on bad content, files or a
     // platform that cannot open.
     bool Start(std::string& error);
+    // The same start as steps added to `steps`, for a caller that hands control back between
+    // them (the page). With `preloadContent` the files of the scene and of the first level are
+    // loaded first, a file a step, so that no step takes long; the start is the same otherwise.
+    void AddStartSteps(Engine::StepSequence& steps, bool preloadContent);
     // Runs the game until the run is over and returns the process's exit status (see
     // ExitStatus).
     int Run();
@@ -84,6 +89,12 @@ private:
         ~OwnFolder();
     };
 
+    // The start's steps: the trace, log, replay or recording and the platform; then, with the
+    // content's settings and the sound, the scene made in the world.
+    bool OpenRun(std::string& error);
+    bool MakeScene(std::string& error);
+    // `step`, with bad content reported as its error.
+    static Engine::StepSequence::Step ContentStep(Engine::StepSequence::Step step);
     void ListenToLog();
     // Play data to the collector of the options or of the data folder's collector.txt, and the
     // analytics services installed (into the trace, and to the collector); false with a
@@ -119,6 +130,8 @@ private:
     void TraceTutorial(Varnello::TutorialController& tutorial);
     // Called after every frame.
     void AfterFrame();
+
+    static constexpr const char* SceneFile = "Scenes/Game";
 
     Options options_;
     Engine::PlatformOptions platformOptions_;

@@ -1,5 +1,7 @@
 #include "app/TypeRegistration.h"
 
+#include <iterator>
+
 #include "app/LevelFileWatcher.h"
 #include "app/StartLevelOverride.h"
 
@@ -15,19 +17,31 @@ namespace Breakwall
 {
 void RegisterAllTypes()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    Engine::RegisterPhysicsTypes();
-    Engine::RegisterSplineTypes();
-    Engine::RegisterAnimationTypes();
-    Engine::RegisterRenderTypes();
-    Engine::RegisterUITypes();
-    Engine::RegisterUILoaders();
-    Engine::RegisterAudioTypes();
-    Varnello::RegisterGameTypes();
-    Engine::TypeOf<StartLevelOverride>();
-    Engine::TypeOf<LevelFileWatcher>();
+    while (!RegisterTypesStep())
+        continue;
+}
+
+bool RegisterTypesStep()
+{
+    // A subsystem's types a part, each registered once.
+    static constexpr void (*Parts[])() = {
+        Engine::RegisterPhysicsTypes,
+        Engine::RegisterSplineTypes,
+        Engine::RegisterAnimationTypes,
+        Engine::RegisterRenderTypes,
+        Engine::RegisterUITypes,
+        Engine::RegisterUILoaders,
+        Engine::RegisterAudioTypes,
+        Varnello::RegisterGameTypes,
+        []
+        {
+            Engine::TypeOf<StartLevelOverride>();
+            Engine::TypeOf<LevelFileWatcher>();
+        },
+    };
+    static size_t registered = 0;
+    if (registered < std::size(Parts))
+        Parts[registered++]();
+    return registered == std::size(Parts);
 }
 } // namespace Breakwall

@@ -4,5 +4,8 @@
 
 namespace Breakwall
 {
+// All at once (again: nothing).
 void RegisterAllTypes();
-}
+// The same a subsystem's types a call, for a start that runs in steps; true once all are.
+bool RegisterTypesStep();
+} // namespace Breakwall

@@ -1,6 +1,8 @@
 // breakwall in the browser: the options of the page's address, the data folder read back from
 // the browser's storage, then the game in the page's canvas, one frame per animation frame.
-// main returns once the storage is asked for; the rest runs from the browser's event loop.
+// main returns once the storage is asked for; the rest runs from the browser's event loop: the
+// start in short steps (the device prepared, the session's start with its content loaded a file
+// at a time), then the frames.
 #include <emscripten/emscripten.h>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +20,7 @@
 #include "engine/backends/web/PagePlatform.h"
 #include "engine/backends/web/PageStorage.h"
 #include "engine/base/Log.h"
+#include "engine/base/StepSequence.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UIInteractable.h"
@@ -35,16 +38,33 @@ EM_JS(void, PageShowError, (const char* text), {
 EM_JS(void, PageSetWidgets, (const char* json), {
     Module.widgets = JSON.parse(UTF8ToString(json));
 });
+
+// Runs the next steps of the start on a turn of their own of the browser's event loop, after
+// whatever came in meanwhile (a message through a channel: no timer's minimum delay).
+EM_JS(void, PageNextStartTurn, (), {
+    var turn = Module.startTurn;
+    if (!turn) {
+        turn = Module.startTurn = new MessageChannel();
+        turn.port1.onmessage = function () { _BreakwallRunStartSteps(); };
+    }
+    turn.port2.postMessage(0);
+});
 // clang-format on
 
 namespace
 {
+// The start runs in steps, as many a turn of the event loop as fit in this many milliseconds,
+// so that the page answers the player (and the browser) while the game starts.
+constexpr double StartTurnMilliseconds = 4.0;
+
 // What lives as long as the page.
 struct Page
 {
     Breakwall::Options options;
     std::unique_ptr<Breakwall::GameSession> session;
-    Engine::PagePlatform* platform = nullptr; // the session's
+    Engine::PagePlatform* platform = nullptr;        // the session's
+    std::unique_ptr<Engine::PagePlatform> preparing; // the platform until the session takes it
+    Engine::StepSequence start;
 };
 
 Page& ThePage()
@@ -62,13 +82,23 @@ void Fail(const std::string& message)
 void StartGame()
 {
     Page& page = ThePage();
-    auto platform = std::make_unique<Engine::PagePlatform>();
-    page.platform = platform.get();
-    page.session = std::make_unique<Breakwall::GameSession>(page.options, std::move(platform));
-    std::string error;
-    if (!page.session->Start(error))
-        return Fail(error);
-    page.platform->StartRun(page.session->RunSetup());
+    page.preparing = std::make_unique<Engine::PagePlatform>();
+    page.platform = page.preparing.get();
+    page.platform->AddPreparingSteps(page.start);
+    page.start.Add(
+        [&page](std::string&)
+        {
+            page.session = std::make_unique<Breakwall::GameSession>(page.options, std::move(page.preparing));
+            page.session->AddStartSteps(page.start, true);
+            page.start.Add(
+                [&page](std::string&)
+                {
+                    page.platform->StartRun(page.session->RunSetup());
+                    return true;
+                });
+            return true;
+        });
+    PageNextStartTurn();
 }
 } // namespace
 
@@ -99,6 +129,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void BreakwallListWidgets()
         }
     }
     PageSetWidgets(list.dump().c_str());
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void BreakwallRunStartSteps()
+{
+    Page& page = ThePage();
+    const double began = emscripten_get_now();
+    std::string error;
+    do
+    {
+        if (!page.start.RunNext(error))
+            return Fail(error);
+    } while (!page.start.Done() && emscripten_get_now() - began < StartTurnMilliseconds);
+    if (!page.start.Done())
+        PageNextStartTurn();
 }
 
 int main()

@@ -28,12 +28,13 @@ private:
     ContentCache& cache_;
 };
 
-namespace
-{
 bool IsTreeType(const std::string& typeName)
 {
     return typeName == "Template" || typeName == "Scene";
 }
+
+namespace
+{
 
 // A configuration asset: {"type": "<asset type>", "fields": {...}}.
 std::shared_ptr<Asset> BuildAsset(const ContentFile& file, const TypeInfo& type)
@@ -220,7 +221,7 @@ TreeLookup ContentCache::LoadTree(const std::string& path)
         throw ContentError(found.file, "", "the file is needed while it is being loaded: " + LoadingChain(path));
 
     NoteRead(path, found.file);
-    ContentFile file(path, found.file);
+    ContentFile file = TakeParsed(path, found.file);
     if (!IsTreeType(file.TypeName()))
     {
         found.otherType = file.TypeName();
@@ -271,7 +272,7 @@ AssetLookup ContentCache::LoadAsset(const std::string& path, const TypeInfo* exp
     NoteRead(path, found.file);
     if (!loader)
     {
-        ContentFile file(path, found.file);
+        ContentFile file = TakeParsed(path, found.file);
         if (IsTreeType(file.TypeName()))
         {
             found.otherType = file.TypeName();
@@ -314,5 +315,42 @@ AssetLookup ContentCache::LoadAsset(const std::string& path, const TypeInfo* exp
     else
         found.asset = std::move(asset);
     return found;
+}
+
+ContentFile ContentCache::TakeParsed(const std::string& path, const std::string& file)
+{
+    if (auto ahead = parsed.find(path); ahead != parsed.end())
+    {
+        ContentFile taken = std::move(ahead->second);
+        parsed.erase(ahead);
+        if (taken.File() == file)
+            return taken;
+    }
+    return ContentFile(path, file);
+}
+
+bool ContentCache::DeclaresAsset(const std::string& path, const TypeInfo& expected)
+{
+    if (auto cached = assets.find(path); cached != assets.end())
+    {
+        const TypeInfo* type = TypeOfAsset(*cached->second);
+        return !type || Fits(*type, &expected);
+    }
+    if (trees.count(path))
+        return false;
+    const std::string file = FileOf(path);
+    try
+    {
+        NoteRead(path, file);
+        ContentFile content(path, file);
+        if (IsTreeType(content.TypeName()))
+            return false;
+        const TypeInfo* type = TypeRegistry::FindByName(content.TypeName());
+        return !type || type->kind != TypeKind::Asset || Fits(*type, &expected);
+    }
+    catch (const ContentError&)
+    {
+        return true;
+    }
 }
 } // namespace Engine::detail

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/ContentFile.h"
 #include "engine/content/Resources.h"
 #include "engine/scene/SceneObject.h"
 
@@ -49,6 +50,8 @@ struct AssetLookup
     const Resources::Loader* loader = nullptr; // the loader of `file`, nullptr for ".json"
 };
 
+// Whether a file's "type" makes it a template or a scene (a tree of objects) rather than an asset.
+bool IsTreeType(const std::string& typeName);
 // Whether a resource of `type` is what a field or caller of `expected` accepts (nullptr: any).
 bool Fits(const TypeInfo& type, const TypeInfo* expected);
 // The registered type of an engine object or asset, or nullptr.
@@ -79,6 +82,11 @@ public:
     // ---- loading (path must have passed CheckPath)
     TreeLookup LoadTree(const std::string& path);
     AssetLookup LoadAsset(const std::string& path, const TypeInfo* expected);
+    // Whether the ".json" file of `path` holds an asset of `expected` (or derived), as LoadAsset
+    // would find it, judged by its "type" alone: nothing it refers to is built. A file that
+    // cannot be read, or names a type that is not an asset, counts as one (its error comes when
+    // it is loaded).
+    bool DeclaresAsset(const std::string& path, const TypeInfo& expected);
 
     // Whether `path` is being loaded now, and the chain of files that led to it ("A -> B -> A").
     bool IsLoading(const std::string& path) const;
@@ -96,6 +104,11 @@ public:
     // Templates forgotten by Resources::Forget: kept, since objects of the game may still refer
     // to them, but no longer found by path.
     std::vector<std::unique_ptr<TreeFile>> retired;
+    // Files read ahead of their load (a preload reads them to see what they name), by path,
+    // until the load takes them.
+    std::map<std::string, ContentFile> parsed;
+    // The file `file` of `path`: the one read ahead, or read now.
+    ContentFile TakeParsed(const std::string& path, const std::string& file);
 
     // ---- what was read: each file once, relative to the root, in the order first read
     std::vector<std::string> filesRead;

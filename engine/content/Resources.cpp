@@ -177,17 +177,7 @@ size_t Resources::CountAllAssets(const std::string& folder, const TypeInfo& type
 {
     size_t count = 0;
     for (const std::string& path : JsonFilesIn(folder))
-    {
-        try
-        {
-            if (ContentCache::Get().LoadAsset(path, &type).asset)
-                ++count;
-        }
-        catch (const ContentError&)
-        {
-            ++count;
-        }
-    }
+        count += ContentCache::Get().DeclaresAsset(path, type) ? 1 : 0;
     return count;
 }
 
@@ -299,6 +289,7 @@ void Resources::Forget(const std::vector<std::string>& paths)
         }
         cache.assets.erase(path);
         cache.requirements.erase(path);
+        cache.parsed.erase(path);
     }
 }
 
@@ -315,5 +306,6 @@ void Resources::Clear()
     cache.requirements.clear();
     cache.retired.clear();
     cache.filesRead.clear();
+    cache.parsed.clear();
 }
 } // namespace Engine

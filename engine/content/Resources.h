@@ -84,7 +84,8 @@ public:
     static std::vector<std::shared_ptr<Asset>> LoadAllAssets(const std::string& folder, const TypeInfo& type);
     // How many `.json` files directly in `folder` hold an asset of type T (or derived), as
     // LoadAll would find them, except that a file which cannot be read counts too: a damaged
-    // file among them is one of them, and its error comes when it is loaded by its path.
+    // file among them is one of them, and its error comes when it is loaded by its path. Each
+    // file is judged by the type it names, without building what it refers to.
     template <class T> static size_t CountAll(const std::string& folder) { return CountAllAssets(folder, TypeOf<T>()); }
     static size_t CountAllAssets(const std::string& folder, const TypeInfo& type);
 

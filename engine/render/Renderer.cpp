@@ -445,6 +445,8 @@ struct Renderer::Impl
     GLuint sceneProgram = 0;
     GLuint shadowProgram = 0;
     GLuint skyProgram = 0;
+    // The three programs while the driver builds them (StartShaders), in that order.
+    std::array<ShaderProgram, 3> startedPrograms;
     GLuint emptyVertexArray = 0;
     GLuint shadowTexture = 0;
     GLuint shadowFramebuffer = 0;
@@ -474,6 +476,7 @@ struct Renderer::Impl
     std::vector<Instance> instances; // the frame's, uploaded once
     std::vector<DrawRun> shadowRuns, solidRuns, blendedRuns;
 
+    void StartShaders();
     bool Initialize(std::string& error);
     void Shutdown();
     // The road strip of a renderer of kind Road, by stretch (uploaded when it was rebuilt).
@@ -499,11 +502,21 @@ struct Renderer::Impl
                    const Matrix4& lightViewProjection, bool shadows);
 };
 
+void Renderer::Impl::StartShaders()
+{
+    if (startedPrograms[0].program)
+        return;
+    startedPrograms = {StartShaderProgram(SceneVertexSource, SceneFragmentSource),
+                       StartShaderProgram(ShadowVertexSource, ShadowFragmentSource),
+                       StartShaderProgram(SkyVertexSource, SkyFragmentSource)};
+}
+
 bool Renderer::Impl::Initialize(std::string& error)
 {
-    sceneProgram = LinkShaderProgram(SceneVertexSource, SceneFragmentSource, error);
-    shadowProgram = sceneProgram ? LinkShaderProgram(ShadowVertexSource, ShadowFragmentSource, error) : 0;
-    skyProgram = shadowProgram ? LinkShaderProgram(SkyVertexSource, SkyFragmentSource, error) : 0;
+    StartShaders();
+    sceneProgram = FinishShaderProgram(startedPrograms[0], error);
+    shadowProgram = sceneProgram ? FinishShaderProgram(startedPrograms[1], error) : 0;
+    skyProgram = shadowProgram ? FinishShaderProgram(startedPrograms[2], error) : 0;
     if (!skyProgram)
     {
         error = "the renderer's " + error;
@@ -576,6 +589,14 @@ void Renderer::Impl::Shutdown()
         if (*program)
             glDeleteProgram(*program);
         *program = 0;
+    }
+    for (ShaderProgram& started : startedPrograms)
+    {
+        std::string ignored;
+        if (!started.program)
+            continue;
+        if (GLuint made = FinishShaderProgram(started, ignored))
+            glDeleteProgram(made);
     }
     if (emptyVertexArray)
         glDeleteVertexArrays(1, &emptyVertexArray);
@@ -1018,6 +1039,12 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer()
 {
     // Without a current context the GPU objects go with it; Shutdown is the orderly way.
+}
+
+void Renderer::StartShaders()
+{
+    if (!impl_->ready)
+        impl_->StartShaders();
 }
 
 bool Renderer::Initialize(std::string& error)

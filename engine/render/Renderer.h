@@ -27,6 +27,9 @@ public:
     // Makes the shaders and GPU objects; needs a current OpenGL ES 3.0 context. False with
     // `error` set when they could not be made.
     bool Initialize(std::string& error);
+    // Hands the shaders to the driver ahead of Initialize, which then waits only for what the
+    // driver has not yet built (the page starts them, then gives the browser a turn).
+    void StartShaders();
     // Frees the GPU objects while the context is still current. Safe to call more than once.
     void Shutdown();
 

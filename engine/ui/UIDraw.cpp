@@ -19,6 +19,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontAtlasBuilder.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SystemFonts.h"
 #include "engine/ui/UIDropdown.h"
@@ -47,7 +48,10 @@ struct FontTable
 {
     ImFont* regular[AtlasCount] = {};
     ImFont* bold[AtlasCount] = {};
+    std::unique_ptr<FontAtlasBuilder> builder; // while the atlas is built
+    int familiesRead = 0;                      // of FamilyCount
 };
+constexpr int FamilyCount = 2; // regular and bold
 
 FontTable& Fonts()
 {
@@ -67,21 +71,27 @@ bool LoadFamily(const std::string& fileName, ImFont* (&slots)[AtlasCount])
         Debug::LogError(file + ": not a TrueType font file that can be read.");
         return false;
     }
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    FontTable& table = Fonts();
+    if (!table.builder)
+        table.builder = std::make_unique<FontAtlasBuilder>(*ImGui::GetIO().Fonts);
     // One copy of the data for every size: the atlas owns it through the first size and frees it.
     void* copy = ImGui::MemAlloc(bytes.size());
     std::memcpy(copy, bytes.data(), bytes.size());
     for (size_t i = 0; i < AtlasCount; ++i)
     {
-        ImFontConfig config;
-        config.FontDataOwnedByAtlas = i == 0;
-        config.OversampleH = AtlasSizes[i] < 40.0f ? 2 : 1;
-        config.OversampleV = 1;
-        std::snprintf(config.Name, sizeof config.Name, "%s %.0f", fileName.c_str(), AtlasSizes[i]);
-        slots[i] = atlas->AddFontFromMemoryTTF(copy, static_cast<int>(bytes.size()), AtlasSizes[i], &config,
-                                               atlas->GetGlyphRangesDefault());
+        char name[64];
+        std::snprintf(name, sizeof name, "%s %.0f", fileName.c_str(), AtlasSizes[i]);
+        slots[i] = table.builder->AddFont(copy, static_cast<int>(bytes.size()), i == 0, AtlasSizes[i],
+                                          AtlasSizes[i] < 40.0f ? 2 : 1, name);
+        if (!slots[i])
+        {
+            if (i == 0)
+                ImGui::MemFree(copy);
+            Debug::LogError(file + ": not a TrueType font file that can be read.");
+            return false;
+        }
     }
-    return slots[0] != nullptr;
+    return true;
 }
 
 ImFont* PickFont(bool bold, float size)
@@ -536,26 +546,42 @@ void DrawWorldLabels(const Frame& frame, World& world)
 
 void Initialize()
 {
+    Fonts().familiesRead = 0;
+    while (!InitializeStep())
+        continue;
+}
+
+bool InitializeStep()
+{
     if (!ImGui::GetCurrentContext())
     {
         Debug::LogError("UIDraw::Initialize needs an ImGui context; the UI will draw no text.");
-        return;
+        return true;
     }
     FontTable& table = Fonts();
-    table = FontTable{};
-    if (!LoadFamily("DejaVuSans.ttf", table.regular))
+    switch (table.familiesRead)
     {
-        Debug::LogError("The font DejaVuSans.ttf is not in the system's font folders (package fonts-dejavu-core); "
-                        "ImGui's built-in font stands in.");
-        ImFont* builtIn = ImGui::GetIO().Fonts->AddFontDefault();
-        std::fill(std::begin(table.regular), std::end(table.regular), builtIn);
+    case 0:
+        table = FontTable{};
+        if (!LoadFamily("DejaVuSans.ttf", table.regular))
+        {
+            Debug::LogError("The font DejaVuSans.ttf is not in the system's font folders (package "
+                            "fonts-dejavu-core); ImGui's built-in font stands in.");
+            ImFont* builtIn = ImGui::GetIO().Fonts->AddFontDefault();
+            std::fill(std::begin(table.regular), std::end(table.regular), builtIn);
+        }
+        break;
+    case 1:
+        if (!LoadFamily("DejaVuSans-Bold.ttf", table.bold))
+        {
+            Debug::LogWarning("The font DejaVuSans-Bold.ttf is not in the system's font folders; bold texts use "
+                              "the regular font.");
+            std::copy(std::begin(table.regular), std::end(table.regular), std::begin(table.bold));
+        }
+        break;
+    default: return true;
     }
-    if (!LoadFamily("DejaVuSans-Bold.ttf", table.bold))
-    {
-        Debug::LogWarning("The font DejaVuSans-Bold.ttf is not in the system's font folders; bold texts use the "
-                          "regular font.");
-        std::copy(std::begin(table.regular), std::end(table.regular), std::begin(table.bold));
-    }
+    return ++table.familiesRead == FamilyCount;
 }
 
 void Draw(World& world)
@@ -581,6 +607,17 @@ void Draw(World& world)
             DrawDropdownList(frame, painter.openLayout, *painter.openDropdown);
     }
     FreeUnusedTextures();
+}
+
+bool BuildFontsStep()
+{
+    FontTable& table = Fonts();
+    if (table.builder)
+        return table.builder->Step();
+    ImFontAtlas* atlas = ImGui::GetCurrentContext() ? ImGui::GetIO().Fonts : nullptr;
+    if (atlas && !atlas->IsBuilt())
+        atlas->Build();
+    return true;
 }
 
 void Shutdown()

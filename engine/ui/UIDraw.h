@@ -18,6 +18,12 @@ namespace UIDraw
 // atlas at a few sizes (texts pick the nearest). A missing font is logged as an error and
 // ImGui's built-in font stands in, so the UI still shows.
 void Initialize();
+// The same a font at a time, for a backend that hands control back between them; true once
+// every font is loaded (and at once after that, until Shutdown).
+bool InitializeStep();
+// Builds the atlas of those fonts a part at a time (see FontAtlasBuilder); true once it is
+// complete. ImGui's own Build of the atlas does it all at once.
+bool BuildFontsStep();
 // Draws into the background draw list: first every shown WorldLabel (far ones first, each at its
 // depth in the scene, so that what stands nearer covers it), then every active canvas in sort
 // order, each in hierarchy order with open dropdown lists on top.

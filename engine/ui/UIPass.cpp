@@ -8,16 +8,35 @@
 
 namespace Engine::UIPass
 {
+bool PrepareFontsStep()
+{
+    if (!ImGui::GetCurrentContext())
+    {
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.LogFilename = nullptr;
+        io.ConfigFlags |= ImGuiConfigFlags_NoMouse | ImGuiConfigFlags_NoMouseCursorChange;
+    }
+    // The fonts go into ImGui's atlas before the GPU side builds its texture.
+    return UIDraw::InitializeStep();
+}
+
+void StartShader()
+{
+    UIRenderer::StartShader();
+}
+
+bool BuildFontAtlasStep()
+{
+    return PrepareFontsStep() && UIDraw::BuildFontsStep();
+}
+
 bool Start(std::string& error)
 {
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.LogFilename = nullptr;
-    io.ConfigFlags |= ImGuiConfigFlags_NoMouse | ImGuiConfigFlags_NoMouseCursorChange;
-    // The fonts go into ImGui's atlas before the GPU side builds its texture.
-    UIDraw::Initialize();
+    while (!BuildFontAtlasStep())
+        continue;
     return UIRenderer::Initialize(error);
 }
 

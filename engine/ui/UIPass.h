@@ -20,6 +20,13 @@ namespace UIPass
 // Makes the ImGui context, loads the fonts and builds the GPU side; false with `error` set
 // when the GPU side cannot be made.
 bool Start(std::string& error);
+// Parts of Start for a backend that hands control back between them (the page): the shader
+// handed to the driver (with the GL context current); the ImGui context and the fonts read, a
+// font a call; the fonts drawn into the atlas, a part a call. The steps say true once done;
+// Start does what is left.
+void StartShader();
+bool PrepareFontsStep();
+bool BuildFontAtlasStep();
 // Draws the UI of `world` over the frame, in the game's pixels whatever the drawable's scale:
 // `drawingScale` drawable pixels a game pixel (below 1 when the page draws with fewer pixels).
 void Draw(World& world, float drawingScale = 1.0f);

@@ -51,6 +51,7 @@ void main()
 struct State
 {
     bool ready = false;
+    ShaderProgram started; // the program while the driver builds it (StartShader)
     GLuint program = 0;
     GLint projection = -1;
     GLint texture = -1;
@@ -128,6 +129,13 @@ void UseDepth(const State& state, float depth)
 }
 } // namespace
 
+void StartShader()
+{
+    State& state = Current();
+    if (!state.ready && !state.started.program)
+        state.started = StartShaderProgram(VertexSource, FragmentSource);
+}
+
 bool Initialize(std::string& error)
 {
     State& state = Current();
@@ -138,7 +146,8 @@ bool Initialize(std::string& error)
         error = "the UI cannot be drawn without an ImGui context";
         return false;
     }
-    state.program = LinkShaderProgram(VertexSource, FragmentSource, error);
+    StartShader();
+    state.program = FinishShaderProgram(state.started, error);
     if (!state.program)
     {
         error = "the UI's " + error;
@@ -269,6 +278,12 @@ void Shutdown()
     State& state = Current();
     if (state.program)
         glDeleteProgram(state.program);
+    if (state.started.program)
+    {
+        std::string ignored;
+        if (GLuint made = FinishShaderProgram(state.started, ignored))
+            glDeleteProgram(made);
+    }
     if (state.vertexArray)
         glDeleteVertexArrays(1, &state.vertexArray);
     if (state.vertexBuffer)

@@ -20,6 +20,8 @@ namespace Engine::UIRenderer
 // Builds the font atlas into its texture and makes the shader and buffers; false with `error`
 // set when they cannot be made.
 bool Initialize(std::string& error);
+// Hands the shader to the driver ahead of Initialize (needs the GL context only).
+void StartShader();
 // Draws what the UI put into the last ImGui frame, into the default framebuffer at the screen's
 // size. Sets every piece of GL state it needs.
 void Render();

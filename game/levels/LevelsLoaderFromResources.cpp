@@ -17,11 +17,12 @@ int LevelsLoaderFromResources::GetAvailableLevelsCount()
 {
     if (availableLevelsCount >= 0)
         return availableLevelsCount;
-    // A configuration that cannot be read counts too: it fails when a level of it is created,
+    // Counted by the type each file names, so that no level is made just to be counted. A
+    // configuration that cannot be read counts too: it fails when a level of it is created,
     // with its own error, and the others still play.
     availableLevelsCount =
         static_cast<int>(Engine::Resources::CountAll<LevelConfig>(Constants::LevelConfigsFolderPath));
-    // The configurations were loaded only to be counted.
+    // Nothing loaded for the count is kept.
     Engine::Resources::UnloadUnusedAssets();
     return availableLevelsCount;
 }

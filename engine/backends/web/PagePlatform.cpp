@@ -165,6 +165,7 @@ struct PagePlatform::Impl
     double frameSeconds = 0;
     bool looping = false;
 
+    bool MakeContext(std::string& error);
     bool Open(std::string& error);
     void ListenToPage();
     void Close();
@@ -188,11 +189,10 @@ struct PagePlatform::Impl
 
 // ---- opening and closing -------------------------------------------------------------------------
 
-bool PagePlatform::Impl::Open(std::string& error)
+bool PagePlatform::Impl::MakeContext(std::string& error)
 {
-    // Every file replaced in the data folder is written through to the browser's storage.
-    DeviceStorageSetup::SetFileListener([](const std::string&) { PageStorage::Flush(); });
-
+    if (context > 0)
+        return true;
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -204,6 +204,10 @@ bool PagePlatform::Impl::Open(std::string& error)
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The renderer and the UI draw with WebGL 2's own features: asking the browser for each of
+    // its extensions would only cost time at the start.
+    attributes.enableExtensionsByDefault = EM_FALSE;
+    // The page made the context already, with these settings (index.html): this takes it over.
     context = emscripten_webgl_create_context(Canvas, &attributes);
     if (context <= 0)
     {
@@ -211,13 +215,22 @@ bool PagePlatform::Impl::Open(std::string& error)
         return false;
     }
     emscripten_webgl_make_context_current(context);
+    return true;
+}
+
+bool PagePlatform::Impl::Open(std::string& error)
+{
+    // Every file replaced in the data folder is written through to the browser's storage.
+    DeviceStorageSetup::SetFileListener([](const std::string&) { PageStorage::Flush(); });
+    if (!MakeContext(error))
+        return false;
     const double held = PageHeldRenderScale();
     renderScale = PageRenderScale(held > 0 ? held : PageSurface::MaxPixelRatio, held == 0);
     lastGesture = emscripten_get_now();
     ReadSurface();
+    // Whatever the preparing steps did is not done again.
     if (!renderer.Initialize(error))
         return false;
-
     if (!UIPass::Start(error))
         return false;
     renderer.SetOverlay([this](World& drawn) { UIPass::Draw(drawn, DrawingScale()); });
@@ -353,7 +366,12 @@ void PagePlatform::Impl::ReadSurface()
     const int drawHeight = std::clamp(static_cast<int>(std::lround(surface.CssHeight() * drawn)), 1, pixelHeight);
     if (drawWidth != drawingWidth || drawHeight != drawingHeight)
     {
-        emscripten_set_canvas_element_size(Canvas, drawWidth, drawHeight);
+        // A canvas given a size anew drops its drawing buffer, even at the same size (the page
+        // sizes it before the game starts).
+        int canvasWidth = 0, canvasHeight = 0;
+        emscripten_get_canvas_element_size(Canvas, &canvasWidth, &canvasHeight);
+        if (canvasWidth != drawWidth || canvasHeight != drawHeight)
+            emscripten_set_canvas_element_size(Canvas, drawWidth, drawHeight);
         drawingWidth = drawWidth;
         drawingHeight = drawHeight;
         renderer.SetDrawingSize(drawWidth, drawHeight);
@@ -440,6 +458,26 @@ PagePlatform::PagePlatform() : impl_(std::make_unique<Impl>(*this)) {}
 PagePlatform::~PagePlatform()
 {
     Close();
+}
+
+void PagePlatform::AddPreparingSteps(StepSequence& steps)
+{
+    Impl& impl = *impl_;
+    // The driver builds the shaders while the fonts are read and drawn; only then is it asked
+    // for them.
+    steps.Add(
+        [&impl](std::string& error)
+        {
+            if (!impl.MakeContext(error))
+                return false;
+            impl.renderer.StartShaders();
+            UIPass::StartShader();
+            glFlush(); // sent to the GPU now, not with the next frame
+            return true;
+        });
+    steps.AddUntilDone(&UIPass::PrepareFontsStep);
+    steps.AddUntilDone(&UIPass::BuildFontAtlasStep);
+    steps.Add([&impl](std::string& error) { return impl.renderer.Initialize(error); });
 }
 
 void PagePlatform::StartRun(const PlatformRun& run)

@@ -7,6 +7,7 @@
 //     PageStorage::Open(folder, ready);           // first: the stored files are read back
 //     ... in `ready`:
 //     PagePlatform platform;                      // lives as long as the page
+//     platform.AddPreparingSteps(steps);          // may be run first, a step a turn
 //     if (!platform.Open(options, error)) { ... }
 //     ... make the world and load the scene ...
 //     platform.StartRun({&world, sources, afterFrame});
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/StepSequence.h"
 #include "engine/platform/Platform.h"
 
 namespace Engine
@@ -30,6 +32,10 @@ public:
     PagePlatform();
     ~PagePlatform() override;
 
+    // The slow parts of opening the device (the GL context, the renderer's shaders, the UI's
+    // fonts) as steps to run before Open, so that the page can hand control back to the browser
+    // between them; Open does whatever is left.
+    void AddPreparingSteps(StepSequence& steps);
     // BeginRun, then one frame on each animation frame that the target frame rate asks for
     // until the run is over, then EndRun.
     void StartRun(const PlatformRun& run);

@@ -12,14 +12,20 @@ constexpr size_t WindowFrames = 20;
 // A window whose median is under this share of the target has room for more pixels.
 constexpr double RoomShare = 0.7;
 // The most a rise adds, and the most a fall takes, as factors of the scale.
-constexpr double RiseStep = 1.12;
+constexpr double RiseStep = 1.25;
 constexpr double FallStepMost = 0.7;
-// The longest wait before another rise, in windows, however often rises are taken back.
-constexpr int RoomyNeededMost = 48;
+// Windows with room it takes before a rise: the first rise waits until the start is well past
+// (its frames are drawn by code and GPU programs still being prepared, and say little of what
+// the device can do); later ones come sooner, and the longest wait, however often rises are
+// taken back, is RiseWaitMost.
+constexpr int FirstRiseWait = 6;
+constexpr int RiseWait = 2;
+constexpr int RiseWaitMost = 48;
 } // namespace
 
 PageRenderScale::PageRenderScale(double top, bool adapts)
-    : top_(std::max(top, Floor)), scale_(std::max(top, Floor)), adapts_(adapts)
+    : top_(std::max(top, Floor)), scale_(adapts ? std::clamp(Start, Floor, top_) : top_), adapts_(adapts),
+      roomyNeeded_(FirstRiseWait), riseWait_(RiseWait)
 {
     window_.reserve(WindowFrames);
 }
@@ -49,7 +55,9 @@ void PageRenderScale::Judge()
         roomy_ = 0;
         // A rise that frames could not keep up with waits longer before it is tried again.
         if (justRaised_)
-            roomyNeeded_ = std::min(RoomyNeededMost, roomyNeeded_ * 2);
+            riseWait_ = std::min(RiseWaitMost, riseWait_ * 2);
+        if (roomyNeeded_ < riseWait_)
+            roomyNeeded_ = riseWait_;
         justRaised_ = false;
         return;
     }
@@ -60,6 +68,7 @@ void PageRenderScale::Judge()
         {
             scale_ = std::min(top_, scale_ * RiseStep);
             roomy_ = 0;
+            roomyNeeded_ = riseWait_;
             justRaised_ = true;
         }
     }

@@ -15,11 +15,16 @@ class PageRenderScale
 public:
     // The interval the page aims at, in milliseconds (30 frames a second).
     static constexpr double TargetMilliseconds = 33.0;
-    // The fewest pixels a CSS pixel is drawn with.
-    static constexpr double Floor = 1.0;
+    // The fewest pixels a CSS pixel is drawn with: the picture is softer, but its texts, numbers
+    // and buttons still read well.
+    static constexpr double Floor = 0.5;
+    // Where an adapting scale starts: at the floor, so that the first frames come quickly and
+    // leave the device's GPU time for the start however slow it is; frames with room raise it
+    // from there.
+    static constexpr double Start = Floor;
 
-    // Starts at `top` pixels a CSS pixel (the floor when that is less); `adapts` false holds it
-    // there.
+    // Adapting, starts at Start (within the floor and `top`); with `adapts` false it is held at
+    // `top` pixels a CSS pixel (the floor when that is less).
     explicit PageRenderScale(double top, bool adapts = true);
 
     // The interval between the last frame and this one, in milliseconds; the scale for the next
@@ -40,10 +45,11 @@ private:
     double scale_;
     bool adapts_;
     std::vector<double> window_;
-    // Windows in a row with room to spare, and how many it takes before the scale goes up (more
-    // after a rise that had to be taken back).
+    // Windows in a row with room to spare, how many it takes before the scale goes up, and how
+    // many it takes after a rise (more after a rise that had to be taken back).
     int roomy_ = 0;
-    int roomyNeeded_ = 3;
+    int roomyNeeded_;
+    int riseWait_;
     bool justRaised_ = false;
 };
 } // namespace Engine

@@ -965,6 +965,32 @@ TEST_F(Content, LoadAllTakesOnlyItsTypeInNaturalOrder)
     EXPECT_EQ(0u, message.find(Named("Levels/Level_5.json") + ": /fields/index: ")) << message;
 }
 
+TEST_F(Content, CountAllJudgesEachFileByItsTypeAlone)
+{
+    Write("Levels/Level_0.json", R"({"type": "LevelConfig", "fields": {"index": 0}})");
+    Write("Levels/Level_1.json", R"({"type": "LevelConfig", "fields": {"index": "one"}})"); // fails to build
+    Write("Levels/Level_2.json", "{ not json");
+    Write("Levels/Level_3.json", R"({"type": "NoSuchConfig"})");
+    Write("Levels/Level_4.json", R"({"type": "Mover"})"); // a component, not an asset
+    Write("Levels/Heavy.json", R"({"type": "HeavyWeaponConfig",
+        "fields": {"upgrade": "Weapons/Missing", "projectile": "Templates/Bullet"}})");
+    Write("Levels/Intro.json", R"({"type": "Template", "root": {"name": "Intro"}})");
+    Write("Levels/Old/Level_5.json", R"({"type": "LevelConfig"})");
+    Write("Templates/Bullet.json", R"({"type": "Template", "root": {"name": "Bullet"}})");
+
+    // Damaged files count as what they should have been; nothing is built, so nothing throws.
+    EXPECT_EQ(5u, Resources::CountAll<LevelConfig>("Levels"));
+    EXPECT_EQ(4u, Resources::CountAll<WeaponConfig>("Levels")); // the derived type, and the damaged three
+    EXPECT_EQ(0u, Resources::CountAll<LevelConfig>("Missing"));
+    const std::vector<std::string>& read = Resources::FilesRead();
+    EXPECT_NE(read.end(), std::find(read.begin(), read.end(), "Levels/Heavy.json"));
+    EXPECT_EQ(read.end(), std::find(read.begin(), read.end(), "Templates/Bullet.json"));
+    // A loaded asset is judged as it was loaded.
+    Resources::Load<LevelConfig>("Levels/Level_0");
+    EXPECT_EQ(5u, Resources::CountAll<LevelConfig>("Levels"));
+    EXPECT_NE(std::string::npos, ErrorOf([] { Resources::Load<LevelConfig>("Levels/Level_1"); }).find("/fields/index"));
+}
+
 TEST_F(Content, UnloadUnusedAssetsReleasesWhatNothingHolds)
 {
     Write("Weapons/Kept.json", R"({"type": "WeaponConfig", "fields": {"damage": 1}})");

@@ -1,5 +1,5 @@
-// The page's render scale: lowered while frames run long, raised again when they have room,
-// within its floor and top; held when asked.
+// The page's render scale: from the floor, raised while frames have room once the start is
+// past, lowered while they run long, within its floor and top; held when asked.
 #include <gtest/gtest.h>
 
 #include "engine/backends/web/PageRenderScale.h"
@@ -16,22 +16,25 @@ double Frames(PageRenderScale& scale, int frames, double milliseconds)
     return scale.Scale();
 }
 
-TEST(PageRenderScale, LongFramesLowerItToTheFloorAndRoomRaisesItToTheTop)
+TEST(PageRenderScale, RoomRaisesItFromTheFloorToTheTopAndLongFramesLowerItAgain)
 {
     PageRenderScale scale(2.0);
-    EXPECT_EQ(scale.Scale(), 2.0);
+    EXPECT_EQ(scale.Scale(), PageRenderScale::Floor);
+    EXPECT_EQ(Frames(scale, 20 * 5, 10.0), PageRenderScale::Floor) << "no rise while the start is fresh";
+    EXPECT_GT(Frames(scale, 20, 10.0), PageRenderScale::Floor);
+    EXPECT_EQ(Frames(scale, 20 * 20, 10.0), 2.0) << "room to spare raises it to the top";
     EXPECT_EQ(Frames(scale, 200, 30.0), 2.0) << "frames within the target keep the scale";
     const double lowered = Frames(scale, 20, 60.0);
     EXPECT_LT(lowered, 2.0);
     EXPECT_GE(lowered, 2.0 * 0.7) << "one window takes at most 30 %";
     EXPECT_EQ(Frames(scale, 400, 80.0), PageRenderScale::Floor);
-    EXPECT_EQ(Frames(scale, 20 * 60, 10.0), 2.0) << "room to spare raises it to the top";
-    EXPECT_EQ(Frames(scale, 2000, 10.0), 2.0);
 }
 
 TEST(PageRenderScale, AStallIsNotALongFrameAndAHiddenPageStartsAgain)
 {
     PageRenderScale scale(2.0);
+    Frames(scale, 20 * 30, 10.0);
+    ASSERT_EQ(scale.Scale(), 2.0);
     for (int i = 0; i < 200; ++i)
         scale.AfterFrame(i % 10 == 0 ? 250.0 : 16.7); // a stall every tenth frame
     EXPECT_EQ(scale.Scale(), 2.0);
@@ -43,10 +46,9 @@ TEST(PageRenderScale, AStallIsNotALongFrameAndAHiddenPageStartsAgain)
 
 TEST(PageRenderScale, ARiseFramesCannotKeepUpWithWaitsLongerBeforeItIsTriedAgain)
 {
-    // A device that keeps up at 1.4 but not above: every rise is taken back, and the rises come
-    // ever further apart, so that most frames run at the scale that keeps up.
+    // A device that keeps up at 1.4 but not above: every rise past it is taken back, and the
+    // rises come ever further apart, so that most frames run at a scale that keeps up.
     PageRenderScale scale(2.0);
-    Frames(scale, 400, 80.0);
     int frames = 0, tooLong = 0;
     for (; frames < 20 * 600; ++frames)
     {
@@ -55,16 +57,20 @@ TEST(PageRenderScale, ARiseFramesCannotKeepUpWithWaitsLongerBeforeItIsTriedAgain
         scale.AfterFrame(keepsUp ? 20.0 : 45.0);
     }
     EXPECT_LT(tooLong, frames / 10) << tooLong << " of " << frames << " frames ran long";
+    EXPECT_GT(scale.Scale(), 1.0) << "it still uses what the device can do";
 }
 
 TEST(PageRenderScale, HeldOrWithoutRoomItStaysWhereItIs)
 {
     PageRenderScale held(2.0, false);
+    EXPECT_EQ(held.Scale(), 2.0);
     EXPECT_EQ(Frames(held, 400, 100.0), 2.0);
-    PageRenderScale floorOnly(1.0);
-    EXPECT_EQ(Frames(floorOnly, 400, 100.0), 1.0);
+    EXPECT_EQ(Frames(held, 2000, 10.0), 2.0);
+    PageRenderScale floorOnly(PageRenderScale::Floor);
+    EXPECT_EQ(Frames(floorOnly, 2000, 10.0), PageRenderScale::Floor);
     // A smaller top (the page moved to another screen) brings the scale within it.
     PageRenderScale moved(2.0);
+    Frames(moved, 20 * 30, 10.0);
     moved.SetTop(1.5);
     EXPECT_EQ(moved.Scale(), 1.5);
     EXPECT_EQ(Frames(moved, 20 * 60, 10.0), 1.5);
