@@ -1,6 +1,6 @@
 #include "app/TypeRegistration.h"
 
-#include <iterator>
+#include <vector>
 
 #include "app/LevelFileWatcher.h"
 #include "app/StartLevelOverride.h"
@@ -23,25 +23,27 @@ void RegisterAllTypes()
 
 bool RegisterTypesStep()
 {
-    // A subsystem's types a part, each registered once.
-    static constexpr void (*Parts[])() = {
-        Engine::RegisterPhysicsTypes,
-        Engine::RegisterSplineTypes,
-        Engine::RegisterAnimationTypes,
-        Engine::RegisterRenderTypes,
-        Engine::RegisterUITypes,
-        Engine::RegisterUILoaders,
-        Engine::RegisterAudioTypes,
-        Varnello::RegisterGameTypes,
-        []
-        {
-            Engine::TypeOf<StartLevelOverride>();
-            Engine::TypeOf<LevelFileWatcher>();
-        },
-    };
+    // A subsystem's types a part (the game's a few subsystems a part), each registered once.
+    static const std::vector<void (*)()> parts = []
+    {
+        std::vector<void (*)()> all = {
+            Engine::RegisterPhysicsTypes, Engine::RegisterSplineTypes, Engine::RegisterAnimationTypes,
+            Engine::RegisterRenderTypes,  Engine::RegisterUITypes,     Engine::RegisterUILoaders,
+            Engine::RegisterAudioTypes,
+        };
+        for (void (*part)() : Varnello::GameTypeParts())
+            all.push_back(part);
+        all.push_back(
+            []
+            {
+                Engine::TypeOf<StartLevelOverride>();
+                Engine::TypeOf<LevelFileWatcher>();
+            });
+        return all;
+    }();
     static size_t registered = 0;
-    if (registered < std::size(Parts))
-        Parts[registered++]();
-    return registered == std::size(Parts);
+    if (registered < parts.size())
+        parts[registered++]();
+    return registered == parts.size();
 }
 } // namespace Breakwall

@@ -17,6 +17,7 @@
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/PageAddress.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/backends/web/PagePlatform.h"
 #include "engine/backends/web/PageStorage.h"
 #include "engine/base/Log.h"
@@ -96,6 +97,9 @@ void StartGame()
                     page.platform->StartRun(page.session->RunSetup());
                     return true;
                 });
+            // The sounds are decoded between the first frames, before the player's first touch
+            // can ask for them.
+            page.start.AddUntilDone(&Engine::AudioClip::DecodeAheadStep);
             return true;
         });
     PageNextStartTurn();

@@ -24,20 +24,34 @@ public:
     int SampleRate() const { return sampleRate_; }
     int Channels() const { return channels_; }
     // Sample frames (one sample of every channel).
-    size_t FrameCount() const { return channels_ > 0 ? samples_.size() / static_cast<size_t>(channels_) : 0; }
+    size_t FrameCount() const { return frames_; }
     float Duration() const;
-    const std::vector<int16_t>& Samples() const { return samples_; }
-    bool IsSilent() const { return samples_.empty(); }
+    // Every sample, interleaved by channel; a sound whose samples come later gives them first.
+    const std::vector<int16_t>& Samples() const;
+    bool IsSilent() const { return frames_ == 0; }
     // What traces and warnings call it ("(clip)" unless the sound has a name of its own).
     virtual const std::string& Name() const;
 
     // A number no other sound of this run has, by which devices keep what they made of it.
     uint64_t Serial() const { return serial_; }
 
+protected:
+    // A sound of `frames` frames whose samples come later (decoded when first needed): they are
+    // added to SamplesSoFar, and CompleteSamples is asked for the rest when they are needed.
+    SoundSamples(int sampleRate, int channels, size_t frames);
+    // Adds the samples still to come to `samples`; what it leaves out is silence.
+    virtual void CompleteSamples(std::vector<int16_t>& samples) const;
+    std::vector<int16_t>& SamplesSoFar() const { return samples_; }
+    // The samples are all there (with as many frames as the sound has, what is missing silent).
+    void SamplesComplete() const;
+    bool HasAllSamples() const { return complete_; }
+
 private:
     int sampleRate_ = 0;
     int channels_ = 0;
-    std::vector<int16_t> samples_;
+    size_t frames_ = 0;
+    mutable std::vector<int16_t> samples_;
+    mutable bool complete_ = true;
     uint64_t serial_ = 0;
 };
 } // namespace Engine

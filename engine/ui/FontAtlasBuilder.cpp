@@ -16,7 +16,7 @@ namespace
 constexpr ImWchar FirstCodepoint = 0x0020;
 constexpr ImWchar LastCodepoint = 0x00FF;
 // Glyphs drawn a step: an 80-pixel glyph takes some tenths of a millisecond on a phone.
-constexpr size_t GlyphsPerStep = 16;
+constexpr size_t GlyphsPerStep = 8;
 
 // The texture width ImGui's build picks for glyphs of `surface` texels in all.
 int TextureWidthFor(int surface)
@@ -33,16 +33,20 @@ struct FontAtlasBuilder::Impl
     {
         stbtt_fontinfo info{};
         float scale = 1;
+        int oversampleH = 1;
+        float top = 0; // the baseline's depth below the line's top, as ImGui rounds it
         ImFont* font = nullptr;
     };
-    // One of those glyphs, with its place in the atlas (a custom rectangle of ImGui's).
+    // One of those glyphs, with its place in the atlas (a custom rectangle of ImGui's): its box
+    // in the font's pixels (wider by the oversampling) and its size in the atlas's texels.
     struct Glyph
     {
         size_t font;
         ImWchar codepoint;
         int index; // in the font file
+        int x0, y0;
         int width, height;
-        int rect;
+        int rect = -1;
     };
 
     explicit Impl(ImFontAtlas& atlas) : atlas(atlas), previous(atlas.FontBuilderIO)
@@ -112,7 +116,9 @@ bool FontAtlasBuilder::Impl::Build()
 void FontAtlasBuilder::Impl::Measure()
 {
     // A rectangle holds the glyph after a padding row and column, as ImGui lays its own glyphs
-    // out; the glyph's quad and texture coordinates cover the glyph alone.
+    // out; the glyph's quad and texture coordinates cover the glyph alone. An oversampled
+    // glyph's quad is its texels narrowed by the oversampling and shifted back by half the
+    // width of the filter that drew it, as stb's packer places it.
     const float padding = static_cast<float>(atlas.TexGlyphPadding);
     for (const Glyph& glyph : glyphs)
     {
@@ -120,7 +126,12 @@ void FontAtlasBuilder::Impl::Measure()
         auto* made = const_cast<ImFontGlyph*>(fonts[glyph.font].font->FindGlyphNoFallback(glyph.codepoint));
         if (!made || !rect->IsPacked())
             continue;
-        made->X1 = made->X0 + static_cast<float>(glyph.width);
+        const Font& font = fonts[glyph.font];
+        const float oversample = static_cast<float>(font.oversampleH);
+        const float shift = -(oversample - 1.0f) / (2.0f * oversample);
+        made->X0 = static_cast<float>(glyph.x0) / oversample + shift;
+        made->X1 = static_cast<float>(glyph.x0 + glyph.width) / oversample + shift;
+        made->Y0 = static_cast<float>(glyph.y0) + font.top;
         made->Y1 = made->Y0 + static_cast<float>(glyph.height);
         made->U0 = (rect->X + padding) * atlas.TexUvScale.x;
         made->V0 = (rect->Y + padding) * atlas.TexUvScale.y;
@@ -141,8 +152,10 @@ void FontAtlasBuilder::Impl::Draw(size_t count)
         const Font& font = fonts[glyph.font];
         unsigned char* pixels =
             atlas.TexPixelsAlpha8 + (rect->X + padding) + static_cast<size_t>(rect->Y + padding) * atlas.TexWidth;
-        stbtt_MakeGlyphBitmapSubpixel(&font.info, pixels, glyph.width, glyph.height, atlas.TexWidth, font.scale,
-                                      font.scale, 0, 0, glyph.index);
+        float shiftX = 0, shiftY = 0;
+        stbtt_MakeGlyphBitmapSubpixelPrefilter(&font.info, pixels, glyph.width, glyph.height, atlas.TexWidth,
+                                               font.scale * static_cast<float>(font.oversampleH), font.scale, 0, 0,
+                                               font.oversampleH, 1, &shiftX, &shiftY, glyph.index);
     }
 }
 
@@ -161,8 +174,9 @@ ImFont* FontAtlasBuilder::AddFont(void* data, int size, bool owned, float pixels
     font.scale = stbtt_ScaleForPixelHeight(&font.info, pixels);
     oversampleH = std::max(1, oversampleH);
 
-    // What ImGui draws itself (every glyph of an oversampled font, the empty glyphs of the
-    // others), as ranges of one code point each, and what is left to this builder.
+    // What ImGui draws itself, the empty glyphs (the space), as ranges of one code point each,
+    // and what is left to this builder, with each glyph's box and texels as ImGui's build
+    // measures them (the oversampling widens a glyph by all but one of its samples).
     const int padding = impl.atlas.TexGlyphPadding;
     auto own = std::make_unique<std::vector<ImWchar>>();
     std::vector<Impl::Glyph> drawnHere;
@@ -175,10 +189,11 @@ ImFont* FontAtlasBuilder::AddFont(void* data, int size, bool owned, float pixels
         stbtt_GetGlyphBitmapBoxSubpixel(&font.info, index, font.scale * static_cast<float>(oversampleH), font.scale, 0,
                                         0, &x0, &y0, &x1, &y1);
         impl.surface += (x1 - x0 + padding + oversampleH - 1) * (y1 - y0 + padding);
-        if (oversampleH > 1 || x1 <= x0 || y1 <= y0)
+        if (x1 <= x0 || y1 <= y0)
             own->insert(own->end(), {static_cast<ImWchar>(codepoint), static_cast<ImWchar>(codepoint)});
         else
-            drawnHere.push_back({impl.fonts.size(), static_cast<ImWchar>(codepoint), index, x1 - x0, y1 - y0, -1});
+            drawnHere.push_back({impl.fonts.size(), static_cast<ImWchar>(codepoint), index, x0, y0,
+                                 x1 - x0 + oversampleH - 1, y1 - y0});
     }
     if (own->empty() && !drawnHere.empty())
     {
@@ -197,20 +212,20 @@ ImFont* FontAtlasBuilder::AddFont(void* data, int size, bool owned, float pixels
     impl.ranges.push_back(std::move(own));
     if (!font.font)
         return nullptr;
-
-    // Each glyph's place: where ImGui's build would put its quad (from the baseline, the font's
-    // ascent rounded as ImGui rounds it) and how far it advances.
+    font.oversampleH = oversampleH;
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&font.info, &ascent, &descent, &gap);
-    const float top = IM_ROUND(ImFloor(static_cast<float>(ascent) * font.scale + (ascent > 0 ? 1.0f : -1.0f)));
+    font.top = IM_ROUND(ImFloor(static_cast<float>(ascent) * font.scale + (ascent > 0 ? 1.0f : -1.0f)));
+
+    // Each glyph's place in the atlas, and how far it advances; where its quad goes is set once
+    // the atlas is laid out (Measure).
     for (Impl::Glyph& glyph : drawnHere)
     {
-        int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&font.info, glyph.index, &advance, &bearing);
-        stbtt_GetGlyphBitmapBoxSubpixel(&font.info, glyph.index, font.scale, font.scale, 0, 0, &x0, &y0, &x1, &y1);
-        glyph.rect = impl.atlas.AddCustomRectFontGlyph(font.font, glyph.codepoint, glyph.width + padding,
-                                                       glyph.height + padding, font.scale * static_cast<float>(advance),
-                                                       ImVec2(static_cast<float>(x0), static_cast<float>(y0) + top));
+        glyph.rect =
+            impl.atlas.AddCustomRectFontGlyph(font.font, glyph.codepoint, glyph.width + padding, glyph.height + padding,
+                                              font.scale * static_cast<float>(advance));
         impl.glyphs.push_back(glyph);
     }
     impl.fonts.push_back(font);

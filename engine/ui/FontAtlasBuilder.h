@@ -2,11 +2,11 @@
 // can be spread over steps: the page gives the browser a turn between them instead of stalling
 // while a few hundred glyphs are drawn.
 //
-// A font drawn with horizontal oversampling is left to ImGui's own build. Every other font
-// gives ImGui only its empty glyphs (the space), which set up its metrics, and each of its other
-// glyphs a place of its own in the atlas with the glyph's measures; ImGui's build places them
-// all, and the glyphs are then drawn into their places, a few at a time. The atlas comes out as
-// ImGui's own build makes it, only laid out differently: the same glyphs, measures and pixels.
+// Each font gives ImGui only its empty glyphs (the space), which set up its metrics, and each of
+// its other glyphs a place of its own in the atlas (a custom rectangle of ImGui's); ImGui's build
+// only lays them out, and the glyphs are then drawn into their places a few at a time, and given
+// the measures ImGui's own build gives them. The atlas comes out as ImGui's own build makes it,
+// only laid out differently: the same glyphs, measures and pixels.
 //
 //     FontAtlasBuilder builder(*ImGui::GetIO().Fonts);
 //     ImFont* font = builder.AddFont(data, size, 80.0f, 1, "DejaVuSans.ttf 80");

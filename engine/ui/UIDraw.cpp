@@ -49,9 +49,18 @@ struct FontTable
     ImFont* regular[AtlasCount] = {};
     ImFont* bold[AtlasCount] = {};
     std::unique_ptr<FontAtlasBuilder> builder; // while the atlas is built
-    int familiesRead = 0;                      // of FamilyCount
+    // The fonts added so far, a family's sizes one after another, and the family being added.
+    size_t fontsAdded = 0;
+    struct Family
+    {
+        std::string file;
+        void* data = nullptr;
+        int size = 0;
+    } family;
 };
-constexpr int FamilyCount = 2; // regular and bold
+// The families: regular, then bold.
+constexpr const char* FamilyFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+constexpr size_t FontCount = std::size(FamilyFiles) * AtlasCount;
 
 FontTable& Fonts()
 {
@@ -59,39 +68,41 @@ FontTable& Fonts()
     return table;
 }
 
-// Adds `fileName` at every atlas size into `slots`; false when it is not installed.
-bool LoadFamily(const std::string& fileName, ImFont* (&slots)[AtlasCount])
+// Adds `fileName` at atlas size `sizeIndex` into `slots`, reading the file first for the first
+// size; false when the family cannot be had (not installed, or not a font), with an error for a
+// file that is no font.
+bool AddFamilySize(const std::string& fileName, ImFont* (&slots)[AtlasCount], size_t sizeIndex)
 {
-    std::string file = FindSystemFontFile(fileName);
-    if (file.empty())
-        return false;
-    std::vector<char> bytes = ReadTrueTypeFile(file);
-    if (bytes.empty())
-    {
-        Debug::LogError(file + ": not a TrueType font file that can be read.");
-        return false;
-    }
     FontTable& table = Fonts();
-    if (!table.builder)
-        table.builder = std::make_unique<FontAtlasBuilder>(*ImGui::GetIO().Fonts);
-    // One copy of the data for every size: the atlas owns it through the first size and frees it.
-    void* copy = ImGui::MemAlloc(bytes.size());
-    std::memcpy(copy, bytes.data(), bytes.size());
-    for (size_t i = 0; i < AtlasCount; ++i)
+    FontTable::Family& family = table.family;
+    if (sizeIndex == 0)
     {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s %.0f", fileName.c_str(), AtlasSizes[i]);
-        slots[i] = table.builder->AddFont(copy, static_cast<int>(bytes.size()), i == 0, AtlasSizes[i],
-                                          AtlasSizes[i] < 40.0f ? 2 : 1, name);
-        if (!slots[i])
+        family = FontTable::Family{FindSystemFontFile(fileName)};
+        if (family.file.empty())
+            return false;
+        std::vector<char> bytes = ReadTrueTypeFile(family.file);
+        if (bytes.empty())
         {
-            if (i == 0)
-                ImGui::MemFree(copy);
-            Debug::LogError(file + ": not a TrueType font file that can be read.");
+            Debug::LogError(family.file + ": not a TrueType font file that can be read.");
             return false;
         }
+        if (!table.builder)
+            table.builder = std::make_unique<FontAtlasBuilder>(*ImGui::GetIO().Fonts);
+        // One copy of the data for every size: the atlas owns it through the first size and frees it.
+        family.data = ImGui::MemAlloc(bytes.size());
+        family.size = static_cast<int>(bytes.size());
+        std::memcpy(family.data, bytes.data(), bytes.size());
     }
-    return true;
+    char name[64];
+    std::snprintf(name, sizeof name, "%s %.0f", fileName.c_str(), AtlasSizes[sizeIndex]);
+    slots[sizeIndex] = table.builder->AddFont(family.data, family.size, sizeIndex == 0, AtlasSizes[sizeIndex],
+                                              AtlasSizes[sizeIndex] < 40.0f ? 2 : 1, name);
+    if (slots[sizeIndex])
+        return true;
+    if (sizeIndex == 0)
+        ImGui::MemFree(family.data);
+    Debug::LogError(family.file + ": not a TrueType font file that can be read.");
+    return false;
 }
 
 ImFont* PickFont(bool bold, float size)
@@ -546,7 +557,7 @@ void DrawWorldLabels(const Frame& frame, World& world)
 
 void Initialize()
 {
-    Fonts().familiesRead = 0;
+    Fonts().fontsAdded = 0;
     while (!InitializeStep())
         continue;
 }
@@ -559,29 +570,32 @@ bool InitializeStep()
         return true;
     }
     FontTable& table = Fonts();
-    switch (table.familiesRead)
-    {
-    case 0:
+    if (table.fontsAdded >= FontCount)
+        return true;
+    const size_t family = table.fontsAdded / AtlasCount, size = table.fontsAdded % AtlasCount;
+    if (table.fontsAdded == 0)
         table = FontTable{};
-        if (!LoadFamily("DejaVuSans.ttf", table.regular))
-        {
-            Debug::LogError("The font DejaVuSans.ttf is not in the system's font folders (package "
-                            "fonts-dejavu-core); ImGui's built-in font stands in.");
-            ImFont* builtIn = ImGui::GetIO().Fonts->AddFontDefault();
-            std::fill(std::begin(table.regular), std::end(table.regular), builtIn);
-        }
-        break;
-    case 1:
-        if (!LoadFamily("DejaVuSans-Bold.ttf", table.bold))
-        {
-            Debug::LogWarning("The font DejaVuSans-Bold.ttf is not in the system's font folders; bold texts use "
-                              "the regular font.");
-            std::copy(std::begin(table.regular), std::end(table.regular), std::begin(table.bold));
-        }
-        break;
-    default: return true;
+    ImFont*(&slots)[AtlasCount] = family == 0 ? table.regular : table.bold;
+    if (AddFamilySize(FamilyFiles[family], slots, size))
+    {
+        ++table.fontsAdded;
+        return table.fontsAdded == FontCount;
     }
-    return ++table.familiesRead == FamilyCount;
+    if (family == 0)
+    {
+        Debug::LogError("The font DejaVuSans.ttf is not in the system's font folders (package "
+                        "fonts-dejavu-core); ImGui's built-in font stands in.");
+        ImFont* builtIn = ImGui::GetIO().Fonts->AddFontDefault();
+        std::fill(std::begin(table.regular), std::end(table.regular), builtIn);
+    }
+    else
+    {
+        Debug::LogWarning("The font DejaVuSans-Bold.ttf is not in the system's font folders; bold texts use "
+                          "the regular font.");
+        std::copy(std::begin(table.regular), std::end(table.regular), std::begin(table.bold));
+    }
+    table.fontsAdded = (family + 1) * AtlasCount;
+    return table.fontsAdded == FontCount;
 }
 
 void Draw(World& world)

@@ -18,8 +18,8 @@ namespace UIDraw
 // atlas at a few sizes (texts pick the nearest). A missing font is logged as an error and
 // ImGui's built-in font stands in, so the UI still shows.
 void Initialize();
-// The same a font at a time, for a backend that hands control back between them; true once
-// every font is loaded (and at once after that, until Shutdown).
+// The same a font and size at a time, for a backend that hands control back between them; true
+// once every font is loaded (and at once after that, until Shutdown).
 bool InitializeStep();
 // Builds the atlas of those fonts a part at a time (see FontAtlasBuilder); true once it is
 // complete. ImGui's own Build of the atlas does it all at once.

@@ -45,9 +45,12 @@
 
 namespace Varnello
 {
-void RegisterGameTypes()
+namespace
 {
-    using Engine::TypeOf;
+using Engine::TypeOf;
+
+void RegisterCoreAndLevelTypes()
+{
     // core
     TypeOf<Mediator>();
     TypeOf<StateMachine>();
@@ -67,6 +70,10 @@ void RegisterGameTypes()
     TypeOf<LevelWalls>();
     TypeOf<LevelSetting>();
     TypeOf<LevelLook>();
+}
+
+void RegisterCharacterInputAndShootingTypes()
+{
     // character
     TypeOf<Character>();
     TypeOf<CharacterConfig>();
@@ -89,6 +96,10 @@ void RegisterGameTypes()
     TypeOf<ImpactSparks>();
     TypeOf<MuzzleFlash>();
     TypeOf<ObjectPool::ObjectPooler>();
+}
+
+void RegisterWallCameraAndAnalyticsTypes()
+{
     // walls
     TypeOf<WallBase>();
     TypeOf<WallWithHealth>();
@@ -109,6 +120,10 @@ void RegisterGameTypes()
     TypeOf<AnalyticsEventsNames>();
     TypeOf<AnalyticsInitializer>();
     TypeOf<AnalyticsReporter>();
+}
+
+void RegisterScreenTutorialAndDiagnosticsTypes()
+{
     // screens
     TypeOf<UI::ScreensController>();
     TypeOf<UI::SafeArea>();
@@ -131,5 +146,20 @@ void RegisterGameTypes()
     TypeOf<DebugScreenController>();
     TypeOf<DebugOverlayToggle>();
     TypeOf<DebugOverlay>();
+}
+
+constexpr void (*Parts[])() = {RegisterCoreAndLevelTypes, RegisterCharacterInputAndShootingTypes,
+                               RegisterWallCameraAndAnalyticsTypes, RegisterScreenTutorialAndDiagnosticsTypes};
+} // namespace
+
+void RegisterGameTypes()
+{
+    for (void (*part)() : Parts)
+        part();
+}
+
+std::span<void (*const)()> GameTypeParts()
+{
+    return Parts;
 }
 } // namespace Varnello

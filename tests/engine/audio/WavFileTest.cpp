@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/VorbisFile.h"
+#include "engine/audio/VorbisDecoder.h"
 #include "engine/audio/WavFile.h"
 #include "engine/base/Log.h"
 
@@ -136,14 +136,20 @@ std::vector<uint8_t> ToneFile()
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(VorbisFile, DecodesToTheSoundThatWasEncoded)
+TEST(VorbisDecoder, DecodesToTheSoundThatWasEncoded)
 {
-    const std::vector<uint8_t> tone = ToneFile();
-    WavData data;
     std::string error;
-    ASSERT_TRUE(Engine::VorbisFile::Decode(tone.data(), tone.size(), data, error)) << error;
-    EXPECT_EQ(data.sampleRate, 22050);
-    EXPECT_EQ(data.channels, 1);
+    std::unique_ptr<Engine::VorbisDecoder> decoder = Engine::VorbisDecoder::Open(ToneFile(), error);
+    ASSERT_TRUE(decoder) << error;
+    EXPECT_EQ(decoder->SampleRate(), 22050);
+    EXPECT_EQ(decoder->Channels(), 1);
+    EXPECT_EQ(decoder->FrameCount(), 11025u);
+    // In parts of any size, to the end of the file.
+    WavData data;
+    size_t parts = 0;
+    while (decoder->Decode(data.samples, 1000) > 0)
+        ++parts;
+    EXPECT_EQ(parts, 12u);
     ASSERT_EQ(data.samples.size(), 11025u); // every frame, no padding
     // The tone's amplitude by projection on a sine and a cosine of 440 Hz, and what is left.
     const double step = 2 * 3.14159265358979 * 440 / 22050;
@@ -166,14 +172,24 @@ TEST(VorbisFile, DecodesToTheSoundThatWasEncoded)
     }
     EXPECT_LT(std::sqrt(residual / static_cast<double>(data.samples.size())), 0.05 * amplitude);
 
-    // A clip of an .ogg file plays it.
-    std::shared_ptr<Engine::AudioClip> clip =
-        Engine::AudioClip::Load("tests/engine/audio/fixtures/Tone.ogg", "Audio/Tone");
-    EXPECT_FALSE(clip->IsSilent());
-    EXPECT_FLOAT_EQ(clip->Duration(), 0.5f);
+    // A clip of an .ogg file is what it is before it is decoded, and gives the same samples
+    // whether it is decoded ahead, a part at a time, or whole when they are first asked for.
+    for (bool ahead : {false, true})
+    {
+        std::shared_ptr<Engine::AudioClip> clip =
+            Engine::AudioClip::Load("tests/engine/audio/fixtures/Tone.ogg", "Audio/Tone");
+        EXPECT_FALSE(clip->IsSilent());
+        EXPECT_FLOAT_EQ(clip->Duration(), 0.5f);
+        EXPECT_EQ(clip->FrameCount(), 11025u);
+        if (ahead)
+            while (!Engine::AudioClip::DecodeAheadStep())
+                continue;
+        EXPECT_EQ(clip->Samples(), data.samples) << (ahead ? "decoded ahead" : "decoded when asked");
+    }
+    EXPECT_TRUE(Engine::AudioClip::DecodeAheadStep()) << "nothing is left to decode";
 }
 
-TEST(VorbisFile, RefusesWhatIsNoVorbisAndSaysWhy)
+TEST(VorbisDecoder, RefusesWhatIsNoVorbisAndSaysWhy)
 {
     const std::vector<uint8_t> tone = ToneFile();
     ASSERT_GT(tone.size(), 200u);
@@ -191,11 +207,9 @@ TEST(VorbisFile, RefusesWhatIsNoVorbisAndSaysWhy)
     };
     for (const Case& c : cases)
     {
-        WavData data;
         std::string error;
-        EXPECT_FALSE(Engine::VorbisFile::Decode(c.bytes.data(), c.bytes.size(), data, error)) << c.name;
+        EXPECT_FALSE(Engine::VorbisDecoder::Open(c.bytes, error)) << c.name;
         EXPECT_NE(error.find("not an Ogg Vorbis file"), std::string::npos) << c.name << ": " << error;
-        EXPECT_TRUE(data.samples.empty()) << c.name;
     }
 }
 } // namespace
