@@ -14,6 +14,10 @@ struct OverlapFilter final : btOverlapFilterCallback
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
+// The library's test of a pair of shapes inside compound bodies (its compound callbacks): whether
+// the layers of the two colliders behind them collide.
+bool ChildShapesCollide(const btCollisionShape* shape0, const btCollisionShape* shape1);
+
 // The library's dynamics world with changes for pooled and resting bodies: the list of predictive
 // contacts (made by the continuous sweeps) keeps its storage from step to step instead of being
 // freed each step, only bodies with a continuous sweep predict where they go, sleeping bodies are

@@ -4,7 +4,10 @@
 //
 // Structural changes (colliders added, removed, resized, re-parented; rigid bodies enabled) are
 // queued and carried out together before the next step or query; settings of a rigid body and
-// its motion reach the library at once.
+// its motion reach the library at once. One class in several files, a file a concern: the
+// records and their queues (PhysicsState.cpp), where they take part in the library's world
+// (PhysicsPlacement.cpp), sleep (PhysicsSleep.cpp), pair filters (PhysicsFilters.cpp), the step
+// (PhysicsStep.cpp); the library's own classes as the state changes them are PhysicsLibrary.h.
 #pragma once
 
 #include <cstdint>
@@ -96,7 +99,7 @@ private:
     // Carries out the queued structural changes.
     void Flush();
 
-    // ---- colliders
+    // ---- colliders: where they take part (PhysicsPlacement.cpp)
     void UpdateCollider(ColliderRecord& collider);
     void ResolveHolder(ColliderRecord& collider);
     bool HierarchyChanged(const ColliderRecord& collider) const;
@@ -106,18 +109,33 @@ private:
     void OffsetFromBody(ColliderRecord& collider, const BodyRecord& body) const;
     void Retire(btCollisionShape* shape);
 
-    // ---- bodies
-    void UpdateBody(BodyRecord& body);
+    // ---- bodies: shape, settings, bounds, parking (PhysicsPlacement.cpp)
     // Whether an enabled body has nothing to do in the simulation: kinematic, not moved by code,
     // and no collider of its takes part.
     bool SitsOut(const BodyRecord& body) const;
+    void UpdateBody(BodyRecord& body);
     void RebuildShape(BodyRecord& body);
+    // An object's bounds in the broadphase as the library reckons them.
+    void BoundsOf(const btCollisionObject& object, btVector3& low, btVector3& high) const;
+    // Gives an object's place in the broadphase its present bounds without looking for pairs.
+    void UpdateBounds(btCollisionObject& object);
     void ApplySettings(BodyRecord& body);
     // Gives a body its settings and, unless it is parked, its place in the library's world.
     void Insert(BodyRecord& body);
     void EnterWorld(BodyRecord& body);
+    void LeaveSimulation(BodyRecord& body);
     void Park(BodyRecord& body);
     void Unpark(BodyRecord& body);
+
+    // ---- leaving the library's world (PhysicsPlacement.cpp)
+    // Takes a library object out of every pair now and out of the library's world at the next
+    // flush, together with the others retired until then; the object (and `compound`) is freed then.
+    void RetireObject(btCollisionObject* object, btCompoundShape* compound);
+    // Takes the retired objects and the parked bodies that are still there out of the library's
+    // world, after the flush has dropped their pairs.
+    void RemoveLeavingObjects();
+
+    // ---- sleep (PhysicsSleep.cpp)
     // A body in the simulation is awake from now on: a dynamic one that slept moves again.
     void Wake(BodyRecord& body);
     // Wakes `object` if it is a sleeping body.
@@ -126,13 +144,8 @@ private:
     // take away (one pass over the contacts: objects that merely fall quiet are served by the
     // pass that drops their pairs).
     void WakeTouching(const btCollisionObject& object);
-    void LeaveSimulation(BodyRecord& body);
-    // Takes a library object out of every pair now and out of the library's world at the next
-    // flush, together with the others retired until then; the object (and `compound`) is freed then.
-    void RetireObject(btCollisionObject* object, btCompoundShape* compound);
-    // Takes the retired objects and the parked bodies that are still there out of the library's
-    // world, after the flush has dropped their pairs.
-    void RemoveLeavingObjects();
+
+    // ---- pair filters (PhysicsFilters.cpp)
     void BodyFilter(const BodyRecord& body, int& group, int& mask) const;
     void ColliderFilter(const ColliderRecord& collider, int& group, int& mask) const;
     void SetFilter(btCollisionObject& object, int group, int mask, bool force = false);
@@ -140,12 +153,8 @@ private:
     // flush has dropped them).
     static bool Touches(const btBroadphaseProxy& proxy);
     void DropQuietPairs();
-    // Gives an object's place in the broadphase its present bounds without looking for pairs.
-    void UpdateBounds(btCollisionObject& object);
-    // An object's bounds in the broadphase as the library reckons them.
-    void BoundsOf(const btCollisionObject& object, btVector3& low, btVector3& high) const;
 
-    // ---- the step
+    // ---- the step (PhysicsStep.cpp)
     void SyncBodies();
     void SyncOwnObjects();
     void WriteBack();
