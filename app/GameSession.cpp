@@ -577,46 +577,46 @@ void GameSession::HookTrace()
         Engine::Debug::LogWarning("The scene has no state machine to trace.");
         return;
     }
-    machine->GameStateChangedCallback().Subscribe(this, &trace_,
-                                                  [this](Varnello::GameState state)
-                                                  {
-                                                      // A level made earlier in the frame comes
-                                                      // first, as the game made it first.
-                                                      TraceLevelChange();
-                                                      nlohmann::ordered_json event;
-                                                      event["event"] = "state";
-                                                      event["state"] = Varnello::ToString(state);
-                                                      trace_.Write(event);
-                                                  });
+    traceSubscriptions_ += machine->GameStateChangedCallback().Subscribe(
+        [this](Varnello::GameState state)
+        {
+            // A level made earlier in the frame comes
+            // first, as the game made it first.
+            TraceLevelChange();
+            nlohmann::ordered_json event;
+            event["event"] = "state";
+            event["state"] = Varnello::ToString(state);
+            trace_.Write(event);
+        });
     if (Varnello::LevelsController* levels = mediator->LevelsController())
-        levels->LevelEndedCallback.Subscribe(this, &trace_,
-                                             [this](Varnello::LevelResult result)
-                                             {
-                                                 TraceLevelChange();
-                                                 nlohmann::ordered_json event;
-                                                 event["event"] = "result";
-                                                 event["result"] = Varnello::ToString(result);
-                                                 trace_.Write(event);
-                                             });
+        traceSubscriptions_ += levels->LevelEndedCallback.Subscribe(
+            [this](Varnello::LevelResult result)
+            {
+                TraceLevelChange();
+                nlohmann::ordered_json event;
+                event["event"] = "result";
+                event["result"] = Varnello::ToString(result);
+                trace_.Write(event);
+            });
     // Every widget clicked, by any finger or the mouse, with a switch's new position.
-    systems_.ui.WidgetClickedCallback.Subscribe(this, &trace_,
-                                                [this](Engine::UIInteractable& widget)
-                                                {
-                                                    nlohmann::ordered_json event;
-                                                    event["event"] = "widget";
-                                                    event["widget"] = widget.Owner().Name();
-                                                    if (auto* toggle = dynamic_cast<Engine::UIToggle*>(&widget))
-                                                        event["on"] = toggle->IsOn();
-                                                    trace_.Write(event);
-                                                });
-    machine->ClickedCallback().Subscribe(this, &trace_,
-                                         [this](Varnello::ClickType click)
-                                         {
-                                             nlohmann::ordered_json event;
-                                             event["event"] = "click";
-                                             event["click"] = Varnello::ToString(click);
-                                             trace_.Write(event);
-                                         });
+    traceSubscriptions_ += systems_.ui.WidgetClickedCallback.Subscribe(
+        [this](Engine::UIInteractable& widget)
+        {
+            nlohmann::ordered_json event;
+            event["event"] = "widget";
+            event["widget"] = widget.Owner().Name();
+            if (auto* toggle = dynamic_cast<Engine::UIToggle*>(&widget))
+                event["on"] = toggle->IsOn();
+            trace_.Write(event);
+        });
+    traceSubscriptions_ += machine->ClickedCallback().Subscribe(
+        [this](Varnello::ClickType click)
+        {
+            nlohmann::ordered_json event;
+            event["event"] = "click";
+            event["click"] = Varnello::ToString(click);
+            trace_.Write(event);
+        });
 }
 
 void GameSession::TraceLevelChange()
@@ -641,8 +641,7 @@ void GameSession::TraceLevelChange()
 void GameSession::TraceTutorial(Varnello::TutorialController& tutorial)
 {
     // Its listeners go with the tutorial.
-    tutorial.TimeScaleSettledCallback.Subscribe(
-        this, &trace_,
+    traceSubscriptions_ += tutorial.TimeScaleSettledCallback.Subscribe(
         [this](float value)
         {
             nlohmann::ordered_json event;
@@ -651,8 +650,7 @@ void GameSession::TraceTutorial(Varnello::TutorialController& tutorial)
             trace_.Write(event);
         },
         &tutorial);
-    tutorial.HintChangedCallback.Subscribe(
-        this, &trace_,
+    traceSubscriptions_ += tutorial.HintChangedCallback.Subscribe(
         [this](Varnello::TutorialHintKind hint, bool shown)
         {
             nlohmann::ordered_json event;

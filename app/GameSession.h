@@ -26,6 +26,7 @@
 #include "engine/base/StepSequence.h"
 #include "engine/platform/InputTimeline.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/World.h"
 #include "engine/systems/WorldSystems.h"
 
@@ -136,6 +137,9 @@ private:
     Options options_;
     Engine::PlatformOptions platformOptions_;
     Trace trace_;
+    // The trace's listeners on the game; they outlive the world, so that what its objects tell
+    // as they go reaches the trace too.
+    Engine::Subscriptions traceSubscriptions_;
     int errorsLogged_ = 0;
     LogListener logListener_;
     std::unique_ptr<Engine::CollectorClient> collector_;

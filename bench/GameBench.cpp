@@ -169,12 +169,7 @@ public:
                 walls_.push_back(destructible);
         character_ = level.GetLevelData().currentCharacter;
         if (character_)
-            character_->FinishReachedCallback.Subscribe(this, this, [this] { finished_ = true; });
-    }
-    ~LevelWatcher()
-    {
-        if (character_)
-            character_->FinishReachedCallback.Unsubscribe(this, this);
+            finishSubscription_ = character_->FinishReachedCallback.Subscribe([this] { finished_ = true; });
     }
     LevelWatcher(const LevelWatcher&) = delete;
     LevelWatcher& operator=(const LevelWatcher&) = delete;
@@ -195,6 +190,7 @@ public:
 private:
     Engine::Ref<Varnello::Level> level_;
     Engine::Ref<Varnello::Character> character_;
+    Engine::Subscription finishSubscription_;
     std::vector<Engine::Ref<Varnello::DestructibleWall>> walls_;
     bool finished_ = false;
     int burst_ = 0;
@@ -289,14 +285,14 @@ bool Play(const Settings& settings, const fs::path& dataFolder, SessionRun& run)
         settings.level ? 1 : std::max(1, levels->LevelsLoader().GetAvailableLevelsCount() - options.level.value());
     int results = 0;
     int64_t lastResultFrame = -1;
-    levels->LevelEndedCallback.Subscribe(&run, &run,
-                                         [&](Varnello::LevelResult ended)
-                                         {
-                                             if (!run.levels.empty() && run.levels.back().result == "none")
-                                                 run.levels.back().result = Varnello::ToString(ended);
-                                             ++results;
-                                             lastResultFrame = world.GetClock().frameCount;
-                                         });
+    Engine::Subscription resultSubscription = levels->LevelEndedCallback.Subscribe(
+        [&](Varnello::LevelResult ended)
+        {
+            if (!run.levels.empty() && run.levels.back().result == "none")
+                run.levels.back().result = Varnello::ToString(ended);
+            ++results;
+            lastResultFrame = world.GetClock().frameCount;
+        });
 
     ShotWatcher shots;
     std::unique_ptr<LevelWatcher> level;

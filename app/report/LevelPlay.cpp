@@ -113,15 +113,16 @@ LevelPlay PlayLevel(int index, bool bot, const PlaySettings& settings, const fs:
     if (!session.Start(play.error))
         return play;
     Engine::World& world = session.World();
+    Engine::Subscription resultSubscription;
     if (Varnello::LevelsController* levels = Levels())
-        levels->LevelEndedCallback.Subscribe(&play, &play,
-                                             [&](Varnello::LevelResult ended)
-                                             {
-                                                 if (play.resultTime >= 0)
-                                                     return;
-                                                 play.result = Varnello::ToString(ended);
-                                                 play.resultTime = world.GetClock().gameTime;
-                                             });
+        resultSubscription = levels->LevelEndedCallback.Subscribe(
+            [&](Varnello::LevelResult ended)
+            {
+                if (play.resultTime >= 0)
+                    return;
+                play.result = Varnello::ToString(ended);
+                play.resultTime = world.GetClock().gameTime;
+            });
     // Frames one at a time through the headless platform, as a run of the game makes them.
     Engine::Platform& platform = session.Platform();
     platform.BeginRun(session.RunSetup());

@@ -38,11 +38,12 @@ std::string AnalyticsReporter::LevelId() const
 void AnalyticsReporter::OnFirstFrame()
 {
     Mediator* mediator = Mediator::Instance();
-    // Never unsubscribed: the reporter lives as long as the scene.
+    // The reporter lives as long as the scene; its listeners go with it.
     if (StateMachine* machine = mediator->StateMachine())
-        machine->GameStateChangedCallback().Subscribe(this, &AnalyticsReporter::HandleGameStateChanged);
+        subscriptions +=
+            machine->GameStateChangedCallback().Subscribe(this, &AnalyticsReporter::HandleGameStateChanged);
     if (LevelsController* levels = mediator->LevelsController())
-        levels->ClashedCallback.Subscribe(this, &AnalyticsReporter::HandleClashed);
+        subscriptions += levels->ClashedCallback.Subscribe(this, &AnalyticsReporter::HandleClashed);
     if (Varnello::Analytics* analytics = Analytics())
         analytics->SessionStart(Index());
     WatchTutorial();
@@ -118,8 +119,8 @@ void AnalyticsReporter::WatchTutorial()
     watchedTutorial = tutorial;
     reachedPart = -1;
     // The listeners go with the tutorial.
-    tutorial->PartReachedCallback.Subscribe(this, &AnalyticsReporter::HandlePartReached);
-    tutorial->PartDoneCallback.Subscribe(this, &AnalyticsReporter::HandlePartDone);
+    subscriptions += tutorial->PartReachedCallback.Subscribe(this, &AnalyticsReporter::HandlePartReached);
+    subscriptions += tutorial->PartDoneCallback.Subscribe(this, &AnalyticsReporter::HandlePartDone);
 }
 
 void AnalyticsReporter::HandlePartReached(int32_t part)

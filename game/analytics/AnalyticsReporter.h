@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "game/core/GameState.h"
 
 namespace Varnello
@@ -51,5 +52,6 @@ private:
     bool reportedPause = false;
     bool pauseFromBackground = false;
     double pausedAt = 0;
+    Engine::Subscriptions subscriptions;
 };
 } // namespace Varnello

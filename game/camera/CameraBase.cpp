@@ -24,17 +24,13 @@ void CameraBase::OnFirstFrame()
     currentCameraPreferences = cameraConfig->DefaultCameraPreferences();
     framedPosition = CacheTransform().Position();
     framedAngles = CacheTransform().EulerAngles();
-    Mediator::Instance()->StateMachine()->GameStateChangedCallback().Subscribe(this,
-                                                                               &CameraBase::HandleGameStateChanged);
-    subscribed = true;
+    stateSubscription = Mediator::Instance()->StateMachine()->GameStateChangedCallback().Subscribe(
+        this, &CameraBase::HandleGameStateChanged);
 }
 
 void CameraBase::OnDestroy()
 {
     StopAllRoutines();
-    if (subscribed)
-        if (Mediator* mediator = Mediator::Instance(); mediator && mediator->StateMachine())
-            mediator->StateMachine()->GameStateChangedCallback().Unsubscribe(this, &CameraBase::HandleGameStateChanged);
 }
 
 void CameraBase::FollowTo(Engine::Transform* target)

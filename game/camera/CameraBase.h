@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "game/camera/CameraConfig.h"
 #include "game/camera/CameraShake.h"
 #include "game/core/GameState.h"
@@ -87,7 +88,7 @@ private:
     Engine::Ref<Engine::Transform> cacheTransform;
     CameraPreferences currentCameraPreferences;
     Engine::RoutineHandle followingRoutine;
-    bool subscribed = false;
+    Engine::Subscription stateSubscription;
 
     // The camera's own placement as the framing puts it: its position and its Euler angles as
     // plain numbers, which the rotation step interpolates (from 350 toward 10 it turns back

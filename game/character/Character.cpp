@@ -49,33 +49,19 @@ void Character::Init(LevelData targetLevelData)
 {
     currentLevelData = targetLevelData;
     movementController->Init(characterConfig, targetLevelData);
-    InputController()->SwipingCallBack.Subscribe(movementController.Get(), &CharacterMovementController::SetOffset);
-    InputController()->UnPressedCallback.Subscribe(movementController.Get(),
-                                                   &CharacterMovementController::ResetRotation);
-    interactingHandler->FinishReachedCallback.Subscribe(this, &Character::HandleFinishReached);
-    interactingHandler->ClashedWithWallCallback.Subscribe(this, &Character::HandleClashedWithWall);
-    movementController->MovedCallback.Subscribe(this, &Character::HandleMoved);
-    initialised = true;
+    subscriptions +=
+        InputController()->SwipingCallBack.Subscribe(movementController.Get(), &CharacterMovementController::SetOffset);
+    subscriptions += InputController()->UnPressedCallback.Subscribe(movementController.Get(),
+                                                                    &CharacterMovementController::ResetRotation);
+    subscriptions += interactingHandler->FinishReachedCallback.Subscribe(this, &Character::HandleFinishReached);
+    subscriptions += interactingHandler->ClashedWithWallCallback.Subscribe(this, &Character::HandleClashedWithWall);
+    subscriptions += movementController->MovedCallback.Subscribe(this, &Character::HandleMoved);
 }
 
 void Character::OnDestroy()
 {
-    if (!initialised)
-        return;
-    if (Mediator* mediator = Mediator::Instance(); mediator && mediator->InputController())
-    {
-        mediator->InputController()->SwipingCallBack.Unsubscribe(movementController.Get(),
-                                                                 &CharacterMovementController::SetOffset);
-        mediator->InputController()->UnPressedCallback.Unsubscribe(movementController.Get(),
-                                                                   &CharacterMovementController::ResetRotation);
-    }
-    if (interactingHandler)
-    {
-        interactingHandler->FinishReachedCallback.Unsubscribe(this, &Character::HandleFinishReached);
-        interactingHandler->ClashedWithWallCallback.Unsubscribe(this, &Character::HandleClashedWithWall);
-    }
-    if (movementController)
-        movementController->MovedCallback.Unsubscribe(this, &Character::HandleMoved);
+    // The five listeners of Init go with the character, in the order they were added.
+    subscriptions.EndAll();
 }
 
 void Character::Run()

@@ -27,13 +27,13 @@ public:
     static void Reflect(Engine::TypeBuilder<Character>& b);
 
     // ---- what the rest of the game learns about the character
-    Engine::PublicEvent<Engine::Vector3> MovedCallback;
-    Engine::PublicEvent<> LevelEndedCallback;
-    Engine::PublicEvent<> FinishReachedCallback;
-    Engine::PublicEvent<> ClashedWithWallCallback;
-    Engine::PublicEvent<> LoseCallback;
-    Engine::PublicEvent<> StartShootingCallback;
-    Engine::PublicEvent<> EndShootingCallback;
+    Engine::Event<Engine::Vector3> MovedCallback;
+    Engine::Event<> LevelEndedCallback;
+    Engine::Event<> FinishReachedCallback;
+    Engine::Event<> ClashedWithWallCallback;
+    Engine::Event<> LoseCallback;
+    Engine::Event<> StartShootingCallback;
+    Engine::Event<> EndShootingCallback;
 
     // ---- lifecycle
     void Init(LevelData targetLevelData);
@@ -80,6 +80,7 @@ private:
     LevelData currentLevelData;
     bool isFinishReached = false;
     bool isClashedWithWall = false;
-    bool initialised = false;
+    // Its listeners on the input, its contacts and its movement, added by Init.
+    Engine::Subscriptions subscriptions;
 };
 } // namespace Varnello

@@ -18,12 +18,13 @@ void CharacterAnimationMachine::OnStateEnter(Engine::Animator& animator, const E
     if (!currentCharacter)
         return;
     Character& character = *currentCharacter;
-    character.MovementController()->MoveSpeedScaleChangedCallback.Subscribe(
+    subscriptions += character.MovementController()->MoveSpeedScaleChangedCallback.Subscribe(
         this, &CharacterAnimationMachine::ChangeMovementAnimationProgress);
-    character.StartShootingCallback.Subscribe(this, &CharacterAnimationMachine::StartShooting);
-    character.EndShootingCallback.Subscribe(this, &CharacterAnimationMachine::EndShooting);
-    character.LevelEndedCallback.Subscribe(this, &CharacterAnimationMachine::HandleFinishReached);
-    character.ClashedWithWallCallback.Subscribe(this, &CharacterAnimationMachine::HandleClashedWithWall);
+    subscriptions += character.StartShootingCallback.Subscribe(this, &CharacterAnimationMachine::StartShooting);
+    subscriptions += character.EndShootingCallback.Subscribe(this, &CharacterAnimationMachine::EndShooting);
+    subscriptions += character.LevelEndedCallback.Subscribe(this, &CharacterAnimationMachine::HandleFinishReached);
+    subscriptions +=
+        character.ClashedWithWallCallback.Subscribe(this, &CharacterAnimationMachine::HandleClashedWithWall);
     HandleCurrentShootingState();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/animation/AnimatorStateBehaviour.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 
 namespace Engine
@@ -23,8 +24,9 @@ public:
         b.Name("Varnello.CharacterAnimationMachine").Base<Engine::AnimatorStateBehaviour>();
     }
 
-    // Subscribes to the character's events on every entry (the subscriptions are never removed:
-    // the character's events are cleared when it is removed, and they die with it).
+    // Subscribes to the character's events on every entry (the behaviour never removes them: the
+    // character's events are cleared when it is removed; the handles end with the behaviour, so
+    // that no event calls it once it is gone).
     void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
 
 private:
@@ -37,6 +39,7 @@ private:
 
     Engine::Ref<Engine::Animator> currentAnimator;
     Engine::Ref<Character> currentCharacter;
+    Engine::Subscriptions subscriptions;
 };
 
 class CharacterClashAnimationMachine : public Engine::AnimatorStateBehaviour

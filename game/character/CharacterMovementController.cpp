@@ -61,11 +61,9 @@ void CharacterMovementController::InitOffsetLimits(float limitAmplitude)
 
 void CharacterMovementController::StartMovement()
 {
-    if (!movedSubscribed)
-    {
-        roadFollower->AfterMotionCallback.Subscribe(this, &CharacterMovementController::HandleMoved);
-        movedSubscribed = true;
-    }
+    if (!afterMotionSubscription.IsActive())
+        afterMotionSubscription =
+            roadFollower->AfterMotionCallback.Subscribe(this, &CharacterMovementController::HandleMoved);
     StopRoutine(accelerateRoutine);
     accelerateRoutine = StartRoutine(AccelerateRoutine());
     ChangeMovementState(CharacterMovementState::Move);
@@ -88,11 +86,7 @@ Engine::Routine CharacterMovementController::AccelerateRoutine()
 
 void CharacterMovementController::StopMovement()
 {
-    if (movedSubscribed)
-    {
-        roadFollower->AfterMotionCallback.Unsubscribe(this, &CharacterMovementController::HandleMoved);
-        movedSubscribed = false;
-    }
+    afterMotionSubscription.End();
     // A running acceleration ends here too, so that a stopped character stands still.
     StopRoutine(accelerateRoutine);
     ChangeMovementState(CharacterMovementState::Stop);

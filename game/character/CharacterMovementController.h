@@ -85,7 +85,8 @@ private:
     double startOfMovementOffsetPercent = 0;
     Engine::Ref<Engine::Rigidbody> cacheBody;
     bool isMove = false;
-    bool movedSubscribed = false;
+    // HandleMoved on the follower's motion, while the character runs.
+    Engine::Subscription afterMotionSubscription;
     Engine::RoutineHandle accelerateRoutine;
 };
 } // namespace Varnello

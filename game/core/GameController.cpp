@@ -17,17 +17,13 @@ Varnello::LevelsController* GameController::LevelsController() const
 
 void GameController::OnFirstFrame()
 {
-    StateMachine()->ClickedCallback().Subscribe(this, &GameController::HandleClick);
-    subscribed = true;
+    clickSubscription = StateMachine()->ClickedCallback().Subscribe(this, &GameController::HandleClick);
     InitLevel(LevelLoadType::Common);
 }
 
 void GameController::OnDestroy()
 {
-    if (!subscribed)
-        return;
-    if (Mediator* mediator = Mediator::Instance(); mediator && mediator->StateMachine())
-        mediator->StateMachine()->ClickedCallback().Unsubscribe(this, &GameController::HandleClick);
+    clickSubscription.End();
 }
 
 void GameController::HandleClick(ClickType clickType)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "game/core/ClickType.h"
 #include "game/levels/LevelLoadType.h"
 
@@ -31,6 +32,6 @@ private:
     void StartLevel();
     Engine::Routine InitLevelRoutine(LevelLoadType loadType);
 
-    bool subscribed = false;
+    Engine::Subscription clickSubscription;
 };
 } // namespace Varnello

@@ -18,16 +18,17 @@ void DebugScreenController::OnFirstFrame()
 {
     DebugScreenView& view = *debugScreenView;
     InitLevelsDropdown();
-    view.Activator()->ClickedCallback.Subscribe(this, &DebugScreenController::HandleActivatorClicked);
-    view.LevelsDropdown()->ValueChangedCallback.Subscribe(this, &DebugScreenController::HandleLevelChosen);
+    subscriptions += view.Activator()->ClickedCallback.Subscribe(this, &DebugScreenController::HandleActivatorClicked);
+    subscriptions +=
+        view.LevelsDropdown()->ValueChangedCallback.Subscribe(this, &DebugScreenController::HandleLevelChosen);
 
     // The three backdrops are one choice: the scene's own sky to begin with.
     for (Background mode : {Background::Chromakey, Background::Standard, Background::StandardLight})
     {
         Engine::UIToggle* toggle = ToggleOf(mode);
         toggle->SetIsOnWithoutNotify(mode == background);
-        toggle->ValueChangedCallback.Subscribe(
-            this, this, [this, mode](bool isOn) { HandleBackgroundToggled(mode, isOn); }, this);
+        subscriptions += toggle->ValueChangedCallback.Subscribe(
+            [this, mode](bool isOn) { HandleBackgroundToggled(mode, isOn); }, this);
     }
 
     // The panel starts hidden; the activator lies outside it.

@@ -7,6 +7,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "game/diagnostics/DebugScreenView.h"
 
 namespace Varnello
@@ -60,5 +61,6 @@ private:
     bool sceneLookKept = false;
     Engine::Color sceneSkyColor;
     Engine::Color sceneFogColor;
+    Engine::Subscriptions subscriptions;
 };
 } // namespace Varnello

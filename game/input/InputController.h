@@ -23,11 +23,11 @@ public:
     }
 
     // The swipe value, every frame while the finger is down.
-    Engine::PublicEvent<float> SwipingCallBack;
+    Engine::Event<float> SwipingCallBack;
     // The finger went down.
-    Engine::PublicEvent<> PressedCallback;
+    Engine::Event<> PressedCallback;
     // The finger was lifted.
-    Engine::PublicEvent<> UnPressedCallback;
+    Engine::Event<> UnPressedCallback;
 
     bool IsPressed() const { return isPressed; }
 

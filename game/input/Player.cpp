@@ -26,18 +26,13 @@ Character* Player::CurrentCharacter() const
 
 void Player::OnFirstFrame()
 {
-    InputController()->PressedCallback.Subscribe(this, &Player::StartShooting);
-    InputController()->UnPressedCallback.Subscribe(this, &Player::StopShooting);
-    subscribed = true;
+    subscriptions += InputController()->PressedCallback.Subscribe(this, &Player::StartShooting);
+    subscriptions += InputController()->UnPressedCallback.Subscribe(this, &Player::StopShooting);
 }
 
 void Player::OnDestroy()
 {
-    Mediator* mediator = Mediator::Instance();
-    if (!subscribed || !mediator || !mediator->InputController())
-        return;
-    mediator->InputController()->PressedCallback.Unsubscribe(this, &Player::StartShooting);
-    mediator->InputController()->UnPressedCallback.Unsubscribe(this, &Player::StopShooting);
+    subscriptions.EndAll();
 }
 
 void Player::StartShooting()

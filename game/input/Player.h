@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 
 namespace Varnello
 {
@@ -27,6 +28,6 @@ private:
     // The character of the level that the levels controller holds now (none without a level).
     Character* CurrentCharacter() const;
 
-    bool subscribed = false;
+    Engine::Subscriptions subscriptions;
 };
 } // namespace Varnello

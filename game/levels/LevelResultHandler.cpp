@@ -22,8 +22,8 @@ Varnello::Analytics* LevelResultHandler::Analytics() const
 
 void LevelResultHandler::OnFirstFrame()
 {
-    // Never unsubscribed: the handler lives as long as the scene.
-    LevelsController()->LevelEndedCallback.Subscribe(this, &LevelResultHandler::Handle);
+    // Never ended before the handler goes: it lives as long as the scene.
+    levelEndedSubscription = LevelsController()->LevelEndedCallback.Subscribe(this, &LevelResultHandler::Handle);
 }
 
 void LevelResultHandler::Handle(LevelResult result)

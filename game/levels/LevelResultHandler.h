@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "game/levels/LevelResult.h"
 
 namespace Varnello
@@ -25,5 +26,7 @@ private:
     Varnello::Analytics* Analytics() const;
     void Handle(LevelResult result);
     void Log(LevelResult result);
+
+    Engine::Subscription levelEndedSubscription;
 };
 } // namespace Varnello

@@ -83,9 +83,10 @@ int LevelsController::MakeLevel(int index, LevelLoadType loadType)
     currentLevel = levelCreator->CreateLevel(*currentLevelConfig->Prefab());
     currentLevel->Init();
     Character* character = currentLevel->GetLevelData().currentCharacter.Get();
-    character->LevelEndedCallback.Subscribe(this, &LevelsController::HandleFinishReached);
-    character->ClashedWithWallCallback.Subscribe(this, &LevelsController::HandleClashedWithWall);
-    character->LoseCallback.Subscribe(this, &LevelsController::HandleLose);
+    characterSubscriptions += character->LevelEndedCallback.Subscribe(this, &LevelsController::HandleFinishReached);
+    characterSubscriptions +=
+        character->ClashedWithWallCallback.Subscribe(this, &LevelsController::HandleClashedWithWall);
+    characterSubscriptions += character->LoseCallback.Subscribe(this, &LevelsController::HandleLose);
     return levelsLoader->LastParsedIndex();
 }
 
@@ -165,12 +166,8 @@ void LevelsController::KillPreviousLevel()
 {
     if (!HasPresentLevel())
         return;
-    if (Character* character = currentLevel->GetLevelData().currentCharacter.Get())
-    {
-        character->LevelEndedCallback.Unsubscribe(this, &LevelsController::HandleFinishReached);
-        character->ClashedWithWallCallback.Unsubscribe(this, &LevelsController::HandleClashedWithWall);
-        character->LoseCallback.Unsubscribe(this, &LevelsController::HandleLose);
-    }
+    // Its three handlers leave the character first, in the order they were added.
+    characterSubscriptions.EndAll();
     currentLevel->Kill();
 }
 

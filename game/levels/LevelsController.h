@@ -21,9 +21,9 @@ public:
     static void Reflect(Engine::TypeBuilder<LevelsController>& b);
 
     // Raised once per level outcome, before the matching state change.
-    Engine::PublicEvent<LevelResult> LevelEndedCallback;
+    Engine::Event<LevelResult> LevelEndedCallback;
     // Raised when the character clashes, before the state Clashed.
-    Engine::PublicEvent<> ClashedCallback;
+    Engine::Event<> ClashedCallback;
 
     // The stored progress is loaded before any other first-frame hook of the scene runs, so that
     // the first level created is the stored one.
@@ -79,6 +79,8 @@ private:
     std::unique_ptr<ILevelCreator> levelCreator;
     std::shared_ptr<LevelConfig> currentLevelConfig;
     Engine::Ref<Level> currentLevel;
+    // Its handlers of the current level's character's level end, clash and loss.
+    Engine::Subscriptions characterSubscriptions;
     int32_t storedLevelIndex = -1;
 
 public:

@@ -76,7 +76,8 @@ void TutorialController::OnFirstFrame()
     levelData = level->GetLevelData();
     levelName = level->Owner().Name();
     settledTimeScale = Engine::Time::TimeScale();
-    levelData.currentCharacter->ClashedWithWallCallback.Subscribe(this, &TutorialController::ForcedEndTutorial);
+    listeners.clash =
+        levelData.currentCharacter->ClashedWithWallCallback.Subscribe(this, &TutorialController::ForcedEndTutorial);
     walls = level->GetContainedWalls();
     if (shootingTriggers.empty())
     {
@@ -86,6 +87,7 @@ void TutorialController::OnFirstFrame()
         EndTutorial(0);
         return;
     }
+    listeners.zones.resize(shootingTriggers.size());
     SetupCurrentTutorialPart();
     SwitchBlockShooting(true);
     SpawnTutorialElement();
@@ -101,7 +103,7 @@ void TutorialController::SetupCurrentTutorialPart()
     const size_t index = static_cast<size_t>(currentIndex);
     WallBase* wall = index < walls.size() ? walls[index].Get() : nullptr;
     if (auto* destructible = dynamic_cast<DestructibleWall*>(wall))
-        destructible->DestructedCallback.Subscribe(this, &TutorialController::EndShootingTutorial);
+        listeners.walls += destructible->DestructedCallback.Subscribe(this, &TutorialController::EndShootingTutorial);
     else if (wall)
         Engine::Debug::LogError("Indestructible wall on tutorial");
     else
@@ -109,7 +111,7 @@ void TutorialController::SetupCurrentTutorialPart()
                                             "with the tutorial.",
                                             PartName(currentIndex), walls.size(), walls.size() == 1 ? "" : "s"));
     if (TutorialShootingTrigger* trigger = shootingTriggers[index].Get())
-        trigger->TriggerEnterCallback.Subscribe(this, &TutorialController::ShootingTutorial);
+        listeners.zones[index] = trigger->TriggerEnterCallback.Subscribe(this, &TutorialController::ShootingTutorial);
     else
         Engine::Debug::LogError(fmt::format("The trigger zone of {} is gone.", PartName(currentIndex)));
 }
@@ -127,9 +129,8 @@ void TutorialController::ShootingTutorial()
         return;
     }
     StartSlowDown();
-    // Once, however often the zone is entered.
-    InputController()->PressedCallback.Unsubscribe(this, &TutorialController::StartShooting);
-    InputController()->PressedCallback.Subscribe(this, &TutorialController::StartShooting);
+    // Once, however often the zone is entered: the new listener replaces one added before.
+    listeners.pressToStart = InputController()->PressedCallback.Subscribe(this, &TutorialController::StartShooting);
     waitingForPress = true;
 }
 
@@ -138,17 +139,16 @@ void TutorialController::StartShooting()
     if (ended)
         return;
     StartSpeedUp();
-    Varnello::InputController* input = InputController();
-    input->PressedCallback.Unsubscribe(this, &TutorialController::StartShooting);
+    listeners.pressToStart.End();
     waitingForPress = false;
     SwitchBlockShooting(false);
     // At the first part the player's own press was refused while shooting was blocked; at later
     // parts this restarts the shooting that the press began.
     levelData.currentCharacter->ChangeShootingState(ShootingState::Shooting);
-    input->UnPressedCallback.Unsubscribe(this, &TutorialController::EnableSlowMoEffect);
-    input->PressedCallback.Unsubscribe(this, &TutorialController::DisableSlowMoEffect);
-    input->UnPressedCallback.Subscribe(this, &TutorialController::EnableSlowMoEffect);
-    input->PressedCallback.Subscribe(this, &TutorialController::DisableSlowMoEffect);
+    // Each replaces the one of an earlier part, if it still listens.
+    Varnello::InputController* input = InputController();
+    listeners.releaseToSlowDown = input->UnPressedCallback.Subscribe(this, &TutorialController::EnableSlowMoEffect);
+    listeners.pressToSpeedUp = input->PressedCallback.Subscribe(this, &TutorialController::DisableSlowMoEffect);
     partInPlay = true;
 }
 
@@ -164,10 +164,9 @@ void TutorialController::EndShootingTutorial()
     else
         StartSpeedUp();
     // Between parts presses and releases no longer change the speed; shooting stays free.
-    Varnello::InputController* input = InputController();
-    input->UnPressedCallback.Unsubscribe(this, &TutorialController::EnableSlowMoEffect);
-    input->PressedCallback.Unsubscribe(this, &TutorialController::DisableSlowMoEffect);
-    input->PressedCallback.Unsubscribe(this, &TutorialController::StartShooting);
+    listeners.releaseToSlowDown.End();
+    listeners.pressToSpeedUp.End();
+    listeners.pressToStart.End();
     waitingForPress = false;
     partInPlay = false;
 }
@@ -194,8 +193,7 @@ bool TutorialController::CheckOtherShootingTutorial()
 void TutorialController::ArmDodgePart()
 {
     dodgeArmed = true;
-    if (TutorialShootingTrigger* last = shootingTriggers.back().Get())
-        last->TriggerEnterCallback.Unsubscribe(this, &TutorialController::ShootingTutorial);
+    listeners.zones.back().End();
     // The dodge pairs with the wall after the shooting parts' walls.
     size_t index = shootingTriggers.size();
     WallBase* wall = index < walls.size() ? walls[index].Get() : nullptr;
@@ -212,7 +210,7 @@ void TutorialController::ArmDodgePart()
         return;
     }
     bodyRadius = capsule->Radius();
-    dodgeTrigger->TriggerEnterCallback.Subscribe(this, &TutorialController::DodgeTutorial);
+    listeners.dodgeZone = dodgeTrigger->TriggerEnterCallback.Subscribe(this, &TutorialController::DodgeTutorial);
 }
 
 void TutorialController::DodgeTutorial()
@@ -220,7 +218,7 @@ void TutorialController::DodgeTutorial()
     if (ended || dodging)
         return;
     dodging = true;
-    dodgeTrigger->TriggerEnterCallback.Unsubscribe(this, &TutorialController::DodgeTutorial);
+    listeners.dodgeZone.End();
     PartReachedCallback.Raise(static_cast<int32_t>(shootingTriggers.size()));
 }
 
@@ -265,13 +263,11 @@ void TutorialController::EndTutorial(int tutorialIndex)
         return;
     ended = true;
     RemoveTutorialElement();
-    if (tutorialIndex >= 0 && static_cast<size_t>(tutorialIndex) < shootingTriggers.size() &&
-        shootingTriggers[static_cast<size_t>(tutorialIndex)])
-        shootingTriggers[static_cast<size_t>(tutorialIndex)]->TriggerEnterCallback.Unsubscribe(
-            this, &TutorialController::ShootingTutorial);
+    if (tutorialIndex >= 0 && static_cast<size_t>(tutorialIndex) < listeners.zones.size())
+        listeners.zones[static_cast<size_t>(tutorialIndex)].End();
     // Nothing it listens to may reach it from now on, not even later in this frame (a press in
     // the frame of a clash must not free the clashed character's shooting).
-    Unhook();
+    StopListening();
     StopRamps(slowDownRamps);
     StopRamps(speedUpRamps);
     GetWorld()->Destroy(this);
@@ -290,33 +286,17 @@ void TutorialController::SwitchBlockShooting(bool isBlock)
     levelData.currentCharacter->ShootingController()->SwitchBlockShooting(isBlock);
 }
 
-void TutorialController::Unhook()
+void TutorialController::StopListening()
 {
-    for (const Engine::Ref<TutorialShootingTrigger>& trigger : shootingTriggers)
-        if (trigger)
-            trigger->TriggerEnterCallback.Unsubscribe(this, &TutorialController::ShootingTutorial);
-    for (const Engine::Ref<WallBase>& wall : walls)
-        if (auto* destructible = dynamic_cast<DestructibleWall*>(wall.Get()))
-            destructible->DestructedCallback.Unsubscribe(this, &TutorialController::EndShootingTutorial);
-    if (levelData.currentCharacter)
-        levelData.currentCharacter->ClashedWithWallCallback.Unsubscribe(this, &TutorialController::ForcedEndTutorial);
-    if (dodgeTrigger)
-        dodgeTrigger->TriggerEnterCallback.Unsubscribe(this, &TutorialController::DodgeTutorial);
+    listeners = {};
     dodging = false;
-    Mediator* mediator = Mediator::Instance();
-    if (Varnello::InputController* input = mediator ? mediator->InputController() : nullptr)
-    {
-        input->PressedCallback.Unsubscribe(this, &TutorialController::StartShooting);
-        input->PressedCallback.Unsubscribe(this, &TutorialController::DisableSlowMoEffect);
-        input->UnPressedCallback.Unsubscribe(this, &TutorialController::EnableSlowMoEffect);
-    }
     waitingForPress = false;
     partInPlay = false;
 }
 
 void TutorialController::OnDestroy()
 {
-    Unhook();
+    StopListening();
     StopRamps(slowDownRamps);
     StopRamps(speedUpRamps);
     // The hints live on the canvas, not in the level: a level removed mid-part takes them along.

@@ -105,8 +105,8 @@ private:
     void EndTutorial(int tutorialIndex);
     void ForcedEndTutorial();
     void SwitchBlockShooting(bool isBlock);
-    // Every listener it added, on the zones, the walls, the input and the character.
-    void Unhook();
+    // Ends every listener it added, on the zones, the walls, the input and the character.
+    void StopListening();
     // The level's name and the part's number, for messages.
     std::string PartName(int32_t index) const;
 
@@ -165,5 +165,17 @@ private:
     bool dodgeSlowed = false;
     WallSpan dodgeWall;
     float bodyRadius = 0;
+
+    // ---- its listeners: each ends when the tutorial's course removes it, and all end with it
+    struct Listeners
+    {
+        Engine::Subscription clash;              // the character's clash: the forced end
+        Engine::Subscriptions walls;             // each armed part's wall bursting
+        std::vector<Engine::Subscription> zones; // each armed part's zone, by part
+        Engine::Subscription dodgeZone;          // the dodge's zone, until the character enters it
+        Engine::Subscription pressToStart;       // the press a part waits for
+        Engine::Subscription releaseToSlowDown;  // while a part is in play
+        Engine::Subscription pressToSpeedUp;     // while a part is in play
+    } listeners;
 };
 } // namespace Varnello

@@ -19,19 +19,14 @@ void ClashVeil::Reflect(Engine::TypeBuilder<ClashVeil>& b)
 
 void ClashVeil::OnEnable()
 {
-    Mediator::Instance()->StateMachine()->GameStateChangedCallback().Subscribe(this,
-                                                                               &ClashVeil::HandleGameStateChanged);
-    subscribed = true;
+    stateSubscription = Mediator::Instance()->StateMachine()->GameStateChangedCallback().Subscribe(
+        this, &ClashVeil::HandleGameStateChanged);
 }
 
 void ClashVeil::OnDisable()
 {
     fade.Kill();
-    if (!subscribed)
-        return;
-    subscribed = false;
-    if (Mediator* mediator = Mediator::Instance(); mediator && mediator->StateMachine())
-        mediator->StateMachine()->GameStateChangedCallback().Unsubscribe(this, &ClashVeil::HandleGameStateChanged);
+    stateSubscription.End();
 }
 
 void ClashVeil::HandleGameStateChanged(GameState state)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameState.h"
 
@@ -33,6 +34,6 @@ private:
     float seconds = 0.5f;
 
     Engine::Tween fade;
-    bool subscribed = false;
+    Engine::Subscription stateSubscription;
 };
 } // namespace Varnello::UI

@@ -60,6 +60,7 @@ private:
     Engine::Ref<Engine::UIText> winText;
     Engine::Ref<ConfettiAnimation> confettiAnimation;
     float delayBeforeConfetti = 0;
+    Engine::Subscription buttonSubscription;
     // Played with the confetti.
     Engine::Ref<Engine::AudioSource> winSound;
 };
@@ -92,6 +93,7 @@ private:
     float popFrom = 0.85f;
     float popSeconds = 0.3f;
     Engine::Tween pop;
+    Engine::Subscription buttonSubscription;
     // Played when the screen shows.
     Engine::Ref<Engine::AudioSource> loseSound;
 };

@@ -47,7 +47,6 @@ public:
     static void Reflect(Engine::TypeBuilder<LevelProgressBar>& b);
 
     void Setup(int currentLevelNumber);
-    void OnDestroy() override;
     float Distance() const { return distance; }
     // The share of the way shown now (0 .. 1).
     float Value() const { return value; }
@@ -68,6 +67,7 @@ private:
     float endRoadPosition = 0;
     float value = 0;
     Engine::Ref<Character> character;
+    Engine::Subscription movedSubscription;
 };
 
 class GameScreen : public ScreenBase
@@ -80,8 +80,6 @@ public:
 
     // Called once, right after the screen is created and before its first frame.
     void Setup(int currentLevelNumber);
-    // A screen removed before any press withdraws its press listener.
-    void OnDestroy() override;
     // How far along the road the character has got, as its progress bar shows it (0 .. 1).
     float Reached() const;
 
@@ -91,6 +89,7 @@ private:
 
     Engine::Ref<StartInputHandler> startInputHandler;
     Engine::Ref<LevelProgressBar> levelProgressBar;
-    bool listening = false;
+    // The first press's listener; a screen removed before any press takes it with it.
+    Engine::Subscription firstPressSubscription;
 };
 } // namespace Varnello::UI

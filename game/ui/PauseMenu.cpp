@@ -25,13 +25,12 @@ void PauseMenu::Reflect(Engine::TypeBuilder<PauseMenu>& b)
 
 void PauseMenu::OnEnable()
 {
-    pauseButton->ClickedCallback.Subscribe(this, &PauseMenu::Pause);
-    resumeButton->ClickedCallback.Subscribe(this, &PauseMenu::Resume);
-    soundToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleSound);
-    musicToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleMusic);
-    vibrationToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleVibration);
-    sharePlayDataToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleSharePlayData);
-    subscribed = true;
+    subscriptions += pauseButton->ClickedCallback.Subscribe(this, &PauseMenu::Pause);
+    subscriptions += resumeButton->ClickedCallback.Subscribe(this, &PauseMenu::Resume);
+    subscriptions += soundToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleSound);
+    subscriptions += musicToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleMusic);
+    subscriptions += vibrationToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleVibration);
+    subscriptions += sharePlayDataToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleSharePlayData);
     panel->SetActive(false);
 }
 
@@ -39,21 +38,8 @@ void PauseMenu::OnDisable()
 {
     if (paused)
         Resume();
-    if (!subscribed)
-        return;
-    subscribed = false;
-    if (pauseButton)
-        pauseButton->ClickedCallback.Unsubscribe(this, &PauseMenu::Pause);
-    if (resumeButton)
-        resumeButton->ClickedCallback.Unsubscribe(this, &PauseMenu::Resume);
-    if (soundToggle)
-        soundToggle->ValueChangedCallback.Unsubscribe(this, &PauseMenu::HandleSound);
-    if (musicToggle)
-        musicToggle->ValueChangedCallback.Unsubscribe(this, &PauseMenu::HandleMusic);
-    if (vibrationToggle)
-        vibrationToggle->ValueChangedCallback.Unsubscribe(this, &PauseMenu::HandleVibration);
-    if (sharePlayDataToggle)
-        sharePlayDataToggle->ValueChangedCallback.Unsubscribe(this, &PauseMenu::HandleSharePlayData);
+    // Enabling it again adds its listeners again.
+    subscriptions.EndAll();
 }
 
 void PauseMenu::Pause()

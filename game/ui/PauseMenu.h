@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIToggle.h"
 
@@ -46,6 +47,6 @@ private:
     Engine::Ref<Engine::UIToggle> vibrationToggle;
     Engine::Ref<Engine::UIToggle> sharePlayDataToggle;
     bool paused = false;
-    bool subscribed = false;
+    Engine::Subscriptions subscriptions;
 };
 } // namespace Varnello::UI

@@ -67,18 +67,14 @@ void ScreensController::AfterLoad(Engine::LoadContext& context, const Engine::Co
 
 void ScreensController::OnEnable()
 {
-    Mediator::Instance()->StateMachine()->GameStateChangedCallback().Subscribe(this,
-                                                                               &ScreensController::GameStateHandling);
-    subscribed = true;
+    stateSubscription = Mediator::Instance()->StateMachine()->GameStateChangedCallback().Subscribe(
+        this, &ScreensController::GameStateHandling);
 }
 
 void ScreensController::OnDisable()
 {
-    if (!subscribed)
-        return;
-    subscribed = false;
-    if (Mediator* mediator = Mediator::Instance(); mediator && mediator->StateMachine())
-        mediator->StateMachine()->GameStateChangedCallback().Unsubscribe(this, &ScreensController::GameStateHandling);
+    // Disabled, the controller no longer follows the game's states.
+    stateSubscription.End();
 }
 
 template <class T> T* ScreensController::ShowScreen()
@@ -119,7 +115,7 @@ void ScreensController::ShowGameScreen()
     if (!screen)
         return;
     screen->Setup(GetCurrentLevelNumber());
-    screen->StartGameCallback.Subscribe(this, &ScreensController::PullClickSource);
+    screenSubscription = screen->StartGameCallback.Subscribe(this, &ScreensController::PullClickSource);
     currentScreen = screen;
 }
 
@@ -143,7 +139,7 @@ Engine::Routine ScreensController::ShowLoseScreenRoutine()
         co_return;
     // A loss leaves the stored index as it was: this is the level just lost.
     screen->Setup(GetCurrentLevelNumber(), reached);
-    screen->TryAgainButtonClickedCallback.Subscribe(this, &ScreensController::PullClickSource);
+    screenSubscription = screen->TryAgainButtonClickedCallback.Subscribe(this, &ScreensController::PullClickSource);
     currentScreen = screen;
 }
 
@@ -155,7 +151,7 @@ Engine::Routine ScreensController::ShowWinScreenRoutine(float delay)
         co_return;
     // The win result has advanced the stored index already: this is the level just won.
     screen->Setup(GetCurrentLevelNumber() - 1);
-    screen->NextLevelButtonClickedCallback.Subscribe(this, &ScreensController::PullClickSource);
+    screenSubscription = screen->NextLevelButtonClickedCallback.Subscribe(this, &ScreensController::PullClickSource);
     currentScreen = screen;
 }
 
@@ -264,7 +260,7 @@ void LevelProgressBar::Setup(int currentLevelNumber)
         return; // no level was created (missing content): the bar stays empty
     currentLevelData = level->GetLevelData();
     character = currentLevelData.currentCharacter;
-    character->MovedCallback.Subscribe(this, &LevelProgressBar::ChangeValue);
+    movedSubscription = character->MovedCallback.Subscribe(this, &LevelProgressBar::ChangeValue);
     CalculateLevelLength();
 }
 
@@ -280,12 +276,6 @@ void LevelProgressBar::ChangeValue(Engine::Vector3 currentPosition)
 {
     value = Progress(startRoadPosition, endRoadPosition, currentPosition.z);
     fill->SetFillAmount(value);
-}
-
-void LevelProgressBar::OnDestroy()
-{
-    if (character)
-        character->MovedCallback.Unsubscribe(this, &LevelProgressBar::ChangeValue);
 }
 
 void GameScreen::Reflect(Engine::TypeBuilder<GameScreen>& b)
@@ -305,14 +295,14 @@ void GameScreen::Setup(int currentLevelNumber)
 {
     startInputHandler->PlayHandlerAnimation();
     levelProgressBar->Setup(currentLevelNumber);
-    Mediator::Instance()->InputController()->PressedCallback.Subscribe(this, &GameScreen::InputFirstActive);
-    listening = true;
+    firstPressSubscription =
+        Mediator::Instance()->InputController()->PressedCallback.Subscribe(this, &GameScreen::InputFirstActive);
 }
 
 void GameScreen::InputFirstActive()
 {
-    Mediator::Instance()->InputController()->PressedCallback.Unsubscribe(this, &GameScreen::InputFirstActive);
-    listening = false;
+    // Only the first press starts the level.
+    firstPressSubscription.End();
     StartGameCallback.Raise(ClickType::Start);
     DestroyHandler();
 }
@@ -321,14 +311,6 @@ void GameScreen::DestroyHandler()
 {
     if (startInputHandler)
         GetWorld()->Destroy(&startInputHandler->Owner());
-}
-
-void GameScreen::OnDestroy()
-{
-    if (!listening)
-        return;
-    if (Mediator* mediator = Mediator::Instance(); mediator && mediator->InputController())
-        mediator->InputController()->PressedCallback.Unsubscribe(this, &GameScreen::InputFirstActive);
 }
 
 // ---- win and lose screens ------------------------------------------------------------------
@@ -403,7 +385,7 @@ void WinScreen::Setup(int winLevelNumber)
 
 void WinScreen::OnFirstFrame()
 {
-    nextLevelButton->ClickedCallback.Subscribe(this, &WinScreen::HandleNextLevelClicked);
+    buttonSubscription = nextLevelButton->ClickedCallback.Subscribe(this, &WinScreen::HandleNextLevelClicked);
     StartRoutine(ConfettiRoutine());
 }
 
@@ -448,7 +430,7 @@ void LoseScreen::Setup(int loseLevelNumber, float reached)
 
 void LoseScreen::OnFirstFrame()
 {
-    tryAgainButton->ClickedCallback.Subscribe(this, &LoseScreen::HandleTryAgainClicked);
+    buttonSubscription = tryAgainButton->ClickedCallback.Subscribe(this, &LoseScreen::HandleTryAgainClicked);
     if (loseSound)
         loseSound->Play();
     if (content && popSeconds > 0)

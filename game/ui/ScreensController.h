@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "game/core/ClickType.h"
 #include "game/core/GameState.h"
 #include "game/ui/ScreenBase.h"
@@ -54,7 +55,9 @@ private:
     float delayBeforeWinScreenShowing = 1.0f;
     float delayBeforeLoseScreenShowing = 0.0f;
     Engine::Ref<ScreenBase> currentScreen;
-    bool subscribed = false;
+    // Its handler of the game's states, while it is enabled, and of the current screen's click.
+    Engine::Subscription stateSubscription;
+    Engine::Subscription screenSubscription;
 };
 
 // Fits its own UI rectangle to the device's safe area, once, on its first frame.

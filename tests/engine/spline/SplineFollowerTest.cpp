@@ -27,11 +27,7 @@ protected:
         character = world.CreateObject("Character");
         follower = character->AddComponent<SplineFollower>();
         follower->SetSpline(path);
-        follower->AfterMotionCallback.Subscribe(this, &SplineFollowerTest::CountMotion);
-    }
-    ~SplineFollowerTest() override
-    {
-        follower->AfterMotionCallback.Unsubscribe(this, &SplineFollowerTest::CountMotion);
+        motionSubscription = follower->AfterMotionCallback.Subscribe(this, &SplineFollowerTest::CountMotion);
     }
 
     void CountMotion() { ++motions; }
@@ -47,6 +43,7 @@ protected:
     SceneObject* character = nullptr;
     SplineFollower* follower = nullptr;
     int motions = 0;
+    Subscription motionSubscription;
 };
 } // namespace
 

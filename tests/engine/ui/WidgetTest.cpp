@@ -26,11 +26,13 @@ protected:
         return AddRect(parent, name, placement)->Owner().template AddComponent<T>();
     }
 
-    // Counts the clicks of `button` into `count`.
-    static void CountClicks(UIButton* button, int& count)
+    // Counts the clicks of `button` into `count`, for as long as the test runs.
+    void CountClicks(UIButton* button, int& count)
     {
-        button->ClickedCallback.Subscribe(nullptr, &count, [&count] { ++count; });
+        subscriptions += button->ClickedCallback.Subscribe([&count] { ++count; });
     }
+
+    Subscriptions subscriptions;
 };
 
 TEST(UIImageTest, FillAmountIsClampedToZeroToOne)
@@ -69,7 +71,7 @@ TEST_F(WidgetTest, ButtonClicksOnPressAndReleaseInsideOnly)
         Click(c.down, c.up);
         EXPECT_EQ(clicks, c.clicks) << "down (" << c.down.x << ", " << c.down.y << ") up (" << c.up.x << ", " << c.up.y
                                     << ")";
-        button->ClickedCallback.Clear();
+        subscriptions.EndAll();
     }
 
     // Every click raises again; the press shows while the pointer is over the button.
@@ -116,7 +118,7 @@ TEST_F(WidgetTest, ToggleFlipsOnEveryClickAndReportsChanges)
 {
     auto* toggle = AddWidget<UIToggle>(canvasObject, "Toggle", {.size = {300, 80}});
     std::vector<bool> changes;
-    toggle->ValueChangedCallback.Subscribe(nullptr, &changes, [&changes](bool on) { changes.push_back(on); });
+    subscriptions += toggle->ValueChangedCallback.Subscribe([&changes](bool on) { changes.push_back(on); });
     Click(Middle);
     Click(Middle);
     toggle->SetIsOn(false); // unchanged: nothing raised
@@ -208,7 +210,7 @@ protected:
         WidgetTest::SetUp();
         // 400 × 80 in the middle: its list hangs below, entry i centred at y = 880 − 80 i.
         dropdown = AddWidget<UIDropdown>(canvasObject, "Levels", {.size = {400, 80}});
-        dropdown->ValueChangedCallback.Subscribe(nullptr, &changes, [this](int value) { changes.push_back(value); });
+        subscriptions += dropdown->ValueChangedCallback.Subscribe([this](int value) { changes.push_back(value); });
     }
 
     static Vector2 Entry(int slot) { return {540, 880 - 80.0f * static_cast<float>(slot)}; }

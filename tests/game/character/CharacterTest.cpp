@@ -23,8 +23,9 @@ struct Counter
     int count = 0;
     template <class E> explicit Counter(E& event)
     {
-        event.Subscribe(this, this, [this] { ++count; });
+        subscription = event.Subscribe([this] { ++count; });
     }
+    Engine::Subscription subscription;
 };
 
 double Now()
@@ -63,7 +64,7 @@ TEST(CharacterTest, ClashesBeforeTheRunOrAfterAFirstClashDoNothingAndAStoppedCha
 
     Engine::Vector3 stoppedAt = character.CacheTransform().Position();
     double lostAt = -1;
-    character.LoseCallback.Subscribe(&lostAt, &lostAt, [&] { lostAt = Now(); });
+    Engine::Subscription loss = character.LoseCallback.Subscribe([&] { lostAt = Now(); });
     play.RunSeconds(2.0f);
     PlayTest::ExpectNear(character.CacheTransform().Position(), stoppedAt, 1e-5f);
     EXPECT_EQ(character.MovementController()->MoveSpeedScale(), 0.0f) << "no creeping on after the clash";
@@ -110,12 +111,12 @@ TEST(CharacterTest, TheWeaponDropsOnlyWhenItsDelayEndsBeforeTheLoss)
         double clashTime = Now();
         double droppedAt = -1;
         double lostAt = -1;
-        character.LoseCallback.Subscribe(&lostAt, &lostAt,
-                                         [&]
-                                         {
-                                             lostAt = Now();
-                                             alive->Kill();
-                                         });
+        Engine::Subscription lost = character.LoseCallback.Subscribe(
+            [&]
+            {
+                lostAt = Now();
+                alive->Kill();
+            });
         PlayWorld::Contacts(character).ClashedWithWallCallback.Raise();
         for (int frame = 0; frame < 90; ++frame)
         {
@@ -159,7 +160,8 @@ TEST(CharacterTest, TheFinishWalksIntoTheEndAreaAndTurnsToTheAuthoredFacingAfter
     finishCollider->SetSize({8, 3, 0.5f});
     finishCollider->SetTrigger(true);
     Engine::Vector3 from{0, 0, 0};
-    character.FinishReachedCallback.Subscribe(&from, &from, [&] { from = character.CacheTransform().Position(); });
+    Engine::Subscription finishHeard =
+        character.FinishReachedCallback.Subscribe([&] { from = character.CacheTransform().Position(); });
     character.Run();
     character.ChangeShootingState(Varnello::ShootingState::Shooting);
     for (int frame = 0; frame < 120 && finished.count == 0; ++frame)

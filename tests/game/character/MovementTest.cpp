@@ -42,10 +42,10 @@ TEST_F(MovementTest, AccelerationStepsToFullSpeedWithTheLastStepPassingOneInTheS
         double physicsTime;
     };
     std::vector<Seen> seen;
-    movement.MoveSpeedScaleChangedCallback.Subscribe(&seen, &seen,
-                                                     [&](float scale) {
-                                                         seen.push_back({scale, play.World().GetClock().physicsTime});
-                                                     });
+    Engine::Subscription scales = movement.MoveSpeedScaleChangedCallback.Subscribe(
+        [&](float scale) {
+            seen.push_back({scale, play.World().GetClock().physicsTime});
+        });
 
     character.Run();
     // Until the first physics step the follower holds the full speed.
@@ -94,7 +94,7 @@ TEST_F(MovementTest, AStopDuringTheAccelerationHoldsTheCharacterStill)
     Varnello::Character& character = Make(tuning);
     Varnello::CharacterMovementController& movement = *character.MovementController();
     int moved = 0;
-    movement.MovedCallback.Subscribe(&moved, &moved, [&](Engine::Vector3) { ++moved; });
+    Engine::Subscription moves = movement.MovedCallback.Subscribe([&](Engine::Vector3) { ++moved; });
 
     character.Run();
     play.RunFrames(3, PhysicsStep);

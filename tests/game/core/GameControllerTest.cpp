@@ -25,8 +25,7 @@ struct Cycle : ::testing::Test
     // Notes the frame and the present level with every state, as "<state> @<frame> <level>".
     void NoteStates()
     {
-        game.Machine()->GameStateChangedCallback().Subscribe(
-            this, this,
+        subscriptions += game.Machine()->GameStateChangedCallback().Subscribe(
             [this](GameState state)
             {
                 noted.push_back(fmt::format("{} @{} {}", ToString(state), game.world->GetClock().frameCount,
@@ -36,15 +35,16 @@ struct Cycle : ::testing::Test
     // Stands in for the result handling: a win advances the progress index.
     void AdvanceOnWin()
     {
-        game.Levels()->LevelEndedCallback.Subscribe(this, this,
-                                                    [this](LevelResult result)
-                                                    {
-                                                        if (result == LevelResult::Win)
-                                                            ++game.Levels()->saveLoadData.currentLevelIndex;
-                                                    });
+        subscriptions += game.Levels()->LevelEndedCallback.Subscribe(
+            [this](LevelResult result)
+            {
+                if (result == LevelResult::Win)
+                    ++game.Levels()->saveLoadData.currentLevelIndex;
+            });
     }
 
     Events noted;
+    Engine::Subscriptions subscriptions;
 };
 } // namespace
 

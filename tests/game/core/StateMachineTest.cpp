@@ -14,14 +14,15 @@ struct Fixture
     StateMachine* machine = world.CreateObject("Game")->AddComponent<StateMachine>();
     std::vector<GameState> seen;
     std::vector<GameState> readInside;
+    Engine::Subscriptions subscriptions;
     Fixture()
     {
-        machine->GameStateChangedCallback().Subscribe(this, this,
-                                                      [this](GameState state)
-                                                      {
-                                                          seen.push_back(state);
-                                                          readInside.push_back(machine->CurrentGameState());
-                                                      });
+        subscriptions += machine->GameStateChangedCallback().Subscribe(
+            [this](GameState state)
+            {
+                seen.push_back(state);
+                readInside.push_back(machine->CurrentGameState());
+            });
     }
 };
 } // namespace
@@ -45,12 +46,12 @@ TEST(StateMachine, ClicksAreBroadcastAndChangeNoState)
     Fixture f;
     f.machine->HandleClick(ClickType::Restart); // no subscriber: nothing happens
     std::vector<ClickType> clicks;
-    f.machine->ClickedCallback().Subscribe(&clicks, &clicks,
-                                           [&](ClickType click)
-                                           {
-                                               clicks.push_back(click);
-                                               f.machine->ChangeGameState(GameState::Initialization);
-                                           });
+    Engine::Subscription clicked = f.machine->ClickedCallback().Subscribe(
+        [&](ClickType click)
+        {
+            clicks.push_back(click);
+            f.machine->ChangeGameState(GameState::Initialization);
+        });
     f.machine->HandleClick(ClickType::Restart);
     EXPECT_EQ(clicks, std::vector<ClickType>{ClickType::Restart});
     EXPECT_EQ(f.seen, std::vector<GameState>{GameState::Initialization}); // nested inside the click

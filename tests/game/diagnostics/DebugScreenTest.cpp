@@ -190,7 +190,8 @@ TEST_F(DeveloperTools, ThePanelKeepsItsPressesAwayFromItsWidgetsToo)
     Engine::PlatformState::SetScreenSize(1080, 1920);
     StartOn(1);
     int pressesForTheGame = 0;
-    game.Registry()->InputController()->PressedCallback.Subscribe(this, this, [&] { ++pressesForTheGame; });
+    Engine::Subscription pressed =
+        game.Registry()->InputController()->PressedCallback.Subscribe([&] { ++pressesForTheGame; });
     Engine::SceneObject& panel = controller->Owner();
     Engine::SceneObject* title = panel.FindChild("Title");
     ASSERT_NE(title, nullptr);

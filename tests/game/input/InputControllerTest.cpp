@@ -37,18 +37,19 @@ struct InputLog : ::testing::Test
     PlayWorld play{4, Sensitivity};
     std::vector<std::string> events;
     std::vector<float> swipes;
+    Engine::Subscriptions subscriptions;
 
     void SetUp() override
     {
         Varnello::InputController& input = play.Input();
-        input.PressedCallback.Subscribe(this, this, [this] { events.push_back("pressed"); });
-        input.UnPressedCallback.Subscribe(this, this, [this] { events.push_back("released"); });
-        input.SwipingCallBack.Subscribe(this, this,
-                                        [this](float value)
-                                        {
-                                            events.push_back("swipe");
-                                            swipes.push_back(value);
-                                        });
+        subscriptions += input.PressedCallback.Subscribe([this] { events.push_back("pressed"); });
+        subscriptions += input.UnPressedCallback.Subscribe([this] { events.push_back("released"); });
+        subscriptions += input.SwipingCallBack.Subscribe(
+            [this](float value)
+            {
+                events.push_back("swipe");
+                swipes.push_back(value);
+            });
         play.RunFrames(1);
     }
 

@@ -73,7 +73,7 @@ TEST(Level, KillRemovesTheCharacterAndTheLevel)
     Engine::Ref<Character> character = game.CurrentCharacter();
     Engine::Ref<Level> level = game.PresentLevel();
     int listeners = 0;
-    character->LoseCallback.Subscribe(&listeners, &listeners, [&] { ++listeners; });
+    Engine::Subscription lost = character->LoseCallback.Subscribe([&] { ++listeners; });
     level->Kill();
     character->LoseCallback.Raise(); // its handlers were cleared first
     EXPECT_EQ(listeners, 0);

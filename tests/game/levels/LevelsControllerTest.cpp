@@ -20,6 +20,7 @@ using Events = std::vector<std::string>;
 struct LevelsFlow : ::testing::Test
 {
     GameWorld game;
+    Engine::Subscriptions subscriptions;
 
     // Starts the game on `levels` fixture levels and runs its first frame: the first level is
     // created and waits for its start.
@@ -40,10 +41,10 @@ struct LevelsFlow : ::testing::Test
     // Adds to the event log whether the level was still present when each event came.
     void NotePresenceOnEvents()
     {
-        game.Machine()->GameStateChangedCallback().Subscribe(this, this,
-                                                             [this](GameState) { game.events.push_back(Presence()); });
-        game.Levels()->LevelEndedCallback.Subscribe(this, this,
-                                                    [this](LevelResult) { game.events.push_back(Presence()); });
+        subscriptions += game.Machine()->GameStateChangedCallback().Subscribe([this](GameState)
+                                                                              { game.events.push_back(Presence()); });
+        subscriptions +=
+            game.Levels()->LevelEndedCallback.Subscribe([this](LevelResult) { game.events.push_back(Presence()); });
     }
     std::string Presence() const { return game.PresentLevel() ? "  level present" : "  level removed"; }
 };

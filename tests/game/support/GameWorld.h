@@ -273,14 +273,13 @@ public:
         Engine::TypeOf<FrameActions>();
         frameActions = world->CreateObject("Test Driver")->AddComponent<FrameActions>();
         Varnello::StateMachine* machine = Machine();
-        machine->GameStateChangedCallback().Subscribe(
-            this, this, [this](Varnello::GameState state) { events.push_back("state " + Varnello::ToString(state)); });
+        subscriptions += machine->GameStateChangedCallback().Subscribe(
+            [this](Varnello::GameState state) { events.push_back("state " + Varnello::ToString(state)); });
         if (Varnello::LevelsController* levels = Levels())
         {
-            levels->LevelEndedCallback.Subscribe(this, this,
-                                                 [this](Varnello::LevelResult result)
-                                                 { events.push_back("result " + Varnello::ToString(result)); });
-            levels->ClashedCallback.Subscribe(this, this, [this] { events.push_back("clashed"); });
+            subscriptions += levels->LevelEndedCallback.Subscribe(
+                [this](Varnello::LevelResult result) { events.push_back("result " + Varnello::ToString(result)); });
+            subscriptions += levels->ClashedCallback.Subscribe([this] { events.push_back("clashed"); });
         }
     }
 
@@ -346,6 +345,7 @@ public:
     FrameActions* frameActions = nullptr;
     // "state <GameState>", "result <LevelResult>" and "clashed", in the order they happened.
     std::vector<std::string> events;
+    Engine::Subscriptions subscriptions; // the event log's listeners
     std::vector<std::string> warnings;
     std::vector<std::string> errors;
     int listener = 0;

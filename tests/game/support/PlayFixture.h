@@ -298,9 +298,10 @@ private:
 template <class... Args> struct Recorder
 {
     std::vector<std::tuple<Args...>> calls;
+    Engine::Subscriptions subscriptions;
     template <class E> void Listen(E& event)
     {
-        event.Subscribe(this, this, [this](Args... args) { calls.emplace_back(args...); });
+        subscriptions += event.Subscribe([this](Args... args) { calls.emplace_back(args...); });
     }
     size_t Count() const { return calls.size(); }
 };

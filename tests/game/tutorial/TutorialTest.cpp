@@ -48,6 +48,7 @@ struct TutorialWorld
     // whose end the tutorial tells too).
     std::vector<std::string> told;
     Engine::Ref<TutorialController> heard;
+    Engine::Subscriptions subscriptions;
     GameWorld game;
 
     explicit TutorialWorld(const TutorialShape& shape = {})
@@ -178,10 +179,9 @@ private:
         if (!tutorial || heard.Get() == tutorial)
             return;
         heard = tutorial;
-        tutorial->TimeScaleSettledCallback.Subscribe(
-            this, this, [this](float value) { told.push_back(fmt::format("timescale {}", value)); }, tutorial);
-        tutorial->HintChangedCallback.Subscribe(
-            this, this,
+        subscriptions += tutorial->TimeScaleSettledCallback.Subscribe(
+            [this](float value) { told.push_back(fmt::format("timescale {}", value)); }, tutorial);
+        subscriptions += tutorial->HintChangedCallback.Subscribe(
             [this](TutorialHintKind hint, bool shown)
             {
                 told.push_back(fmt::format("hint {} {}", hint == TutorialHintKind::Shoot ? "shoot" : "hold",
@@ -436,12 +436,12 @@ TEST(Tutorial, AClashInSlowMotionRestoresFullSpeedAtOnceAndEndsTheTutorial)
     // Never pressed: the character crawls into the wall. The finger comes down in the very frame
     // of the clash, after the tutorial has ended: it must not free the clashed character's shooting.
     float atClash = -1;
-    tutorial.game.Levels()->ClashedCallback.Subscribe(&tutorial, &tutorial,
-                                                      [&]
-                                                      {
-                                                          atClash = tutorial.Scale();
-                                                          TutorialWorld::Press();
-                                                      });
+    Engine::Subscription clashed = tutorial.game.Levels()->ClashedCallback.Subscribe(
+        [&]
+        {
+            atClash = tutorial.Scale();
+            TutorialWorld::Press();
+        });
     ASSERT_TRUE(tutorial.RunUntil([&] { return atClash >= 0; }, 3000));
     EXPECT_EQ(tutorial.Scale(), 1.0f) << "at once, in the frame of the clash";
     EXPECT_EQ(tutorial.Tutorial(), nullptr);

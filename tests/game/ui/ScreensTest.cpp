@@ -29,6 +29,7 @@ struct ScreensWorld
 {
     GameWorld game;
     std::vector<ClickType> clicks;
+    Engine::Subscription clicksHeard;
 
     explicit ScreensWorld(int storedIndex = 0)
     {
@@ -50,7 +51,7 @@ struct ScreensWorld
         Engine::PlatformState::ClearPointer();
         game.Start();
         game.world->InstantiateRoots(Engine::Resources::LoadSceneRoots("Scenes/Screens"));
-        game.Machine()->ClickedCallback().Subscribe(this, this, [this](ClickType click) { clicks.push_back(click); });
+        clicksHeard = game.Machine()->ClickedCallback().Subscribe([this](ClickType click) { clicks.push_back(click); });
         game.RunFrames(2); // Initialization, then WaitingStart at the end of the first frame
     }
     ~ScreensWorld() { Engine::PlatformState::ClearPointer(); }
@@ -192,7 +193,7 @@ TEST(Screens, AClashDimsTheGameScreenGraduallyToTheVeilsAlpha)
 TEST(Screens, TheFirstPressSendsStartOnceAndAScreenGoneBeforeAnyPressListensNoMore)
 {
     ScreensWorld screens(0);
-    Engine::PublicEvent<>& pressed = screens.game.Registry()->InputController()->PressedCallback;
+    Engine::Event<>& pressed = screens.game.Registry()->InputController()->PressedCallback;
     size_t listening = pressed.ListenerCount();
     ASSERT_EQ(screens.ShownName(), "GameScreen");
 

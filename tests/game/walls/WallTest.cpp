@@ -49,6 +49,7 @@ struct WallTest : ::testing::Test
     Varnello::DestructibleWall& wall = *object->GetComponent<Varnello::DestructibleWall>();
     Engine::WorldLabel& label = *object->GetComponentInChildren<Engine::WorldLabel>();
     int destructed = 0;
+    Engine::Subscription destructedHeard;
 
     // Sets the wall up before its first frame, then lets that frame prepare it.
     void Start(float startHealth, float hidePartsDelay = 2, Engine::Vector3 scale = {1, 1, 1})
@@ -59,7 +60,7 @@ struct WallTest : ::testing::Test
         PlayTest::SetField(*config, "destructForceMultiplier", 300.0f);
         PlayTest::SetField(wall, "destructibleConfig", config);
         object->GetTransform().SetLocalScale(scale);
-        wall.DestructedCallback.Subscribe(this, this, [this] { ++destructed; });
+        destructedHeard = wall.DestructedCallback.Subscribe([this] { ++destructed; });
         play.RunFrames(1);
     }
     template <class Each> void ForParts(const char* field, Each each)

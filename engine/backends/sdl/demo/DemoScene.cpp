@@ -71,13 +71,10 @@ public:
     void OnEnable() override
     {
         if (auto* button = GetComponent<UIButton>())
-            button->ClickedCallback.Subscribe(this, &DemoClickCounter::HandleClick);
+            clickSubscription = button->ClickedCallback.Subscribe(this, &DemoClickCounter::HandleClick);
     }
-    void OnDisable() override
-    {
-        if (auto* button = GetComponent<UIButton>())
-            button->ClickedCallback.Unsubscribe(this, &DemoClickCounter::HandleClick);
-    }
+    void OnDisable() override { clickSubscription.End(); }
+    Subscription clickSubscription;
     void HandleClick()
     {
         ++clicks;
