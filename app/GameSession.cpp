@@ -589,7 +589,7 @@ void GameSession::HookTrace()
             trace_.Write(event);
         });
     if (Varnello::LevelsController* levels = mediator->LevelsController())
-        traceSubscriptions_ += levels->LevelEndedCallback.Subscribe(
+        traceSubscriptions_ += levels->LevelEndedCallback().Subscribe(
             [this](Varnello::LevelResult result)
             {
                 TraceLevelChange();
@@ -599,7 +599,7 @@ void GameSession::HookTrace()
                 trace_.Write(event);
             });
     // Every widget clicked, by any finger or the mouse, with a switch's new position.
-    traceSubscriptions_ += systems_.ui.WidgetClickedCallback.Subscribe(
+    traceSubscriptions_ += systems_.ui.WidgetClickedCallback().Subscribe(
         [this](Engine::UIInteractable& widget)
         {
             nlohmann::ordered_json event;
@@ -641,7 +641,7 @@ void GameSession::TraceLevelChange()
 void GameSession::TraceTutorial(Varnello::TutorialController& tutorial)
 {
     // Its listeners go with the tutorial.
-    traceSubscriptions_ += tutorial.TimeScaleSettledCallback.Subscribe(
+    traceSubscriptions_ += tutorial.TimeScaleSettledCallback().Subscribe(
         [this](float value)
         {
             nlohmann::ordered_json event;
@@ -650,7 +650,7 @@ void GameSession::TraceTutorial(Varnello::TutorialController& tutorial)
             trace_.Write(event);
         },
         &tutorial);
-    traceSubscriptions_ += tutorial.HintChangedCallback.Subscribe(
+    traceSubscriptions_ += tutorial.HintChangedCallback().Subscribe(
         [this](Varnello::TutorialHintKind hint, bool shown)
         {
             nlohmann::ordered_json event;

@@ -169,7 +169,7 @@ public:
                 walls_.push_back(destructible);
         character_ = level.GetLevelData().currentCharacter;
         if (character_)
-            finishSubscription_ = character_->FinishReachedCallback.Subscribe([this] { finished_ = true; });
+            finishSubscription_ = character_->FinishReachedCallback().Subscribe([this] { finished_ = true; });
     }
     LevelWatcher(const LevelWatcher&) = delete;
     LevelWatcher& operator=(const LevelWatcher&) = delete;
@@ -285,7 +285,7 @@ bool Play(const Settings& settings, const fs::path& dataFolder, SessionRun& run)
         settings.level ? 1 : std::max(1, levels->LevelsLoader().GetAvailableLevelsCount() - options.level.value());
     int results = 0;
     int64_t lastResultFrame = -1;
-    Engine::Subscription resultSubscription = levels->LevelEndedCallback.Subscribe(
+    Engine::Subscription resultSubscription = levels->LevelEndedCallback().Subscribe(
         [&](Varnello::LevelResult ended)
         {
             if (!run.levels.empty() && run.levels.back().result == "none")

@@ -115,7 +115,7 @@ LevelPlay PlayLevel(int index, bool bot, const PlaySettings& settings, const fs:
     Engine::World& world = session.World();
     Engine::Subscription resultSubscription;
     if (Varnello::LevelsController* levels = Levels())
-        resultSubscription = levels->LevelEndedCallback.Subscribe(
+        resultSubscription = levels->LevelEndedCallback().Subscribe(
             [&](Varnello::LevelResult ended)
             {
                 if (play.resultTime >= 0)

@@ -59,7 +59,7 @@ void SplineFollower::ApplyMotion(const SplinePath& path)
     Vector3 position = sample.position + sample.right * motionOffset_.x + sample.up * motionOffset_.y;
     Quaternion rotation = sample.rotation * Math::Euler(motionRotationOffset_);
     MoveObject(position, rotation);
-    AfterMotionCallback.Raise();
+    afterMotionCallback.Raise();
 }
 
 void SplineFollower::MoveObject(Vector3 position, Quaternion rotation)

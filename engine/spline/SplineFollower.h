@@ -39,7 +39,7 @@ public:
     }
 
     // Raised after each motion the follower has applied to its object.
-    Event<> AfterMotionCallback;
+    EventSink<> AfterMotionCallback() { return afterMotionCallback.Sink(); }
     bool MovesObject() const override { return true; }
 
     // ---- path
@@ -69,6 +69,8 @@ public:
     void OnFrame() override;
 
 private:
+    Event<> afterMotionCallback;
+
     // Puts the object at the motion of the current percent and raises the event.
     void ApplyMotion(const SplinePath& path);
     void MoveObject(Vector3 position, Quaternion rotation);

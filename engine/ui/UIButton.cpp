@@ -4,6 +4,6 @@ namespace Engine
 {
 void UIButton::OnClick(Vector2)
 {
-    ClickedCallback.Raise();
+    clickedCallback.Raise();
 }
 } // namespace Engine

@@ -14,9 +14,12 @@ public:
     static void Reflect(TypeBuilder<UIButton>& b) { b.Name("Engine.UIButton").Base<UIInteractable>(); }
 
     // Raised on every press-and-release inside the button, however often it comes.
-    Event<> ClickedCallback;
+    EventSink<> ClickedCallback() { return clickedCallback.Sink(); }
 
 protected:
     void OnClick(Vector2 pixel) override;
+
+private:
+    Event<> clickedCallback;
 };
 } // namespace Engine

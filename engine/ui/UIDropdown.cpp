@@ -44,7 +44,7 @@ void UIDropdown::SetValue(int32_t position)
     int32_t previous = value;
     SetValueWithoutNotify(position);
     if (value != previous)
-        ValueChangedCallback.Raise(value);
+        valueChangedCallback.Raise(value);
 }
 
 void UIDropdown::SetValueWithoutNotify(int32_t position)

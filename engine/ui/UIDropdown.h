@@ -55,7 +55,7 @@ public:
     const std::string& CaptionText() const;
 
     // Raised with the new position whenever the value changes (by a choice or SetValue).
-    Event<int32_t> ValueChangedCallback;
+    EventSink<int32_t> ValueChangedCallback() { return valueChangedCallback.Sink(); }
 
     // ---- the list
     bool IsOpen() const { return open_; }
@@ -93,6 +93,8 @@ protected:
     void OnClick(Vector2 pixel) override;
 
 private:
+    Event<int32_t> valueChangedCallback;
+
     friend class UIInput;
     // The pointer while the list is open (dispatched by the UI input only).
     void HandleListPointer(bool pressedNow, bool held, Vector2 pixel);

@@ -251,7 +251,7 @@ void UIInput::Click(UIInteractable& widget, Vector2 pixel)
         sound->PlayOneShot();
     Ref<UIInteractable> clicked = &widget;
     widget.OnClick(pixel);
-    if (UIInteractable* still = clicked.Get(); still && WidgetClickedCallback.HasListeners())
-        WidgetClickedCallback.Raise(*still);
+    if (UIInteractable* still = clicked.Get(); still && widgetClickedCallback.HasListeners())
+        widgetClickedCallback.Raise(*still);
 }
 } // namespace Engine

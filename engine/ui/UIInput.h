@@ -55,9 +55,11 @@ public:
     static bool PressKeptByWidget();
 
     // Raised after each click on a widget, by any pointer (what the trace records).
-    Event<UIInteractable&> WidgetClickedCallback;
+    EventSink<UIInteractable&> WidgetClickedCallback() { return widgetClickedCallback.Sink(); }
 
 private:
+    Event<UIInteractable&> widgetClickedCallback;
+
     void DispatchPrimary(World& world);
     void DispatchOtherFingers(World& world);
     void Click(UIInteractable& widget, Vector2 pixel);

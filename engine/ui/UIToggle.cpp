@@ -7,7 +7,7 @@ void UIToggle::SetIsOn(bool value)
     if (isOn == value)
         return;
     isOn = value;
-    ValueChangedCallback.Raise(isOn);
+    valueChangedCallback.Raise(isOn);
 }
 
 void UIToggle::OnClick(Vector2)

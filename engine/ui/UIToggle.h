@@ -31,12 +31,14 @@ public:
     void SetCheckColor(Color value) { checkColor = value; }
 
     // Raised with the new value whenever it changes (by a click or SetIsOn).
-    Event<bool> ValueChangedCallback;
+    EventSink<bool> ValueChangedCallback() { return valueChangedCallback.Sink(); }
 
 protected:
     void OnClick(Vector2 pixel) override;
 
 private:
+    Event<bool> valueChangedCallback;
+
     bool isOn = false;
     Color boxColor{1, 1, 1, 1};
     Color checkColor{0.1f, 0.1f, 0.1f, 1};

@@ -43,7 +43,7 @@ void AnalyticsReporter::OnFirstFrame()
         subscriptions +=
             machine->GameStateChangedCallback().Subscribe(this, &AnalyticsReporter::HandleGameStateChanged);
     if (LevelsController* levels = mediator->LevelsController())
-        subscriptions += levels->ClashedCallback.Subscribe(this, &AnalyticsReporter::HandleClashed);
+        subscriptions += levels->ClashedCallback().Subscribe(this, &AnalyticsReporter::HandleClashed);
     if (Varnello::Analytics* analytics = Analytics())
         analytics->SessionStart(Index());
     WatchTutorial();
@@ -119,8 +119,8 @@ void AnalyticsReporter::WatchTutorial()
     watchedTutorial = tutorial;
     reachedPart = -1;
     // The listeners go with the tutorial.
-    subscriptions += tutorial->PartReachedCallback.Subscribe(this, &AnalyticsReporter::HandlePartReached);
-    subscriptions += tutorial->PartDoneCallback.Subscribe(this, &AnalyticsReporter::HandlePartDone);
+    subscriptions += tutorial->PartReachedCallback().Subscribe(this, &AnalyticsReporter::HandlePartReached);
+    subscriptions += tutorial->PartDoneCallback().Subscribe(this, &AnalyticsReporter::HandlePartDone);
 }
 
 void AnalyticsReporter::HandlePartReached(int32_t part)

@@ -49,13 +49,13 @@ void Character::Init(LevelData targetLevelData)
 {
     currentLevelData = targetLevelData;
     movementController->Init(characterConfig, targetLevelData);
-    subscriptions +=
-        InputController()->SwipingCallBack.Subscribe(movementController.Get(), &CharacterMovementController::SetOffset);
-    subscriptions += InputController()->UnPressedCallback.Subscribe(movementController.Get(),
-                                                                    &CharacterMovementController::ResetRotation);
-    subscriptions += interactingHandler->FinishReachedCallback.Subscribe(this, &Character::HandleFinishReached);
-    subscriptions += interactingHandler->ClashedWithWallCallback.Subscribe(this, &Character::HandleClashedWithWall);
-    subscriptions += movementController->MovedCallback.Subscribe(this, &Character::HandleMoved);
+    subscriptions += InputController()->SwipingCallBack().Subscribe(movementController.Get(),
+                                                                    &CharacterMovementController::SetOffset);
+    subscriptions += InputController()->UnPressedCallback().Subscribe(movementController.Get(),
+                                                                      &CharacterMovementController::ResetRotation);
+    subscriptions += interactingHandler->FinishReachedCallback().Subscribe(this, &Character::HandleFinishReached);
+    subscriptions += interactingHandler->ClashedWithWallCallback().Subscribe(this, &Character::HandleClashedWithWall);
+    subscriptions += movementController->MovedCallback().Subscribe(this, &Character::HandleMoved);
 }
 
 void Character::OnDestroy()
@@ -72,11 +72,11 @@ void Character::Run()
 
 void Character::Kill()
 {
-    LevelEndedCallback.Clear();
-    ClashedWithWallCallback.Clear();
-    LoseCallback.Clear();
-    StartShootingCallback.Clear();
-    EndShootingCallback.Clear();
+    levelEndedCallback.Clear();
+    clashedWithWallCallback.Clear();
+    loseCallback.Clear();
+    startShootingCallback.Clear();
+    endShootingCallback.Clear();
     GetWorld()->Destroy(&Owner());
 }
 
@@ -86,13 +86,13 @@ void Character::ChangeShootingState(ShootingState shootingState)
     {
     case ShootingState::No:
         shootingController->StopShooting();
-        EndShootingCallback.Raise();
+        endShootingCallback.Raise();
         break;
     case ShootingState::Shooting:
         if (shootingController->IsShootingBlocked())
             return;
         shootingController->StartShooting();
-        StartShootingCallback.Raise();
+        startShootingCallback.Raise();
         break;
     default: break;
     }
@@ -109,7 +109,7 @@ void Character::HandleFinishReached()
     if (isFinishReached)
         return;
     isFinishReached = true;
-    FinishReachedCallback.Raise();
+    finishReachedCallback.Raise();
     EndShooting();
     LevelEndArea* endArea = currentLevelData.EndArea();
     if (!endArea)
@@ -131,7 +131,7 @@ void Character::HandleLevelEndReached()
     movementController->BlockMovement();
     SmoothRotate(currentLevelData.CharacterRotationInLevelEnd(), currentLevelData.RotationDuration());
     movementController->StopMovement();
-    LevelEndedCallback.Raise();
+    levelEndedCallback.Raise();
 }
 
 void Character::SmoothRotate(Engine::Vector3 endValue, float duration)
@@ -149,7 +149,7 @@ void Character::HandleClashedWithWall()
     Engine::Haptics::Vibrate(clashVibrationStrength, clashVibrationSeconds);
     if (CamerasController* cameras = Mediator::Instance()->CamerasController())
         cameras->ShakeMain(clashShake);
-    ClashedWithWallCallback.Raise();
+    clashedWithWallCallback.Raise();
     StopMovement();
     EndShooting();
     StartRoutine(DropWeaponRoutine());
@@ -170,11 +170,11 @@ Engine::Routine Character::DropWeaponRoutine()
 Engine::Routine Character::ClashRoutine()
 {
     co_await Engine::WaitForSeconds{characterConfig->DelayBetweenClashAndLose()};
-    LoseCallback.Raise();
+    loseCallback.Raise();
 }
 
 void Character::HandleMoved(Engine::Vector3 position)
 {
-    MovedCallback.Raise(position);
+    movedCallback.Raise(position);
 }
 } // namespace Varnello

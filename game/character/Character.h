@@ -27,13 +27,13 @@ public:
     static void Reflect(Engine::TypeBuilder<Character>& b);
 
     // ---- what the rest of the game learns about the character
-    Engine::Event<Engine::Vector3> MovedCallback;
-    Engine::Event<> LevelEndedCallback;
-    Engine::Event<> FinishReachedCallback;
-    Engine::Event<> ClashedWithWallCallback;
-    Engine::Event<> LoseCallback;
-    Engine::Event<> StartShootingCallback;
-    Engine::Event<> EndShootingCallback;
+    Engine::EventSink<Engine::Vector3> MovedCallback() { return movedCallback.Sink(); }
+    Engine::EventSink<> LevelEndedCallback() { return levelEndedCallback.Sink(); }
+    Engine::EventSink<> FinishReachedCallback() { return finishReachedCallback.Sink(); }
+    Engine::EventSink<> ClashedWithWallCallback() { return clashedWithWallCallback.Sink(); }
+    Engine::EventSink<> LoseCallback() { return loseCallback.Sink(); }
+    Engine::EventSink<> StartShootingCallback() { return startShootingCallback.Sink(); }
+    Engine::EventSink<> EndShootingCallback() { return endShootingCallback.Sink(); }
 
     // ---- lifecycle
     void Init(LevelData targetLevelData);
@@ -55,6 +55,15 @@ public:
     void OnDestroy() override;
 
 private:
+    // ---- its events (raised by it alone; others subscribe through the sinks above)
+    Engine::Event<Engine::Vector3> movedCallback;
+    Engine::Event<> levelEndedCallback;
+    Engine::Event<> finishReachedCallback;
+    Engine::Event<> clashedWithWallCallback;
+    Engine::Event<> loseCallback;
+    Engine::Event<> startShootingCallback;
+    Engine::Event<> endShootingCallback;
+
     Varnello::InputController* InputController() const;
     void HandleClashedWithWall();
     void HandleFinishReached();

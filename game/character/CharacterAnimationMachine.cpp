@@ -18,13 +18,13 @@ void CharacterAnimationMachine::OnStateEnter(Engine::Animator& animator, const E
     if (!currentCharacter)
         return;
     Character& character = *currentCharacter;
-    subscriptions += character.MovementController()->MoveSpeedScaleChangedCallback.Subscribe(
+    subscriptions += character.MovementController()->MoveSpeedScaleChangedCallback().Subscribe(
         this, &CharacterAnimationMachine::ChangeMovementAnimationProgress);
-    subscriptions += character.StartShootingCallback.Subscribe(this, &CharacterAnimationMachine::StartShooting);
-    subscriptions += character.EndShootingCallback.Subscribe(this, &CharacterAnimationMachine::EndShooting);
-    subscriptions += character.LevelEndedCallback.Subscribe(this, &CharacterAnimationMachine::HandleFinishReached);
+    subscriptions += character.StartShootingCallback().Subscribe(this, &CharacterAnimationMachine::StartShooting);
+    subscriptions += character.EndShootingCallback().Subscribe(this, &CharacterAnimationMachine::EndShooting);
+    subscriptions += character.LevelEndedCallback().Subscribe(this, &CharacterAnimationMachine::HandleFinishReached);
     subscriptions +=
-        character.ClashedWithWallCallback.Subscribe(this, &CharacterAnimationMachine::HandleClashedWithWall);
+        character.ClashedWithWallCallback().Subscribe(this, &CharacterAnimationMachine::HandleClashedWithWall);
     HandleCurrentShootingState();
 }
 

@@ -10,7 +10,7 @@ namespace Varnello
 void CharacterInteractingHandler::OnTriggerBegin(Engine::Collider& other)
 {
     if (other.Owner().GetComponent<Finish>())
-        FinishReachedCallback.Raise();
+        finishReachedCallback.Raise();
 }
 
 void CharacterInteractingHandler::OnCollisionBegin(const Engine::Collision& collision)
@@ -21,7 +21,7 @@ void CharacterInteractingHandler::OnCollisionBegin(const Engine::Collision& coll
     if (wall && wall->isKilling)
     {
         clashedWall = wall;
-        ClashedWithWallCallback.Raise();
+        clashedWithWallCallback.Raise();
     }
 }
 } // namespace Varnello

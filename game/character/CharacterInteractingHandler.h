@@ -18,8 +18,8 @@ public:
         b.Name("Varnello.CharacterInteractingHandler").Base<Engine::Component>();
     }
 
-    Engine::Event<> FinishReachedCallback;
-    Engine::Event<> ClashedWithWallCallback;
+    Engine::EventSink<> FinishReachedCallback() { return finishReachedCallback.Sink(); }
+    Engine::EventSink<> ClashedWithWallCallback() { return clashedWithWallCallback.Sink(); }
 
     void OnTriggerBegin(Engine::Collider& other) override;
     void OnCollisionBegin(const Engine::Collision& collision) override;
@@ -28,6 +28,10 @@ public:
     WallBase* ClashedWall() const { return clashedWall.Get(); }
 
 private:
+    // ---- its events (raised by it alone; others subscribe through the sinks above)
+    Engine::Event<> finishReachedCallback;
+    Engine::Event<> clashedWithWallCallback;
+
     Engine::Ref<WallBase> clashedWall;
 };
 } // namespace Varnello

@@ -27,7 +27,7 @@ Engine::Rigidbody* CharacterMovementController::CacheBody()
 void CharacterMovementController::SetMoveSpeedScale(float value)
 {
     moveSpeedScale = value;
-    MoveSpeedScaleChangedCallback.Raise(value);
+    moveSpeedScaleChangedCallback.Raise(value);
 }
 
 void CharacterMovementController::Init(std::shared_ptr<CharacterConfig> currentCharacterConfig, LevelData levelData)
@@ -63,7 +63,7 @@ void CharacterMovementController::StartMovement()
 {
     if (!afterMotionSubscription.IsActive())
         afterMotionSubscription =
-            roadFollower->AfterMotionCallback.Subscribe(this, &CharacterMovementController::HandleMoved);
+            roadFollower->AfterMotionCallback().Subscribe(this, &CharacterMovementController::HandleMoved);
     StopRoutine(accelerateRoutine);
     accelerateRoutine = StartRoutine(AccelerateRoutine());
     ChangeMovementState(CharacterMovementState::Move);
@@ -159,12 +159,12 @@ void CharacterMovementController::PhysicsMoveTo(Engine::Vector3 position, float 
 
 void CharacterMovementController::HandleMoved()
 {
-    if (MovedCallback.HasListeners())
-        MovedCallback.Raise(CacheBody() ? CacheBody()->Position() : GetTransform().Position());
+    if (movedCallback.HasListeners())
+        movedCallback.Raise(CacheBody() ? CacheBody()->Position() : GetTransform().Position());
 }
 
 void CharacterMovementController::OnDestroy()
 {
-    MoveSpeedScaleChangedCallback.Clear();
+    moveSpeedScaleChangedCallback.Clear();
 }
 } // namespace Varnello

@@ -36,9 +36,9 @@ public:
     static void Reflect(Engine::TypeBuilder<CharacterMovementController>& b);
 
     // The character's rigid-body position after each motion the follower applies, while running.
-    Engine::Event<Engine::Vector3> MovedCallback;
+    Engine::EventSink<Engine::Vector3> MovedCallback() { return movedCallback.Sink(); }
     // Every assignment of the speed scale, with the new value.
-    Engine::Event<float> MoveSpeedScaleChangedCallback;
+    Engine::EventSink<float> MoveSpeedScaleChangedCallback() { return moveSpeedScaleChangedCallback.Sink(); }
 
     void Init(std::shared_ptr<CharacterConfig> currentCharacterConfig, LevelData levelData);
     void StartMovement();
@@ -62,6 +62,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // ---- its events (raised by it alone; others subscribe through the sinks above)
+    Engine::Event<Engine::Vector3> movedCallback;
+    Engine::Event<float> moveSpeedScaleChangedCallback;
+
     void InitOffsetLimits(float limitAmplitude);
     double CalculateStartPercent(float startMovementOffset, float roadLength);
     void InitRoadFollower(const LevelData& targetLevelData);

@@ -12,8 +12,8 @@ class IStateMachine
 public:
     virtual ~IStateMachine() = default;
     // Subscribers add and remove their listeners on these events.
-    virtual Engine::Event<ClickType>& ClickedCallback() = 0;
-    virtual Engine::Event<GameState>& GameStateChangedCallback() = 0;
+    virtual Engine::EventSink<ClickType> ClickedCallback() = 0;
+    virtual Engine::EventSink<GameState> GameStateChangedCallback() = 0;
     virtual GameState CurrentGameState() const = 0;
     virtual void HandleClick(ClickType clickType) = 0;
     virtual void ChangeGameState(GameState gameState) = 0;

@@ -15,8 +15,8 @@ public:
         b.Name("Varnello.StateMachine").Base<Engine::Component>();
     }
 
-    Engine::Event<ClickType>& ClickedCallback() override { return clickedCallback; }
-    Engine::Event<GameState>& GameStateChangedCallback() override { return gameStateChangedCallback; }
+    Engine::EventSink<ClickType> ClickedCallback() override { return clickedCallback.Sink(); }
+    Engine::EventSink<GameState> GameStateChangedCallback() override { return gameStateChangedCallback.Sink(); }
     GameState CurrentGameState() const override { return currentGameState; }
 
     // Raises ClickedCallback; changes no state.

@@ -18,16 +18,17 @@ void DebugScreenController::OnFirstFrame()
 {
     DebugScreenView& view = *debugScreenView;
     InitLevelsDropdown();
-    subscriptions += view.Activator()->ClickedCallback.Subscribe(this, &DebugScreenController::HandleActivatorClicked);
     subscriptions +=
-        view.LevelsDropdown()->ValueChangedCallback.Subscribe(this, &DebugScreenController::HandleLevelChosen);
+        view.Activator()->ClickedCallback().Subscribe(this, &DebugScreenController::HandleActivatorClicked);
+    subscriptions +=
+        view.LevelsDropdown()->ValueChangedCallback().Subscribe(this, &DebugScreenController::HandleLevelChosen);
 
     // The three backdrops are one choice: the scene's own sky to begin with.
     for (Background mode : {Background::Chromakey, Background::Standard, Background::StandardLight})
     {
         Engine::UIToggle* toggle = ToggleOf(mode);
         toggle->SetIsOnWithoutNotify(mode == background);
-        subscriptions += toggle->ValueChangedCallback.Subscribe(
+        subscriptions += toggle->ValueChangedCallback().Subscribe(
             [this, mode](bool isOn) { HandleBackgroundToggled(mode, isOn); }, this);
     }
 

@@ -15,7 +15,7 @@ void InputController::OnFrame()
 {
     CalculateSwipeOffset();
     if (isPressed)
-        SwipingCallBack.Raise(tempOffset);
+        swipingCallBack.Raise(tempOffset);
 }
 
 void InputController::CalculateSwipeOffset()
@@ -52,7 +52,7 @@ void InputController::ResetOffset()
     endPoint = 0;
     tempOffset = 0;
     isPressed = false;
-    UnPressedCallback.Raise();
+    unPressedCallback.Raise();
 }
 
 bool InputController::CheckReverseSwipeDirection(float x) const
@@ -68,6 +68,6 @@ void InputController::TryPress()
     // The new press has no history: its first frame compares with its own point.
     previousEndPosition = startPoint;
     isPressed = true;
-    PressedCallback.Raise();
+    pressedCallback.Raise();
 }
 } // namespace Varnello

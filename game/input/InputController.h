@@ -23,11 +23,11 @@ public:
     }
 
     // The swipe value, every frame while the finger is down.
-    Engine::Event<float> SwipingCallBack;
+    Engine::EventSink<float> SwipingCallBack() { return swipingCallBack.Sink(); }
     // The finger went down.
-    Engine::Event<> PressedCallback;
+    Engine::EventSink<> PressedCallback() { return pressedCallback.Sink(); }
     // The finger was lifted.
-    Engine::Event<> UnPressedCallback;
+    Engine::EventSink<> UnPressedCallback() { return unPressedCallback.Sink(); }
 
     bool IsPressed() const { return isPressed; }
 
@@ -38,6 +38,11 @@ public:
     static float NormalisedX(float pixelX, float screenWidth);
 
 private:
+    // ---- its events (raised by it alone; others subscribe through the sinks above)
+    Engine::Event<float> swipingCallBack;
+    Engine::Event<> pressedCallback;
+    Engine::Event<> unPressedCallback;
+
     void CalculateSwipeOffset();
     float GetFingerPositionX() const;
     void ResetOffset();

@@ -26,8 +26,8 @@ Character* Player::CurrentCharacter() const
 
 void Player::OnFirstFrame()
 {
-    subscriptions += InputController()->PressedCallback.Subscribe(this, &Player::StartShooting);
-    subscriptions += InputController()->UnPressedCallback.Subscribe(this, &Player::StopShooting);
+    subscriptions += InputController()->PressedCallback().Subscribe(this, &Player::StartShooting);
+    subscriptions += InputController()->UnPressedCallback().Subscribe(this, &Player::StopShooting);
 }
 
 void Player::OnDestroy()

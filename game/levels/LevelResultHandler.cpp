@@ -23,7 +23,7 @@ Varnello::Analytics* LevelResultHandler::Analytics() const
 void LevelResultHandler::OnFirstFrame()
 {
     // Never ended before the handler goes: it lives as long as the scene.
-    levelEndedSubscription = LevelsController()->LevelEndedCallback.Subscribe(this, &LevelResultHandler::Handle);
+    levelEndedSubscription = LevelsController()->LevelEndedCallback().Subscribe(this, &LevelResultHandler::Handle);
 }
 
 void LevelResultHandler::Handle(LevelResult result)

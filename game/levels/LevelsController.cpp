@@ -83,10 +83,10 @@ int LevelsController::MakeLevel(int index, LevelLoadType loadType)
     currentLevel = levelCreator->CreateLevel(*currentLevelConfig->Prefab());
     currentLevel->Init();
     Character* character = currentLevel->GetLevelData().currentCharacter.Get();
-    characterSubscriptions += character->LevelEndedCallback.Subscribe(this, &LevelsController::HandleFinishReached);
+    characterSubscriptions += character->LevelEndedCallback().Subscribe(this, &LevelsController::HandleFinishReached);
     characterSubscriptions +=
-        character->ClashedWithWallCallback.Subscribe(this, &LevelsController::HandleClashedWithWall);
-    characterSubscriptions += character->LoseCallback.Subscribe(this, &LevelsController::HandleLose);
+        character->ClashedWithWallCallback().Subscribe(this, &LevelsController::HandleClashedWithWall);
+    characterSubscriptions += character->LoseCallback().Subscribe(this, &LevelsController::HandleLose);
     return levelsLoader->LastParsedIndex();
 }
 
@@ -173,19 +173,19 @@ void LevelsController::KillPreviousLevel()
 
 void LevelsController::HandleFinishReached()
 {
-    LevelEndedCallback.Raise(LevelResult::Win);
+    levelEndedCallback.Raise(LevelResult::Win);
     Mediator::Instance()->StateMachine()->ChangeGameState(GameState::Win);
 }
 
 void LevelsController::HandleClashedWithWall()
 {
-    ClashedCallback.Raise();
+    clashedCallback.Raise();
     Mediator::Instance()->StateMachine()->ChangeGameState(GameState::Clashed);
 }
 
 void LevelsController::HandleLose()
 {
-    LevelEndedCallback.Raise(LevelResult::Lose);
+    levelEndedCallback.Raise(LevelResult::Lose);
     Mediator::Instance()->StateMachine()->ChangeGameState(GameState::Lose);
     KillPreviousLevel();
 }

@@ -21,9 +21,9 @@ public:
     static void Reflect(Engine::TypeBuilder<LevelsController>& b);
 
     // Raised once per level outcome, before the matching state change.
-    Engine::Event<LevelResult> LevelEndedCallback;
+    Engine::EventSink<LevelResult> LevelEndedCallback() { return levelEndedCallback.Sink(); }
     // Raised when the character clashes, before the state Clashed.
-    Engine::Event<> ClashedCallback;
+    Engine::EventSink<> ClashedCallback() { return clashedCallback.Sink(); }
 
     // The stored progress is loaded before any other first-frame hook of the scene runs, so that
     // the first level created is the stored one.
@@ -59,6 +59,10 @@ public:
     void SetStoredLevelIndex(int32_t index) { storedLevelIndex = index; }
 
 private:
+    // ---- its events (raised by it alone; others subscribe through the sinks above)
+    Engine::Event<LevelResult> levelEndedCallback;
+    Engine::Event<> clashedCallback;
+
     // Whether a level was created and has not been removed since.
     bool HasPresentLevel() const;
     // InitLevel's work; returns the resolved index of the configuration played, -1 for none.

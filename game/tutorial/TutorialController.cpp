@@ -77,7 +77,7 @@ void TutorialController::OnFirstFrame()
     levelName = level->Owner().Name();
     settledTimeScale = Engine::Time::TimeScale();
     listeners.clash =
-        levelData.currentCharacter->ClashedWithWallCallback.Subscribe(this, &TutorialController::ForcedEndTutorial);
+        levelData.currentCharacter->ClashedWithWallCallback().Subscribe(this, &TutorialController::ForcedEndTutorial);
     walls = level->GetContainedWalls();
     if (shootingTriggers.empty())
     {
@@ -103,7 +103,7 @@ void TutorialController::SetupCurrentTutorialPart()
     const size_t index = static_cast<size_t>(currentIndex);
     WallBase* wall = index < walls.size() ? walls[index].Get() : nullptr;
     if (auto* destructible = dynamic_cast<DestructibleWall*>(wall))
-        listeners.walls += destructible->DestructedCallback.Subscribe(this, &TutorialController::EndShootingTutorial);
+        listeners.walls += destructible->DestructedCallback().Subscribe(this, &TutorialController::EndShootingTutorial);
     else if (wall)
         Engine::Debug::LogError("Indestructible wall on tutorial");
     else
@@ -111,7 +111,7 @@ void TutorialController::SetupCurrentTutorialPart()
                                             "with the tutorial.",
                                             PartName(currentIndex), walls.size(), walls.size() == 1 ? "" : "s"));
     if (TutorialShootingTrigger* trigger = shootingTriggers[index].Get())
-        listeners.zones[index] = trigger->TriggerEnterCallback.Subscribe(this, &TutorialController::ShootingTutorial);
+        listeners.zones[index] = trigger->TriggerEnterCallback().Subscribe(this, &TutorialController::ShootingTutorial);
     else
         Engine::Debug::LogError(fmt::format("The trigger zone of {} is gone.", PartName(currentIndex)));
 }
@@ -120,7 +120,7 @@ void TutorialController::ShootingTutorial()
 {
     if (ended)
         return;
-    PartReachedCallback.Raise(currentIndex);
+    partReachedCallback.Raise(currentIndex);
     if (shootText)
         ShowingTextAnimation(shootText->GetTransform(), 0, 1);
     if (InputController()->IsPressed())
@@ -130,7 +130,7 @@ void TutorialController::ShootingTutorial()
     }
     StartSlowDown();
     // Once, however often the zone is entered: the new listener replaces one added before.
-    listeners.pressToStart = InputController()->PressedCallback.Subscribe(this, &TutorialController::StartShooting);
+    listeners.pressToStart = InputController()->PressedCallback().Subscribe(this, &TutorialController::StartShooting);
     waitingForPress = true;
 }
 
@@ -147,8 +147,8 @@ void TutorialController::StartShooting()
     levelData.currentCharacter->ChangeShootingState(ShootingState::Shooting);
     // Each replaces the one of an earlier part, if it still listens.
     Varnello::InputController* input = InputController();
-    listeners.releaseToSlowDown = input->UnPressedCallback.Subscribe(this, &TutorialController::EnableSlowMoEffect);
-    listeners.pressToSpeedUp = input->PressedCallback.Subscribe(this, &TutorialController::DisableSlowMoEffect);
+    listeners.releaseToSlowDown = input->UnPressedCallback().Subscribe(this, &TutorialController::EnableSlowMoEffect);
+    listeners.pressToSpeedUp = input->PressedCallback().Subscribe(this, &TutorialController::DisableSlowMoEffect);
     partInPlay = true;
 }
 
@@ -156,7 +156,7 @@ void TutorialController::EndShootingTutorial()
 {
     if (ended)
         return;
-    PartDoneCallback.Raise(currentIndex);
+    partDoneCallback.Raise(currentIndex);
     if (CheckOtherShootingTutorial() && shootText)
         ShowingTextAnimation(shootText->GetTransform(), 1, 0);
     if (ended)
@@ -210,7 +210,7 @@ void TutorialController::ArmDodgePart()
         return;
     }
     bodyRadius = capsule->Radius();
-    listeners.dodgeZone = dodgeTrigger->TriggerEnterCallback.Subscribe(this, &TutorialController::DodgeTutorial);
+    listeners.dodgeZone = dodgeTrigger->TriggerEnterCallback().Subscribe(this, &TutorialController::DodgeTutorial);
 }
 
 void TutorialController::DodgeTutorial()
@@ -219,7 +219,7 @@ void TutorialController::DodgeTutorial()
         return;
     dodging = true;
     listeners.dodgeZone.End();
-    PartReachedCallback.Raise(static_cast<int32_t>(shootingTriggers.size()));
+    partReachedCallback.Raise(static_cast<int32_t>(shootingTriggers.size()));
 }
 
 bool TutorialController::RunsClearOfDodgeWall(float margin) const
@@ -238,7 +238,7 @@ void TutorialController::OnFrame()
     if (distance > dodgeWall.distance + dodgeWall.halfDepth + bodyRadius)
     {
         // Past the wall: the lesson is learnt.
-        PartDoneCallback.Raise(static_cast<int32_t>(shootingTriggers.size()));
+        partDoneCallback.Raise(static_cast<int32_t>(shootingTriggers.size()));
         EndTutorial(currentIndex - 1);
         return;
     }
@@ -367,7 +367,7 @@ void TutorialController::SetShootHintShown(bool shown)
     if (shown == shootHintShown)
         return;
     shootHintShown = shown;
-    HintChangedCallback.Raise(TutorialHintKind::Shoot, shown);
+    hintChangedCallback.Raise(TutorialHintKind::Shoot, shown);
 }
 
 void TutorialController::SetHoldHintShown(bool shown)
@@ -377,7 +377,7 @@ void TutorialController::SetHoldHintShown(bool shown)
     if (shown == holdHintShown)
         return;
     holdHintShown = shown;
-    HintChangedCallback.Raise(TutorialHintKind::Hold, shown);
+    hintChangedCallback.Raise(TutorialHintKind::Hold, shown);
 }
 
 void TutorialController::SetSwipeHintShown(bool shown)
@@ -387,7 +387,7 @@ void TutorialController::SetSwipeHintShown(bool shown)
     if (shown == swipeHintShown)
         return;
     swipeHintShown = shown;
-    HintChangedCallback.Raise(TutorialHintKind::Swipe, shown);
+    hintChangedCallback.Raise(TutorialHintKind::Swipe, shown);
 }
 
 // ---- slow motion ---------------------------------------------------------------------------
@@ -467,6 +467,6 @@ void TutorialController::SettleTimeScale(float value)
     if (value == settledTimeScale)
         return;
     settledTimeScale = value;
-    TimeScaleSettledCallback.Raise(value);
+    timeScaleSettledCallback.Raise(value);
 }
 } // namespace Varnello

@@ -55,14 +55,14 @@ public:
     // ---- what the tutorial tells (the trace records it)
     // The time scale each time it settles at a new value: at the end of a ramp, at a clash and
     // when the controller goes.
-    Engine::Event<float> TimeScaleSettledCallback;
+    Engine::EventSink<float> TimeScaleSettledCallback() { return timeScaleSettledCallback.Sink(); }
     // A hint shown (true) or hidden (false).
-    Engine::Event<TutorialHintKind, bool> HintChangedCallback;
+    Engine::EventSink<TutorialHintKind, bool> HintChangedCallback() { return hintChangedCallback.Sink(); }
     // The character ran into the zone of a part (a shooting part each time it enters it), and a
     // part was done (its wall burst; the dodge's wall passed); with the part's index, the dodge
     // counting after the shooting parts.
-    Engine::Event<int32_t> PartReachedCallback;
-    Engine::Event<int32_t> PartDoneCallback;
+    Engine::EventSink<int32_t> PartReachedCallback() { return partReachedCallback.Sink(); }
+    Engine::EventSink<int32_t> PartDoneCallback() { return partDoneCallback.Sink(); }
 
     // ---- state
     int32_t CurrentIndex() const { return currentIndex; }
@@ -88,6 +88,12 @@ public:
     void OnDestroy() override;
 
 private:
+    // ---- its events (raised by it alone; others subscribe through the sinks above)
+    Engine::Event<float> timeScaleSettledCallback;
+    Engine::Event<TutorialHintKind, bool> hintChangedCallback;
+    Engine::Event<int32_t> partReachedCallback;
+    Engine::Event<int32_t> partDoneCallback;
+
     Varnello::InputController* InputController() const;
 
     // ---- parts

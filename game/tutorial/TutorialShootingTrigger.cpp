@@ -13,7 +13,7 @@ namespace Varnello
 void TutorialShootingTrigger::OnTriggerBegin(Engine::Collider& other)
 {
     if (other.Owner().GetComponent<Character>())
-        TriggerEnterCallback.Raise();
+        triggerEnterCallback.Raise();
 }
 
 void TutorialShootingTrigger::AfterLoad(Engine::LoadContext& context, const Engine::ContentPlace& place) const

@@ -16,11 +16,14 @@ public:
     }
 
     // Raised at every entry of the character; other colliders (bullets, loose parts) do not count.
-    Engine::Event<> TriggerEnterCallback;
+    Engine::EventSink<> TriggerEnterCallback() { return triggerEnterCallback.Sink(); }
 
     void OnTriggerBegin(Engine::Collider& other) override;
     // Refuses a zone placed on a level's road at or behind the character's start, which it would
     // meet before the player has done anything.
     void AfterLoad(Engine::LoadContext& context, const Engine::ContentPlace& place) const override;
+
+private:
+    Engine::Event<> triggerEnterCallback;
 };
 } // namespace Varnello

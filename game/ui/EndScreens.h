@@ -46,13 +46,15 @@ public:
     static void Reflect(Engine::TypeBuilder<WinScreen>& b);
 
     // Raised with MoveNext on every click of the button.
-    Engine::Event<ClickType> NextLevelButtonClickedCallback;
+    Engine::EventSink<ClickType> NextLevelButtonClickedCallback() { return nextLevelButtonClickedCallback.Sink(); }
 
     // Names the level just won: "LEVEL {n} COMPLETE".
     void Setup(int winLevelNumber);
     void OnFirstFrame() override;
 
 private:
+    Engine::Event<ClickType> nextLevelButtonClickedCallback;
+
     Engine::Routine ConfettiRoutine();
     void HandleNextLevelClicked();
 
@@ -71,7 +73,7 @@ public:
     static void Reflect(Engine::TypeBuilder<LoseScreen>& b);
 
     // Raised with Restart on every click of the button.
-    Engine::Event<ClickType> TryAgainButtonClickedCallback;
+    Engine::EventSink<ClickType> TryAgainButtonClickedCallback() { return tryAgainButtonClickedCallback.Sink(); }
 
     // Names the level lost, "LEVEL {n}", and shows how far along its road the character got
     // (`reached`, 0 .. 1) as a bar and "{p} % OF THE WAY".
@@ -81,6 +83,8 @@ public:
     void OnDestroy() override;
 
 private:
+    Engine::Event<ClickType> tryAgainButtonClickedCallback;
+
     void HandleTryAgainClicked();
 
     Engine::Ref<Engine::UIButton> tryAgainButton;

@@ -76,7 +76,7 @@ public:
     static void Reflect(Engine::TypeBuilder<GameScreen>& b);
 
     // Raised once, with Start, at the first press.
-    Engine::Event<ClickType> StartGameCallback;
+    Engine::EventSink<ClickType> StartGameCallback() { return startGameCallback.Sink(); }
 
     // Called once, right after the screen is created and before its first frame.
     void Setup(int currentLevelNumber);
@@ -84,6 +84,8 @@ public:
     float Reached() const;
 
 private:
+    Engine::Event<ClickType> startGameCallback;
+
     void InputFirstActive();
     void DestroyHandler();
 

@@ -25,12 +25,12 @@ void PauseMenu::Reflect(Engine::TypeBuilder<PauseMenu>& b)
 
 void PauseMenu::OnEnable()
 {
-    subscriptions += pauseButton->ClickedCallback.Subscribe(this, &PauseMenu::Pause);
-    subscriptions += resumeButton->ClickedCallback.Subscribe(this, &PauseMenu::Resume);
-    subscriptions += soundToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleSound);
-    subscriptions += musicToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleMusic);
-    subscriptions += vibrationToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleVibration);
-    subscriptions += sharePlayDataToggle->ValueChangedCallback.Subscribe(this, &PauseMenu::HandleSharePlayData);
+    subscriptions += pauseButton->ClickedCallback().Subscribe(this, &PauseMenu::Pause);
+    subscriptions += resumeButton->ClickedCallback().Subscribe(this, &PauseMenu::Resume);
+    subscriptions += soundToggle->ValueChangedCallback().Subscribe(this, &PauseMenu::HandleSound);
+    subscriptions += musicToggle->ValueChangedCallback().Subscribe(this, &PauseMenu::HandleMusic);
+    subscriptions += vibrationToggle->ValueChangedCallback().Subscribe(this, &PauseMenu::HandleVibration);
+    subscriptions += sharePlayDataToggle->ValueChangedCallback().Subscribe(this, &PauseMenu::HandleSharePlayData);
     panel->SetActive(false);
 }
 

@@ -115,7 +115,7 @@ void ScreensController::ShowGameScreen()
     if (!screen)
         return;
     screen->Setup(GetCurrentLevelNumber());
-    screenSubscription = screen->StartGameCallback.Subscribe(this, &ScreensController::PullClickSource);
+    screenSubscription = screen->StartGameCallback().Subscribe(this, &ScreensController::PullClickSource);
     currentScreen = screen;
 }
 
@@ -139,7 +139,7 @@ Engine::Routine ScreensController::ShowLoseScreenRoutine()
         co_return;
     // A loss leaves the stored index as it was: this is the level just lost.
     screen->Setup(GetCurrentLevelNumber(), reached);
-    screenSubscription = screen->TryAgainButtonClickedCallback.Subscribe(this, &ScreensController::PullClickSource);
+    screenSubscription = screen->TryAgainButtonClickedCallback().Subscribe(this, &ScreensController::PullClickSource);
     currentScreen = screen;
 }
 
@@ -151,7 +151,7 @@ Engine::Routine ScreensController::ShowWinScreenRoutine(float delay)
         co_return;
     // The win result has advanced the stored index already: this is the level just won.
     screen->Setup(GetCurrentLevelNumber() - 1);
-    screenSubscription = screen->NextLevelButtonClickedCallback.Subscribe(this, &ScreensController::PullClickSource);
+    screenSubscription = screen->NextLevelButtonClickedCallback().Subscribe(this, &ScreensController::PullClickSource);
     currentScreen = screen;
 }
 
@@ -260,7 +260,7 @@ void LevelProgressBar::Setup(int currentLevelNumber)
         return; // no level was created (missing content): the bar stays empty
     currentLevelData = level->GetLevelData();
     character = currentLevelData.currentCharacter;
-    movedSubscription = character->MovedCallback.Subscribe(this, &LevelProgressBar::ChangeValue);
+    movedSubscription = character->MovedCallback().Subscribe(this, &LevelProgressBar::ChangeValue);
     CalculateLevelLength();
 }
 
@@ -296,14 +296,14 @@ void GameScreen::Setup(int currentLevelNumber)
     startInputHandler->PlayHandlerAnimation();
     levelProgressBar->Setup(currentLevelNumber);
     firstPressSubscription =
-        Mediator::Instance()->InputController()->PressedCallback.Subscribe(this, &GameScreen::InputFirstActive);
+        Mediator::Instance()->InputController()->PressedCallback().Subscribe(this, &GameScreen::InputFirstActive);
 }
 
 void GameScreen::InputFirstActive()
 {
     // Only the first press starts the level.
     firstPressSubscription.End();
-    StartGameCallback.Raise(ClickType::Start);
+    startGameCallback.Raise(ClickType::Start);
     DestroyHandler();
 }
 
@@ -385,13 +385,13 @@ void WinScreen::Setup(int winLevelNumber)
 
 void WinScreen::OnFirstFrame()
 {
-    buttonSubscription = nextLevelButton->ClickedCallback.Subscribe(this, &WinScreen::HandleNextLevelClicked);
+    buttonSubscription = nextLevelButton->ClickedCallback().Subscribe(this, &WinScreen::HandleNextLevelClicked);
     StartRoutine(ConfettiRoutine());
 }
 
 void WinScreen::HandleNextLevelClicked()
 {
-    NextLevelButtonClickedCallback.Raise(ClickType::MoveNext);
+    nextLevelButtonClickedCallback.Raise(ClickType::MoveNext);
 }
 
 Engine::Routine WinScreen::ConfettiRoutine()
@@ -430,7 +430,7 @@ void LoseScreen::Setup(int loseLevelNumber, float reached)
 
 void LoseScreen::OnFirstFrame()
 {
-    buttonSubscription = tryAgainButton->ClickedCallback.Subscribe(this, &LoseScreen::HandleTryAgainClicked);
+    buttonSubscription = tryAgainButton->ClickedCallback().Subscribe(this, &LoseScreen::HandleTryAgainClicked);
     if (loseSound)
         loseSound->Play();
     if (content && popSeconds > 0)
@@ -448,6 +448,6 @@ void LoseScreen::OnDestroy()
 
 void LoseScreen::HandleTryAgainClicked()
 {
-    TryAgainButtonClickedCallback.Raise(ClickType::Restart);
+    tryAgainButtonClickedCallback.Raise(ClickType::Restart);
 }
 } // namespace Varnello::UI

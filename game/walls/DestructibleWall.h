@@ -22,7 +22,7 @@ public:
     static void Reflect(Engine::TypeBuilder<DestructibleWall>& b);
 
     // Raised once, at the burst.
-    Engine::Event<> DestructedCallback;
+    Engine::EventSink<> DestructedCallback() { return destructedCallback.Sink(); }
 
     void AcceptDamage(float damage) override;
     // Health used up and not yet burst.
@@ -34,6 +34,8 @@ protected:
     void StartWork() override;
 
 private:
+    Engine::Event<> destructedCallback;
+
     void DefaultInit();
 
     std::shared_ptr<DestructibleWallConfig> destructibleConfig;

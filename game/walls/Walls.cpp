@@ -171,8 +171,8 @@ void DestructibleWall::Destruct()
     Engine::Haptics::Vibrate(burstVibrationStrength, burstVibrationSeconds);
     if (Mediator* mediator = Mediator::Instance(); mediator && mediator->CamerasController())
         mediator->CamerasController()->ShakeMain(burstShake);
-    if (DestructedCallback.HasListeners())
-        DestructedCallback.Raise();
+    if (destructedCallback.HasListeners())
+        destructedCallback.Raise();
     GetWorld()->Destroy(&Owner(), destructibleConfig->HidePartsDelay());
 }
 

@@ -27,7 +27,7 @@ protected:
         character = world.CreateObject("Character");
         follower = character->AddComponent<SplineFollower>();
         follower->SetSpline(path);
-        motionSubscription = follower->AfterMotionCallback.Subscribe(this, &SplineFollowerTest::CountMotion);
+        motionSubscription = follower->AfterMotionCallback().Subscribe(this, &SplineFollowerTest::CountMotion);
     }
 
     void CountMotion() { ++motions; }

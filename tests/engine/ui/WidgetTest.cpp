@@ -29,7 +29,7 @@ protected:
     // Counts the clicks of `button` into `count`, for as long as the test runs.
     void CountClicks(UIButton* button, int& count)
     {
-        subscriptions += button->ClickedCallback.Subscribe([&count] { ++count; });
+        subscriptions += button->ClickedCallback().Subscribe([&count] { ++count; });
     }
 
     Subscriptions subscriptions;
@@ -118,7 +118,7 @@ TEST_F(WidgetTest, ToggleFlipsOnEveryClickAndReportsChanges)
 {
     auto* toggle = AddWidget<UIToggle>(canvasObject, "Toggle", {.size = {300, 80}});
     std::vector<bool> changes;
-    subscriptions += toggle->ValueChangedCallback.Subscribe([&changes](bool on) { changes.push_back(on); });
+    subscriptions += toggle->ValueChangedCallback().Subscribe([&changes](bool on) { changes.push_back(on); });
     Click(Middle);
     Click(Middle);
     toggle->SetIsOn(false); // unchanged: nothing raised
@@ -210,7 +210,7 @@ protected:
         WidgetTest::SetUp();
         // 400 × 80 in the middle: its list hangs below, entry i centred at y = 880 − 80 i.
         dropdown = AddWidget<UIDropdown>(canvasObject, "Levels", {.size = {400, 80}});
-        subscriptions += dropdown->ValueChangedCallback.Subscribe([this](int value) { changes.push_back(value); });
+        subscriptions += dropdown->ValueChangedCallback().Subscribe([this](int value) { changes.push_back(value); });
     }
 
     static Vector2 Entry(int slot) { return {540, 880 - 80.0f * static_cast<float>(slot)}; }

@@ -50,7 +50,7 @@ TEST(CharacterAnimationTest, RunProgressFollowsTheSpeedAndWinComesOnArrivalNotAt
     EXPECT_GT(accelerating, 0.0f);
     EXPECT_LT(accelerating, 1.0f);
 
-    PlayWorld::Contacts(character).FinishReachedCallback.Raise();
+    play.TouchAFinish(character);
     EXPECT_EQ(animator.GetFloat("MovementAnimationProgress"), 1.0f) << "the walk plays the full run";
     play.RunSeconds(0.5f);
     EXPECT_EQ(animator.GetFloat("MovementAnimationProgress"), 1.0f);
@@ -74,7 +74,7 @@ TEST(CharacterAnimationTest, AClashRaisesTheClashParameterAndStopsTheRun)
     Engine::Animator& animator = AnimatorOf(character);
     ASSERT_TRUE(animator.GetBool("IsShooting"));
 
-    PlayWorld::Contacts(character).ClashedWithWallCallback.Raise();
+    play.RunIntoAKillingWall(character);
     EXPECT_TRUE(animator.GetBool("IsClash"));
     EXPECT_FALSE(animator.GetBool("IsShooting"));
     EXPECT_EQ(animator.GetFloat("MovementAnimationProgress"), 0.0f);

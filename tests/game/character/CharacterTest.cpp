@@ -21,12 +21,27 @@ namespace
 struct Counter
 {
     int count = 0;
-    template <class E> explicit Counter(E& event)
+    template <class E> explicit Counter(E event)
     {
         subscription = event.Subscribe([this] { ++count; });
     }
     Engine::Subscription subscription;
 };
+
+// Only the character raises its events: others reach them through their sinks, which subscribe
+// and nothing more, and the events themselves are its private members.
+template <class T>
+concept CanRaiseThroughTheSink = requires(T& character)
+{
+    character.LevelEndedCallback().Raise();
+};
+template <class T>
+concept CanReachTheEvent = requires(T& character)
+{
+    character.levelEndedCallback.Raise();
+};
+static_assert(!CanRaiseThroughTheSink<Varnello::Character>);
+static_assert(!CanReachTheEvent<Varnello::Character>);
 
 double Now()
 {
@@ -38,14 +53,13 @@ TEST(CharacterTest, ClashesBeforeTheRunOrAfterAFirstClashDoNothingAndAStoppedCha
     PlayWorld play;
     Varnello::LevelData level = play.MakeLevel();
     Varnello::Character& character = play.MakeCharacter(level);
-    Varnello::CharacterInteractingHandler& contacts = PlayWorld::Contacts(character);
-    Counter clashed(character.ClashedWithWallCallback);
-    Counter lost(character.LoseCallback);
-    Counter started(character.StartShootingCallback);
-    Counter ended(character.EndShootingCallback);
+    Counter clashed(character.ClashedWithWallCallback());
+    Counter lost(character.LoseCallback());
+    Counter started(character.StartShootingCallback());
+    Counter ended(character.EndShootingCallback());
     play.RunFrames(1);
 
-    contacts.ClashedWithWallCallback.Raise();
+    play.RunIntoAKillingWall(character);
     play.RunSeconds(1.0f);
     EXPECT_EQ(clashed.count, 0) << "no clash before the run";
     EXPECT_FALSE(character.IsClashedWithWall());
@@ -54,9 +68,9 @@ TEST(CharacterTest, ClashesBeforeTheRunOrAfterAFirstClashDoNothingAndAStoppedCha
     character.Run();
     play.RunFrames(3); // still accelerating
     ASSERT_LT(character.MovementController()->MoveSpeedScale(), 1.0f);
-    contacts.ClashedWithWallCallback.Raise();
+    play.RunIntoAKillingWall(character);
     double clashTime = Now();
-    contacts.ClashedWithWallCallback.Raise();
+    play.RunIntoAKillingWall(character);
     EXPECT_EQ(clashed.count, 1);
     EXPECT_TRUE(character.IsClashedWithWall());
     EXPECT_EQ(ended.count, 1) << "the clash ends the shooting";
@@ -64,13 +78,13 @@ TEST(CharacterTest, ClashesBeforeTheRunOrAfterAFirstClashDoNothingAndAStoppedCha
 
     Engine::Vector3 stoppedAt = character.CacheTransform().Position();
     double lostAt = -1;
-    Engine::Subscription loss = character.LoseCallback.Subscribe([&] { lostAt = Now(); });
+    Engine::Subscription loss = character.LoseCallback().Subscribe([&] { lostAt = Now(); });
     play.RunSeconds(2.0f);
     PlayTest::ExpectNear(character.CacheTransform().Position(), stoppedAt, 1e-5f);
     EXPECT_EQ(character.MovementController()->MoveSpeedScale(), 0.0f) << "no creeping on after the clash";
     EXPECT_EQ(lost.count, 1);
     EXPECT_NEAR(lostAt - clashTime, 0.6, PlayWorld::FrameTime + 1e-4);
-    contacts.ClashedWithWallCallback.Raise();
+    play.RunIntoAKillingWall(character);
     play.RunSeconds(1.0f);
     EXPECT_EQ(lost.count, 1);
 
@@ -111,13 +125,13 @@ TEST(CharacterTest, TheWeaponDropsOnlyWhenItsDelayEndsBeforeTheLoss)
         double clashTime = Now();
         double droppedAt = -1;
         double lostAt = -1;
-        Engine::Subscription lost = character.LoseCallback.Subscribe(
+        Engine::Subscription lost = character.LoseCallback().Subscribe(
             [&]
             {
                 lostAt = Now();
                 alive->Kill();
             });
-        PlayWorld::Contacts(character).ClashedWithWallCallback.Raise();
+        play.RunIntoAKillingWall(character);
         for (int frame = 0; frame < 90; ++frame)
         {
             play.RunFrames(1);
@@ -149,9 +163,9 @@ TEST(CharacterTest, TheFinishWalksIntoTheEndAreaAndTurnsToTheAuthoredFacingAfter
     CharacterTuning tuning;
     tuning.movementToEndAreaDuration = 1.0f;
     Varnello::Character& character = play.MakeCharacter(level, tuning);
-    Counter finished(character.FinishReachedCallback);
-    Counter ended(character.LevelEndedCallback);
-    Counter clashed(character.ClashedWithWallCallback);
+    Counter finished(character.FinishReachedCallback());
+    Counter ended(character.LevelEndedCallback());
+    Counter clashed(character.ClashedWithWallCallback());
     // The finish is a trigger across the road, touched through the physics world.
     Engine::SceneObject* finish = play.World().CreateObject("Finish", &play.LevelRoot().GetTransform());
     finish->GetTransform().SetPosition({0, 0, 20});
@@ -161,7 +175,7 @@ TEST(CharacterTest, TheFinishWalksIntoTheEndAreaAndTurnsToTheAuthoredFacingAfter
     finishCollider->SetTrigger(true);
     Engine::Vector3 from{0, 0, 0};
     Engine::Subscription finishHeard =
-        character.FinishReachedCallback.Subscribe([&] { from = character.CacheTransform().Position(); });
+        character.FinishReachedCallback().Subscribe([&] { from = character.CacheTransform().Position(); });
     character.Run();
     character.ChangeShootingState(Varnello::ShootingState::Shooting);
     for (int frame = 0; frame < 120 && finished.count == 0; ++frame)
@@ -176,9 +190,8 @@ TEST(CharacterTest, TheFinishWalksIntoTheEndAreaAndTurnsToTheAuthoredFacingAfter
     EXPECT_FALSE(character.IsShooting());
     EXPECT_TRUE(character.ShootingController()->IsShootingBlocked());
 
-    Varnello::CharacterInteractingHandler& contacts = PlayWorld::Contacts(character);
-    contacts.FinishReachedCallback.Raise();
-    contacts.ClashedWithWallCallback.Raise();
+    play.TouchAFinish(character);
+    play.RunIntoAKillingWall(character);
     EXPECT_EQ(finished.count, 1) << "a second finish contact does nothing";
     EXPECT_EQ(clashed.count, 0) << "no clash during the walk";
 
@@ -234,7 +247,7 @@ TEST(CharacterTest, RunningIntoAWallClashesOnlyWhileTheWallKills)
             play.World().Instantiate(*PlayTest::Template(c.wallTemplate), &play.LevelRoot().GetTransform());
         wall->GetTransform().SetPosition({0, 0, 25});
         PlayTest::SetField(*wall->GetComponent<Varnello::WallBase>(), "isKilling", c.killing);
-        Counter clashed(character.ClashedWithWallCallback);
+        Counter clashed(character.ClashedWithWallCallback());
         play.RunFrames(1);
         if (c.burst)
             wall->GetComponent<Varnello::DestructibleWall>()->Destruct();

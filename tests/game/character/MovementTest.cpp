@@ -42,7 +42,7 @@ TEST_F(MovementTest, AccelerationStepsToFullSpeedWithTheLastStepPassingOneInTheS
         double physicsTime;
     };
     std::vector<Seen> seen;
-    Engine::Subscription scales = movement.MoveSpeedScaleChangedCallback.Subscribe(
+    Engine::Subscription scales = movement.MoveSpeedScaleChangedCallback().Subscribe(
         [&](float scale) {
             seen.push_back({scale, play.World().GetClock().physicsTime});
         });
@@ -94,7 +94,7 @@ TEST_F(MovementTest, AStopDuringTheAccelerationHoldsTheCharacterStill)
     Varnello::Character& character = Make(tuning);
     Varnello::CharacterMovementController& movement = *character.MovementController();
     int moved = 0;
-    Engine::Subscription moves = movement.MovedCallback.Subscribe([&](Engine::Vector3) { ++moved; });
+    Engine::Subscription moves = movement.MovedCallback().Subscribe([&](Engine::Vector3) { ++moved; });
 
     character.Run();
     play.RunFrames(3, PhysicsStep);

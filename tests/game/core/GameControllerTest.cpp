@@ -35,7 +35,7 @@ struct Cycle : ::testing::Test
     // Stands in for the result handling: a win advances the progress index.
     void AdvanceOnWin()
     {
-        subscriptions += game.Levels()->LevelEndedCallback.Subscribe(
+        subscriptions += game.Levels()->LevelEndedCallback().Subscribe(
             [this](LevelResult result)
             {
                 if (result == LevelResult::Win)
@@ -63,17 +63,20 @@ TEST_F(Cycle, TheStoredLevelIsCreatedInTheFirstFrameAndWaitsForItsStartAtTheEndO
 
 TEST_F(Cycle, WinMoveNextLoseRestart)
 {
+    game.WriteLevel(1, {.extraChildren = GameTests::LevelShape::KillingWallAt(12)});
     game.Start();
     game.RunFrames(1);
     AdvanceOnWin();
     NoteStates();
     const int64_t base = game.Frame();
-    auto at = [&](const char* state, int frame, const char* level)
+    auto at = [&](const char* state, int64_t frame, const char* level)
     { return fmt::format("{} @{} {}", state, base + frame, level); };
 
     game.RunFrameWith([&] { game.Machine()->HandleClick(ClickType::Start); });
     EXPECT_TRUE(game.CurrentCharacter()->MovementController()->IsMove());
-    game.RunFrameWith([&] { game.CurrentCharacter()->LevelEndedCallback.Raise(); }); // reached the end area
+    // The character runs to the finish and walks into the end area.
+    ASSERT_TRUE(game.RunUntilLogged("state Win"));
+    const int64_t won = game.Frame() - base;
 
     // MoveNext creates the next level inside the click; WaitingStart comes at the frame's end.
     game.RunFrameWith(
@@ -84,22 +87,22 @@ TEST_F(Cycle, WinMoveNextLoseRestart)
             EXPECT_EQ(game.Machine()->CurrentGameState(), GameState::Initialization);
         });
     game.RunFrameWith([&] { game.Machine()->HandleClick(ClickType::Start); });
-    game.RunFrameWith(
-        [&]
-        {
-            game.CurrentCharacter()->ClashedWithWallCallback.Raise();
-            game.CurrentCharacter()->LoseCallback.Raise();
-        });
+    // The character runs into the level's killing wall; the loss comes after its delay.
+    ASSERT_TRUE(game.RunUntilLogged("state Clashed"));
+    const int64_t clashed = game.Frame() - base;
+    ASSERT_TRUE(game.RunUntilLogged("state Lose"));
+    const int64_t lost = game.Frame() - base;
+    EXPECT_GT(lost, clashed);
     // Restart replays the configuration resolved last, not the next index.
     game.RunFrameWith([&] { game.Machine()->HandleClick(ClickType::Restart); });
 
     const Events expected = {
-        at("InProgress", 1, "Level_0(copy)"),     at("Win", 2, "Level_0(copy)"),
-        at("Initialization", 3, "Level_0(copy)"), // set before the won level is replaced
-        at("WaitingStart", 3, "Level_1(copy)"),   at("InProgress", 4, "Level_1(copy)"),
-        at("Clashed", 5, "Level_1(copy)"),        at("Lose", 5, "Level_1(copy)"),
-        at("Initialization", 6, "none"), // the lost level is gone already
-        at("WaitingStart", 6, "Level_1(copy)"),
+        at("InProgress", 1, "Level_0(copy)"),           at("Win", won, "Level_0(copy)"),
+        at("Initialization", won + 1, "Level_0(copy)"), // set before the won level is replaced
+        at("WaitingStart", won + 1, "Level_1(copy)"),   at("InProgress", won + 2, "Level_1(copy)"),
+        at("Clashed", clashed, "Level_1(copy)"),        at("Lose", lost, "Level_1(copy)"),
+        at("Initialization", lost + 1, "none"), // the lost level is gone already
+        at("WaitingStart", lost + 1, "Level_1(copy)"),
     };
     EXPECT_EQ(noted, expected);
     EXPECT_EQ(game.Levels()->saveLoadData.currentLevelIndex, 1);

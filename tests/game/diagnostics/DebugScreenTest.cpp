@@ -147,7 +147,7 @@ TEST_F(DeveloperTools, TheActivatorShowsAndHidesThePanel)
     StartOn(2);
     for (bool shown : {true, false, true, false})
     {
-        view->Activator()->ClickedCallback.Raise();
+        game.TapTheButton(*view->Activator());
         EXPECT_EQ(PanelShown(), shown);
         game.RunFrames(1);
         EXPECT_EQ(PanelShown(), shown);
@@ -191,11 +191,11 @@ TEST_F(DeveloperTools, ThePanelKeepsItsPressesAwayFromItsWidgetsToo)
     StartOn(1);
     int pressesForTheGame = 0;
     Engine::Subscription pressed =
-        game.Registry()->InputController()->PressedCallback.Subscribe([&] { ++pressesForTheGame; });
+        game.Registry()->InputController()->PressedCallback().Subscribe([&] { ++pressesForTheGame; });
     Engine::SceneObject& panel = controller->Owner();
     Engine::SceneObject* title = panel.FindChild("Title");
     ASSERT_NE(title, nullptr);
-    view->Activator()->ClickedCallback.Raise();
+    game.TapTheButton(*view->Activator());
     ASSERT_TRUE(PanelShown());
     const Engine::Vector2 onTheTitle = Engine::detail::LayoutOf(*title).Bounds().Center();
     const Engine::Rect panelBounds = Engine::detail::LayoutOf(panel).Bounds();
@@ -216,7 +216,7 @@ TEST_F(DeveloperTools, ThePanelKeepsItsPressesAwayFromItsWidgetsToo)
     {
         SCOPED_TRACE(at.where);
         if (PanelShown() != at.panelShown)
-            view->Activator()->ClickedCallback.Raise();
+            game.TapTheButton(*view->Activator());
         pressesForTheGame = 0;
         Engine::PointerState pointer;
         pointer.primaryHeld = true;

@@ -42,9 +42,9 @@ struct InputLog : ::testing::Test
     void SetUp() override
     {
         Varnello::InputController& input = play.Input();
-        subscriptions += input.PressedCallback.Subscribe([this] { events.push_back("pressed"); });
-        subscriptions += input.UnPressedCallback.Subscribe([this] { events.push_back("released"); });
-        subscriptions += input.SwipingCallBack.Subscribe(
+        subscriptions += input.PressedCallback().Subscribe([this] { events.push_back("pressed"); });
+        subscriptions += input.UnPressedCallback().Subscribe([this] { events.push_back("released"); });
+        subscriptions += input.SwipingCallBack().Subscribe(
             [this](float value)
             {
                 events.push_back("swipe");

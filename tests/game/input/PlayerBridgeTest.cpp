@@ -87,7 +87,7 @@ TEST_F(PlayerBridgeTest, APressWhileWaitingForTheStartShootsAndAReleaseStops)
     EXPECT_FALSE(character->IsShooting());
 
     // After a clash shooting is blocked: a press does nothing visible.
-    PlayWorld::Contacts(*character).ClashedWithWallCallback.Raise();
+    GameTests::RunIntoAKillingWall(*world, *character);
     ASSERT_TRUE(character->IsClashedWithWall());
     PlayWorld::HoldPointer(0.2f);
     Frames(1);

@@ -12,6 +12,7 @@
 
 using namespace Varnello;
 using GameTests::GameWorld;
+using GameTests::LevelShape;
 
 namespace
 {
@@ -60,10 +61,10 @@ struct ResultsWorld
     ResultsWorld& operator=(const ResultsWorld&) = delete;
 
     // `playFrom` is what --level gives: the index to play from, whatever is stored.
-    void StartWithResults(int storedIndex, std::optional<int> playFrom = std::nullopt)
+    void StartWithResults(int storedIndex, std::optional<int> playFrom = std::nullopt, const LevelShape& shape = {})
     {
         for (int i = 0; i < 5; ++i)
-            game.WriteLevel(i);
+            game.WriteLevel(i, shape);
         if (storedIndex >= 0)
             game.WriteStoredProgress(storedIndex);
         // The test scene plus the result handling and the analytics components.
@@ -104,7 +105,7 @@ struct Results : ::testing::Test, ResultsWorld
 TEST_F(Results, AWinAdvancesAndStoresTheIndexAndReportsIt)
 {
     StartWithResults(0);
-    game.CurrentCharacter()->LevelEndedCallback.Raise();
+    ASSERT_TRUE(game.RunUntilLogged("result Win"));
     EXPECT_EQ(game.Levels()->saveLoadData.currentLevelIndex, 1);
     EXPECT_EQ(game.ReadStoredProgress(), "{\"currentLevelIndex\":1}");
     EXPECT_EQ(services.seen, (std::vector<std::string>{"second level-complete index=1 id=\"Level_0(copy)\"",
@@ -116,9 +117,9 @@ TEST_F(Results, AWinAdvancesAndStoresTheIndexAndReportsIt)
 
 TEST_F(Results, ALossKeepsTheIndexWritesNothingAndReportsTheLevelStillNamed)
 {
-    StartWithResults(3);
+    StartWithResults(3, std::nullopt, {.extraChildren = LevelShape::KillingWallAt(12)});
     std::string before = game.ReadStoredProgress();
-    game.CurrentCharacter()->LoseCallback.Raise();
+    ASSERT_TRUE(game.RunUntilLogged("result Lose"));
     EXPECT_EQ(game.Levels()->saveLoadData.currentLevelIndex, 3);
     EXPECT_EQ(game.ReadStoredProgress(), before);
     EXPECT_EQ(services.seen, (std::vector<std::string>{"second level-failed index=3 id=\"Level_3(copy)\"",
@@ -131,7 +132,7 @@ TEST_F(Results, PastTheLastLevelTheIndexKeepsGrowing)
     Level* level = game.PresentLevel();
     ASSERT_NE(level, nullptr);
     std::string drawn = level->Owner().Name();
-    game.CurrentCharacter()->LevelEndedCallback.Raise();
+    ASSERT_TRUE(game.RunUntilLogged("result Win"));
     EXPECT_EQ(game.ReadStoredProgress(), "{\"currentLevelIndex\":13}");
     ASSERT_EQ(services.seen.size(), 2u);
     EXPECT_EQ(services.seen[0], "second level-complete index=13 id=\"" + drawn + "\"");
@@ -142,7 +143,7 @@ TEST_F(Results, AWinAtTheLargestIndexKeepsIt)
 {
     const int32_t largest = std::numeric_limits<int32_t>::max();
     StartWithResults(largest);
-    game.CurrentCharacter()->LevelEndedCallback.Raise();
+    ASSERT_TRUE(game.RunUntilLogged("result Win"));
     EXPECT_EQ(game.Levels()->saveLoadData.currentLevelIndex, largest);
     EXPECT_EQ(game.ReadStoredProgress(), fmt::format("{{\"currentLevelIndex\":{}}}", largest));
     ASSERT_EQ(services.seen.size(), 2u);
@@ -167,7 +168,7 @@ TEST(PlayingFrom, AnotherIndexThanTheStoredOneNeverLowersTheStoredProgress)
         EXPECT_EQ(run.game.Levels()->saveLoadData.currentLevelIndex, c.playFrom);
         for (int win = 1; win <= 2; ++win)
         {
-            run.game.CurrentCharacter()->LevelEndedCallback.Raise();
+            ASSERT_TRUE(run.game.RunUntilLogged("result Win"));
             EXPECT_EQ(run.game.Levels()->saveLoadData.currentLevelIndex, c.playFrom + win);
             run.game.Machine()->HandleClick(ClickType::MoveNext);
             run.game.RunFrames(2);

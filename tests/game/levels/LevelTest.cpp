@@ -72,11 +72,11 @@ TEST(Level, KillRemovesTheCharacterAndTheLevel)
     game.RunFrames(1);
     Engine::Ref<Character> character = game.CurrentCharacter();
     Engine::Ref<Level> level = game.PresentLevel();
-    int listeners = 0;
-    Engine::Subscription lost = character->LoseCallback.Subscribe([&] { ++listeners; });
+    Engine::Subscription lost = character->LoseCallback().Subscribe([] {});
+    ASSERT_EQ(character->LoseCallback().ListenerCount(), 2u) << "the levels controller's and the test's";
     level->Kill();
-    character->LoseCallback.Raise(); // its handlers were cleared first
-    EXPECT_EQ(listeners, 0);
+    EXPECT_EQ(character->LoseCallback().ListenerCount(), 0u) << "its handlers were cleared first";
+    EXPECT_FALSE(lost.IsActive());
     game.RunFrames(1);
     EXPECT_FALSE(character);
     EXPECT_FALSE(level);

@@ -7,6 +7,7 @@
 #include "engine/content/Resources.h"
 #include "engine/scene/Random.h"
 #include "game/character/CharacterMovementController.h"
+#include "tests/game/support/Contacts.h"
 #include "tests/game/support/GameWorld.h"
 
 using namespace Varnello;
@@ -22,12 +23,12 @@ struct LevelsFlow : ::testing::Test
     GameWorld game;
     Engine::Subscriptions subscriptions;
 
-    // Starts the game on `levels` fixture levels and runs its first frame: the first level is
-    // created and waits for its start.
-    void StartOn(int levels)
+    // Starts the game on `levels` fixture levels of `shape` and runs its first frame: the first
+    // level is created and waits for its start.
+    void StartOn(int levels, const LevelShape& shape = {})
     {
         for (int i = 0; i < levels; ++i)
-            game.WriteLevel(i);
+            game.WriteLevel(i, shape);
         game.Start();
         game.RunFrames(1);
     }
@@ -44,7 +45,7 @@ struct LevelsFlow : ::testing::Test
         subscriptions += game.Machine()->GameStateChangedCallback().Subscribe([this](GameState)
                                                                               { game.events.push_back(Presence()); });
         subscriptions +=
-            game.Levels()->LevelEndedCallback.Subscribe([this](LevelResult) { game.events.push_back(Presence()); });
+            game.Levels()->LevelEndedCallback().Subscribe([this](LevelResult) { game.events.push_back(Presence()); });
     }
     std::string Presence() const { return game.PresentLevel() ? "  level present" : "  level removed"; }
 };
@@ -53,14 +54,14 @@ struct LevelsFlow : ::testing::Test
 TEST_F(LevelsFlow, AWinReportsTheResultBeforeTheStateAndKeepsTheLevel)
 {
     StartOn(2);
-    game.Machine()->HandleClick(ClickType::Start);
-    game.RunFrames(3);
     NotePresenceOnEvents();
     Character* character = game.CurrentCharacter();
     ASSERT_NE(character, nullptr);
+    game.Machine()->HandleClick(ClickType::Start);
     size_t mark = game.events.size();
 
-    character->LevelEndedCallback.Raise();
+    // The character runs to the finish and walks into the end area.
+    ASSERT_TRUE(game.RunUntilLogged("result Win"));
     EXPECT_EQ(Since(mark), (Events{"result Win", "  level present", "state Win", "  level present"}));
     game.RunFrames(30);
     EXPECT_EQ(game.PresentLevelName(), "Level_0(copy)");
@@ -78,25 +79,22 @@ TEST_F(LevelsFlow, ALossReportsTheResultThenTheStateThenRemovesTheLevel)
 {
     Engine::Random::InitState(3);
     game.WriteStoredProgress(9); // past the five configurations: a drawn one
-    StartOn(5);
+    StartOn(5, {.extraChildren = LevelShape::KillingWallAt(12)});
     std::string drawn = game.PresentLevelName();
     ASSERT_NE(drawn, "none");
     ASSERT_NE(drawn, "Level_4(copy)");
-    game.Machine()->HandleClick(ClickType::Start);
-    game.RunFrames(3);
     NotePresenceOnEvents();
-    Character* character = game.CurrentCharacter();
-    ASSERT_NE(character, nullptr);
+    game.Machine()->HandleClick(ClickType::Start);
     size_t mark = game.events.size();
 
-    character->ClashedWithWallCallback.Raise();
+    // The character runs into the wall; the loss comes after the character's delay.
+    ASSERT_TRUE(game.RunUntilLogged("clashed"));
     EXPECT_EQ(Since(mark), (Events{"clashed", "state Clashed", "  level present"}));
     mark = game.events.size();
-    character->LoseCallback.Raise();
+    ASSERT_TRUE(game.RunUntilLogged("result Lose"));
     EXPECT_EQ(Since(mark), (Events{"result Lose", "  level present", "state Lose", "  level present"}));
     EXPECT_EQ(game.PresentLevel(), nullptr);
-    game.RunFrames(1);
-    EXPECT_EQ(game.CountRoots(drawn), 0);
+    EXPECT_EQ(game.CountRoots(drawn), 0) << "gone at the end of the frame of the loss";
 
     // Restart finds no level to remove and replays the drawn configuration, however often.
     for (int attempt = 0; attempt < 8; ++attempt)
@@ -112,18 +110,24 @@ TEST_F(LevelsFlow, ALossReportsTheResultThenTheStateThenRemovesTheLevel)
 TEST_F(LevelsFlow, ARemovedCharacterReachesNoHandlerOfTheController)
 {
     StartOn(2);
+    game.Machine()->HandleClick(ClickType::Start);
+    game.RunFrames(3);
     Character* old = game.CurrentCharacter();
     ASSERT_NE(old, nullptr);
     game.Machine()->HandleClick(ClickType::MoveNext); // removes the level and creates the next
     size_t mark = game.events.size();
-    // The old character is still in the world until the end of the frame.
-    old->LevelEndedCallback.Raise();
-    old->ClashedWithWallCallback.Raise();
-    old->LoseCallback.Raise();
+    // The old character is still in the world, and running, until the end of the frame: it
+    // clashes, and nothing of it reaches the controller.
+    GameTests::RunIntoAKillingWall(*game.world, *old);
+    EXPECT_TRUE(old->IsClashedWithWall());
     EXPECT_TRUE(Since(mark).empty());
     EXPECT_NE(game.PresentLevel(), nullptr);
-    // The new character's events do reach the controller.
-    game.CurrentCharacter()->ClashedWithWallCallback.Raise();
+    // The new character's clash does.
+    game.RunFrames(1);
+    game.Machine()->HandleClick(ClickType::Start);
+    game.RunFrames(3);
+    mark = game.events.size();
+    GameTests::RunIntoAKillingWall(*game.world, *game.CurrentCharacter());
     EXPECT_EQ(Since(mark), (Events{"clashed", "state Clashed"}));
 }
 

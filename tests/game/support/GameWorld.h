@@ -21,8 +21,11 @@
 #include "engine/base/DeviceStorageSetup.h"
 #include "engine/base/Log.h"
 #include "engine/content/Resources.h"
+#include "engine/platform/PlatformState.h"
 #include "engine/scene/World.h"
 #include "engine/systems/WorldSystems.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIRect.h"
 #include "game/camera/CameraBase.h"
 #include "game/camera/CamerasController.h"
 #include "game/character/Character.h"
@@ -47,6 +50,13 @@ struct LevelShape
     float finishZ = 20.0f;
     // More children of the level root, as JSON objects separated by commas.
     std::string extraChildren;
+
+    // A killing wall across the road at `z`, for `extraChildren`: a level that the character
+    // loses by running into it.
+    static std::string KillingWallAt(float z)
+    {
+        return fmt::format(R"({{"template":"Walls/KillingWall","position":[0,1.2,{}]}})", z);
+    }
 };
 
 // What a fixture scene holds besides the game's services and the main camera.
@@ -277,9 +287,9 @@ public:
             [this](Varnello::GameState state) { events.push_back("state " + Varnello::ToString(state)); });
         if (Varnello::LevelsController* levels = Levels())
         {
-            subscriptions += levels->LevelEndedCallback.Subscribe(
+            subscriptions += levels->LevelEndedCallback().Subscribe(
                 [this](Varnello::LevelResult result) { events.push_back("result " + Varnello::ToString(result)); });
-            subscriptions += levels->ClashedCallback.Subscribe([this] { events.push_back("clashed"); });
+            subscriptions += levels->ClashedCallback().Subscribe([this] { events.push_back("clashed"); });
         }
     }
 
@@ -288,6 +298,52 @@ public:
         for (int i = 0; i < count; ++i)
             world->RunFrame(FrameTime);
     }
+
+    // Runs frames until the event log holds `event` among the entries that come from now on, at
+    // most `frames`; whether it came.
+    bool RunUntilLogged(const std::string& event, int frames = 1200)
+    {
+        size_t seen = events.size();
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            RunFrames(1);
+            for (size_t i = seen; i < events.size(); ++i)
+                if (events[i] == event)
+                    return true;
+            seen = events.size();
+        }
+        return false;
+    }
+    // ---- playing the level for real: the character runs and meets what its level holds
+    // Starts the level and plays until it is won: the character runs to the finish and walks
+    // into the end area.
+    void WinTheLevel()
+    {
+        Machine()->HandleClick(Varnello::ClickType::Start);
+        EXPECT_TRUE(RunUntilLogged("state Win")) << "the level was not won";
+    }
+    // Starts a level that holds a killing wall (LevelShape::KillingWallAt) and plays until the
+    // character has run into it and the loss has come.
+    void LoseTheLevel()
+    {
+        Machine()->HandleClick(Varnello::ClickType::Start);
+        EXPECT_TRUE(RunUntilLogged("state Lose")) << "the level was not lost";
+    }
+
+    // A press and release of the pointer at `pixel`, one frame each, through the UI's pointer
+    // step as a finger makes them.
+    void Tap(Engine::Vector2 pixel)
+    {
+        Engine::PointerState state;
+        state.primaryHeld = true;
+        state.touchCount = 1;
+        state.primaryPosition = pixel;
+        Engine::PlatformState::SetPointer(state);
+        RunFrames(1);
+        Engine::PlatformState::ClearPointer();
+        RunFrames(1);
+    }
+    void TapTheButton(Engine::UIButton& button) { Tap(button.GetComponent<Engine::UIRect>()->ScreenRect().Center()); }
 
     // Runs one frame in which `action` is done among the per-frame hooks.
     void RunFrameWith(std::function<void()> action)

@@ -39,6 +39,7 @@
 #include "game/shooting/BulletConfig.h"
 #include "game/shooting/CharacterShootingController.h"
 #include "game/shooting/Weapon.h"
+#include "tests/game/support/Contacts.h"
 
 namespace PlayTest
 {
@@ -259,10 +260,9 @@ public:
     {
         return *character.MovementController()->RoadFollower();
     }
-    static Varnello::CharacterInteractingHandler& Contacts(Varnello::Character& character)
-    {
-        return *character.Owner().GetComponent<Varnello::CharacterInteractingHandler>();
-    }
+    // The character touches a finish, or runs into a killing wall, now (tests/game/support/Contacts.h).
+    void TouchAFinish(Varnello::Character& character) { GameTests::TouchAFinish(world_, character); }
+    void RunIntoAKillingWall(Varnello::Character& character) { GameTests::RunIntoAKillingWall(world_, character); }
 
     void RunFrames(int count, float frameTime = FrameTime)
     {
@@ -294,15 +294,4 @@ private:
     Engine::SceneObject* levelRoot_ = nullptr;
 };
 
-// Records the values an event delivers, in order.
-template <class... Args> struct Recorder
-{
-    std::vector<std::tuple<Args...>> calls;
-    Engine::Subscriptions subscriptions;
-    template <class E> void Listen(E& event)
-    {
-        subscriptions += event.Subscribe([this](Args... args) { calls.emplace_back(args...); });
-    }
-    size_t Count() const { return calls.size(); }
-};
 } // namespace PlayTest

@@ -179,9 +179,9 @@ private:
         if (!tutorial || heard.Get() == tutorial)
             return;
         heard = tutorial;
-        subscriptions += tutorial->TimeScaleSettledCallback.Subscribe(
+        subscriptions += tutorial->TimeScaleSettledCallback().Subscribe(
             [this](float value) { told.push_back(fmt::format("timescale {}", value)); }, tutorial);
-        subscriptions += tutorial->HintChangedCallback.Subscribe(
+        subscriptions += tutorial->HintChangedCallback().Subscribe(
             [this](TutorialHintKind hint, bool shown)
             {
                 told.push_back(fmt::format("hint {} {}", hint == TutorialHintKind::Shoot ? "shoot" : "hold",
@@ -436,7 +436,7 @@ TEST(Tutorial, AClashInSlowMotionRestoresFullSpeedAtOnceAndEndsTheTutorial)
     // Never pressed: the character crawls into the wall. The finger comes down in the very frame
     // of the clash, after the tutorial has ended: it must not free the clashed character's shooting.
     float atClash = -1;
-    Engine::Subscription clashed = tutorial.game.Levels()->ClashedCallback.Subscribe(
+    Engine::Subscription clashed = tutorial.game.Levels()->ClashedCallback().Subscribe(
         [&]
         {
             atClash = tutorial.Scale();

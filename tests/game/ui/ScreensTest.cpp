@@ -36,8 +36,9 @@ struct ScreensWorld
         for (const char* folder : {"UI"})
             std::filesystem::copy(GameWorld::RealAssets() / folder, game.assets / folder,
                                   std::filesystem::copy_options::recursive);
+        // The second level is lost: its character runs into a killing wall.
         for (int i = 0; i < 3; ++i)
-            game.WriteLevel(i);
+            game.WriteLevel(i, {.extraChildren = i == 1 ? GameTests::LevelShape::KillingWallAt(12) : ""});
         game.WriteStoredProgress(storedIndex);
         // The test scene, the result handling (it advances the index at a win) and the canvas.
         game.Write("Scenes/Screens", fmt::format(R"({{"type":"Scene","objects":[
@@ -84,42 +85,12 @@ struct ScreensWorld
         return frames * GameWorld::FrameTime;
     }
 
-    // Starts the level and runs until its character has run through the finish (the state Win).
-    void WinTheLevel()
-    {
-        game.Machine()->HandleClick(ClickType::Start);
-        size_t seen = game.events.size();
-        for (int frame = 0; frame < 1200; ++frame)
-        {
-            game.RunFrames(1);
-            for (size_t i = seen; i < game.events.size(); ++i)
-                if (game.events[i] == "state Win")
-                    return;
-            seen = game.events.size();
-        }
-        ADD_FAILURE() << "the level was not won";
-    }
-
-    // A press and release of the pointer at `pixel`, one frame each.
-    void Tap(Engine::Vector2 pixel)
-    {
-        Engine::PointerState state;
-        state.primaryHeld = true;
-        state.touchCount = 1;
-        state.primaryPosition = pixel;
-        Engine::PlatformState::SetPointer(state);
-        game.RunFrames(1);
-        state.primaryHeld = false;
-        state.touchCount = 0;
-        Engine::PlatformState::SetPointer(state);
-        game.RunFrames(1);
-    }
     // Taps the one button of the current screen.
     void TapTheButton()
     {
         auto* button = Shown()->Owner().GetComponentInChildren<Engine::UIButton>();
         ASSERT_NE(button, nullptr);
-        Tap(button->GetComponent<Engine::UIRect>()->ScreenRect().Center());
+        game.TapTheButton(*button);
     }
 };
 } // namespace
@@ -133,7 +104,7 @@ TEST(Screens, EachStateShowsItsScreenAfterItsDelayWithTheLevelNumbers)
 
     // A win at stored index 0: the win screen after 1 s names level 1; its button moves on, and
     // the next game screen shows level 2.
-    screens.WinTheLevel();
+    screens.game.WinTheLevel();
     EXPECT_NEAR(screens.SecondsUntilAnotherScreen(5), 1.0f, 2 * GameWorld::FrameTime);
     EXPECT_EQ(screens.ShownName(), "WinScreen");
     EXPECT_NE(screens.ShownTexts().find("LEVEL 1 COMPLETE"), std::string::npos) << screens.ShownTexts();
@@ -146,9 +117,7 @@ TEST(Screens, EachStateShowsItsScreenAfterItsDelayWithTheLevelNumbers)
 
     // A loss: the game screen stays for the lose delay; the lose screen's button restarts the
     // same level, whose game screen shows the same number.
-    screens.game.Machine()->HandleClick(ClickType::Start);
-    screens.game.RunFrames(1);
-    screens.game.CurrentCharacter()->LoseCallback.Raise();
+    screens.game.LoseTheLevel();
     EXPECT_NEAR(screens.SecondsUntilAnotherScreen(5), LoseDelay, 2 * GameWorld::FrameTime);
     EXPECT_EQ(screens.ShownName(), "LoseScreen");
     EXPECT_NE(screens.ShownTexts().find("LEVEL 2|"), std::string::npos) << "the level lost: " << screens.ShownTexts();
@@ -193,7 +162,7 @@ TEST(Screens, AClashDimsTheGameScreenGraduallyToTheVeilsAlpha)
 TEST(Screens, TheFirstPressSendsStartOnceAndAScreenGoneBeforeAnyPressListensNoMore)
 {
     ScreensWorld screens(0);
-    Engine::Event<>& pressed = screens.game.Registry()->InputController()->PressedCallback;
+    Engine::EventSink<> pressed = screens.game.Registry()->InputController()->PressedCallback();
     size_t listening = pressed.ListenerCount();
     ASSERT_EQ(screens.ShownName(), "GameScreen");
 
@@ -207,8 +176,8 @@ TEST(Screens, TheFirstPressSendsStartOnceAndAScreenGoneBeforeAnyPressListensNoMo
     ASSERT_NE(hint, nullptr);
     Engine::Ref<UI::StartInputHandler> hintAlive = hint;
     screens.clicks.clear();
-    screens.Tap({540, 900});
-    screens.Tap({540, 900});
+    screens.game.Tap({540, 900});
+    screens.game.Tap({540, 900});
     EXPECT_EQ(screens.clicks, std::vector<ClickType>{ClickType::Start});
     EXPECT_FALSE(hintAlive) << "the start hint is gone";
     EXPECT_EQ(pressed.ListenerCount(), listening - 1);
@@ -218,7 +187,7 @@ TEST(Screens, TheFirstPressSendsStartOnceAndAScreenGoneBeforeAnyPressListensNoMo
 TEST(Screens, EveryConfettiPieceStopsSpinningAfterItsFlightOverTwoShowers)
 {
     ScreensWorld screens(0);
-    screens.WinTheLevel();
+    screens.game.WinTheLevel();
     screens.SecondsUntilAnotherScreen(5);
     ASSERT_EQ(screens.ShownName(), "WinScreen");
     auto* confetti = screens.Shown()->Owner().GetComponentInChildren<UI::ConfettiAnimation>();

@@ -60,7 +60,7 @@ struct WallTest : ::testing::Test
         PlayTest::SetField(*config, "destructForceMultiplier", 300.0f);
         PlayTest::SetField(wall, "destructibleConfig", config);
         object->GetTransform().SetLocalScale(scale);
-        destructedHeard = wall.DestructedCallback.Subscribe([this] { ++destructed; });
+        destructedHeard = wall.DestructedCallback().Subscribe([this] { ++destructed; });
         play.RunFrames(1);
     }
     template <class Each> void ForParts(const char* field, Each each)

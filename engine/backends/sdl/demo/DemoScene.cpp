@@ -71,7 +71,7 @@ public:
     void OnEnable() override
     {
         if (auto* button = GetComponent<UIButton>())
-            clickSubscription = button->ClickedCallback.Subscribe(this, &DemoClickCounter::HandleClick);
+            clickSubscription = button->ClickedCallback().Subscribe(this, &DemoClickCounter::HandleClick);
     }
     void OnDisable() override { clickSubscription.End(); }
     Subscription clickSubscription;
