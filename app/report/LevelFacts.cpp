@@ -11,7 +11,7 @@
 #include "game/levels/Level.h"
 #include "game/shooting/BulletConfig.h"
 #include "game/shooting/CharacterShootingController.h"
-#include "game/shooting/Weapon.h"
+#include "game/shooting/WeaponBase.h"
 #include "game/walls/DestructibleWall.h"
 
 namespace Breakwall

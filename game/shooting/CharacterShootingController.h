@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/scene/Component.h"
-#include "game/shooting/Weapon.h"
+#include "game/shooting/WeaponBase.h"
 
 namespace ObjectPool
 {

@@ -9,8 +9,8 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 #include "game/camera/CamerasController.h"
-#include "game/ui/EndScreens.h"
 #include "game/ui/ScreensController.h"
+#include "game/ui/WinScreen.h"
 #include "tests/app/play/PlaySupport.h"
 
 using namespace PlayTests;

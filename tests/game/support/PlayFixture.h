@@ -38,7 +38,7 @@
 #include "game/shooting/BulletBase.h"
 #include "game/shooting/BulletConfig.h"
 #include "game/shooting/CharacterShootingController.h"
-#include "game/shooting/Weapon.h"
+#include "game/shooting/WeaponBase.h"
 #include "tests/game/support/Contacts.h"
 
 namespace PlayTest

@@ -12,7 +12,7 @@
 #include "engine/ui/UIText.h"
 #include "game/pool/ObjectPooler.h"
 #include "game/shooting/CharacterShootingController.h"
-#include "game/shooting/Weapon.h"
+#include "game/shooting/WeaponBase.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/ScreensController.h"
 #include "game/walls/DestructibleWall.h"

@@ -13,9 +13,9 @@
 #include "engine/ui/UIText.h"
 #include "game/input/InputController.h"
 #include "game/ui/ClashVeil.h"
-#include "game/ui/EndScreens.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/ScreensController.h"
+#include "game/ui/WinScreen.h"
 #include "tests/game/support/GameWorld.h"
 
 using namespace Varnello;

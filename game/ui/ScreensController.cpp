@@ -22,9 +22,9 @@
 #include "game/input/InputController.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelsController.h"
-#include "game/ui/EndScreens.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/ScreensController.h"
+#include "game/ui/WinScreen.h"
 
 namespace Varnello::UI
 {
