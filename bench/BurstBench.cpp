@@ -43,8 +43,8 @@
 #include "engine/systems/WorldSystems.h"
 #include "game/core/Mediator.h"
 #include "game/pool/ObjectPooler.h"
-#include "game/shooting/BulletBase.h"
 #include "game/shooting/BulletConfig.h"
+#include "game/shooting/CommonBullet.h"
 #include "game/walls/DestructibleWall.h"
 
 namespace

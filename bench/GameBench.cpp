@@ -57,7 +57,7 @@
 #include "game/levels/LevelsController.h"
 #include "game/levels/LevelsLoaderFromResources.h"
 #include "game/pool/ObjectPooler.h"
-#include "game/shooting/BulletBase.h"
+#include "game/shooting/CommonBullet.h"
 #include "game/walls/DestructibleWall.h"
 
 namespace

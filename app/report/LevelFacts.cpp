@@ -12,6 +12,7 @@
 #include "game/shooting/BulletConfig.h"
 #include "game/shooting/CharacterShootingController.h"
 #include "game/shooting/WeaponBase.h"
+#include "game/shooting/WeaponConfig.h"
 #include "game/walls/DestructibleWall.h"
 
 namespace Breakwall

@@ -11,6 +11,8 @@
 #include "game/shooting/BulletBase.h"
 #include "game/shooting/BulletConfig.h"
 #include "game/shooting/CharacterShootingController.h"
+#include "game/shooting/WeaponBase.h"
+#include "game/shooting/WeaponConfig.h"
 #include "game/walls/WallBase.h"
 
 namespace Varnello

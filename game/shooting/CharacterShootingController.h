@@ -8,6 +8,8 @@
 
 #include "engine/scene/Component.h"
 #include "game/shooting/WeaponBase.h"
+#include "game/shooting/WeaponConfig.h"
+#include "game/shooting/WeaponSpawnPoint.h"
 
 namespace ObjectPool
 {

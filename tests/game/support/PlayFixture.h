@@ -35,10 +35,11 @@
 #include "game/levels/LevelEndArea.h"
 #include "game/levels/Road.h"
 #include "game/pool/ObjectPooler.h"
-#include "game/shooting/BulletBase.h"
 #include "game/shooting/BulletConfig.h"
 #include "game/shooting/CharacterShootingController.h"
+#include "game/shooting/CommonBullet.h"
 #include "game/shooting/WeaponBase.h"
+#include "game/shooting/WeaponConfig.h"
 #include "tests/game/support/Contacts.h"
 
 namespace PlayTest
