@@ -45,8 +45,11 @@
 #include "game/ui/WinScreen.h"
 #include "game/walls/DestructibleWall.h"
 #include "game/walls/HealthLabelFocus.h"
+#include "game/walls/NonDestructibleWall.h"
 #include "game/walls/WallHitFeedback.h"
-#include "game/walls/WallPower.h"
+#include "game/walls/WallPowerConfig.h"
+#include "game/walls/WallVisualization.h"
+#include "game/walls/WallWithHealth.h"
 
 namespace Varnello
 {

@@ -15,6 +15,7 @@
 #include "game/levels/Road.h"
 #include "game/levels/WallFairness.h"
 #include "game/walls/WallBase.h"
+#include "game/walls/WallWithHealth.h"
 
 namespace Varnello
 {

@@ -14,6 +14,7 @@
 #include "game/shooting/WeaponBase.h"
 #include "game/shooting/WeaponConfig.h"
 #include "game/walls/WallBase.h"
+#include "game/walls/WallWithHealth.h"
 
 namespace Varnello
 {

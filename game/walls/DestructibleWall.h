@@ -11,8 +11,9 @@
 #include "game/camera/CameraShake.h"
 #include "game/walls/DestructibleWallConfig.h"
 #include "game/walls/DestructibleWallPart.h"
-#include "game/walls/WallBase.h"
+#include "game/walls/IDamageable.h"
 #include "game/walls/WallHitFeedback.h"
+#include "game/walls/WallWithHealth.h"
 
 namespace Varnello
 {

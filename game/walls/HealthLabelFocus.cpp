@@ -11,6 +11,7 @@
 #include "game/levels/Road.h"
 #include "game/levels/WallFairness.h"
 #include "game/walls/DestructibleWall.h"
+#include "game/walls/WallWithHealth.h"
 
 namespace Varnello
 {

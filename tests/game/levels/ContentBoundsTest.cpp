@@ -9,6 +9,7 @@
 
 #include "engine/content/Resources.h"
 #include "game/levels/LevelWalls.h"
+#include "game/walls/WallWithHealth.h"
 #include "tests/game/support/GameWorld.h"
 
 using GameTests::GameWorld;

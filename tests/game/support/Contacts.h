@@ -10,7 +10,7 @@
 #include "game/character/Character.h"
 #include "game/character/CharacterInteractingHandler.h"
 #include "game/levels/Finish.h"
-#include "game/walls/WallBase.h"
+#include "game/walls/NonDestructibleWall.h"
 
 namespace GameTests
 {

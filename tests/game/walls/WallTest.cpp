@@ -7,6 +7,7 @@
 #include "engine/ui/WorldLabel.h"
 #include "game/walls/DestructibleWall.h"
 #include "game/walls/WallHitFeedback.h"
+#include "game/walls/WallWithHealth.h"
 #include "tests/game/support/PlayFixture.h"
 
 using PlayTest::PlayWorld;
