@@ -8,9 +8,6 @@
 
 namespace Varnello
 {
-int CharacterClashAnimationMachine::totalClashAnimationNumber = 0;
-int CharacterClashAnimationMachine::endedClashAnimationNumber = 0;
-
 void CharacterAnimationMachine::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int)
 {
     currentAnimator = &animator;
@@ -66,18 +63,4 @@ void CharacterAnimationMachine::HandleClashedWithWall()
         currentAnimator->SetBool(Constants::IsClash, true);
 }
 
-void CharacterClashAnimationMachine::OnStateEnter(Engine::Animator&, const Engine::AnimatorStateInfo&, int)
-{
-    ++totalClashAnimationNumber;
-}
-
-void CharacterClashAnimationMachine::OnStateUpdate(Engine::Animator& animator,
-                                                   const Engine::AnimatorStateInfo& stateInfo, int)
-{
-    if (stateInfo.normalizedTime < 1.0f)
-        return;
-    ++endedClashAnimationNumber;
-    if (endedClashAnimationNumber >= totalClashAnimationNumber)
-        animator.SetBool(Constants::IsClashedAnimationsEnd, true);
-}
 } // namespace Varnello

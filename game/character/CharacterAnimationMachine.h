@@ -1,6 +1,5 @@
-// State behaviours that drive the character's animation: one follows the character's events and
-// writes them into the animation parameters; the other counts the clash animations that have
-// started and ended and raises a parameter once all of them have played out.
+// The state behaviour that drives the character's animation: it follows the character's events
+// and writes them into the animation parameters.
 #pragma once
 
 #include "engine/animation/AnimatorStateBehaviour.h"
@@ -40,24 +39,5 @@ private:
     Engine::Ref<Engine::Animator> currentAnimator;
     Engine::Ref<Character> currentCharacter;
     Engine::Subscriptions subscriptions;
-};
-
-class CharacterClashAnimationMachine : public Engine::AnimatorStateBehaviour
-{
-public:
-    static void Reflect(Engine::TypeBuilder<CharacterClashAnimationMachine>& b)
-    {
-        b.Name("Varnello.CharacterClashAnimationMachine").Base<Engine::AnimatorStateBehaviour>();
-    }
-
-    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
-    // A clash state counts as ended on every frame from the one on which its normalized time
-    // reaches one full play; once the ends have caught up with the entries,
-    // "IsClashedAnimationsEnd" turns true.
-    void OnStateUpdate(Engine::Animator& animator, const Engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
-
-    // Shared by every instance for the whole run of the game.
-    static int totalClashAnimationNumber;
-    static int endedClashAnimationNumber;
 };
 } // namespace Varnello

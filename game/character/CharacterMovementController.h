@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "game/character/CharacterConfig.h"
+#include "game/character/CharacterMovementState.h"
 #include "game/levels/LevelData.h"
 
 namespace Engine
@@ -19,17 +20,6 @@ class Rigidbody;
 
 namespace Varnello
 {
-enum class CharacterMovementState : int32_t
-{
-    Move = 0,
-    Stop = 1,
-};
-
-inline Engine::EnumDesc ReflectEnum(CharacterMovementState)
-{
-    return {"Varnello.CharacterMovementState", {{"Move", 0}, {"Stop", 1}}};
-}
-
 class CharacterMovementController : public Engine::Component
 {
 public:

@@ -5,6 +5,7 @@
 #include "game/camera/CamerasController.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterAnimationMachine.h"
+#include "game/character/CharacterClashAnimationMachine.h"
 #include "game/character/CharacterInteractingHandler.h"
 #include "game/character/CharacterMovementController.h"
 #include "game/core/ApplicationSettings.h"

@@ -10,17 +10,10 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/core/PlayerSetting.h"
 
 namespace Varnello::Application
 {
-enum class PlayerSetting : int32_t
-{
-    Sound = 0,
-    Music = 1,
-    Vibration = 2,
-    SharePlayData = 3, // play data sent off the device (the analytics services)
-};
-
 class PlayerSettings : public Engine::Component
 {
 public:

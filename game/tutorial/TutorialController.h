@@ -27,6 +27,7 @@
 #include "engine/tween/Sequence.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/WallFairness.h"
+#include "game/tutorial/TutorialHintKind.h"
 
 namespace Engine
 {
@@ -39,13 +40,6 @@ namespace Varnello
 class InputController;
 class TutorialShootingTrigger;
 class WallBase;
-
-enum class TutorialHintKind
-{
-    Shoot, // the word that pops in at a zone
-    Hold,  // "HOLD TO SHOOT" with the pressing hand, while the game waits in slow motion
-    Swipe, // "SWIPE TO DODGE" with the swiping hand, while the character would run into a wall
-};
 
 class TutorialController : public Engine::Component
 {
