@@ -60,14 +60,4 @@ private:
     Engine::Subscription screenSubscription;
 };
 
-// Fits its own UI rectangle to the device's safe area, once, on its first frame.
-class SafeArea : public Engine::Component
-{
-public:
-    static void Reflect(Engine::TypeBuilder<SafeArea>& b) { b.Name("Varnello.UI.SafeArea").Base<Engine::Component>(); }
-    void OnFirstFrame() override { InitSafeArea(); }
-
-private:
-    void InitSafeArea();
-};
 } // namespace Varnello::UI

@@ -9,6 +9,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 #include "game/camera/CamerasController.h"
+#include "game/ui/LoseScreen.h"
 #include "game/ui/ScreensController.h"
 #include "game/ui/WinScreen.h"
 #include "tests/app/play/PlaySupport.h"

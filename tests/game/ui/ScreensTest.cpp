@@ -14,6 +14,7 @@
 #include "game/input/InputController.h"
 #include "game/ui/ClashVeil.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/LoseScreen.h"
 #include "game/ui/ScreensController.h"
 #include "game/ui/WinScreen.h"
 #include "tests/game/support/GameWorld.h"
