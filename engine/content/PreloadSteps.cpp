@@ -5,8 +5,8 @@
 #include <set>
 
 #include "engine/base/Path.h"
-#include "engine/content/ContentCache.h"
-#include "engine/content/ContentFile.h"
+#include "engine/content/detail/ContentCache.h"
+#include "engine/content/detail/ContentFile.h"
 
 namespace Engine
 {

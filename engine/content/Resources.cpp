@@ -10,8 +10,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Path.h"
-#include "engine/content/ContentCache.h"
-#include "engine/content/ContentFile.h"
+#include "engine/content/detail/ContentCache.h"
+#include "engine/content/detail/ContentFile.h"
 
 namespace Engine
 {

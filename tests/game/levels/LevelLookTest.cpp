@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/content/ContentFile.h"
 #include "engine/content/Resources.h"
+#include "engine/content/detail/ContentFile.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"

@@ -1,4 +1,4 @@
-#include "engine/content/ContentCache.h"
+#include "engine/content/detail/ContentCache.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,9 +6,9 @@
 #include <fmt/format.h>
 
 #include "engine/base/Path.h"
-#include "engine/content/ContentFile.h"
-#include "engine/content/FileContext.h"
-#include "engine/content/TemplateBuilder.h"
+#include "engine/content/detail/ContentFile.h"
+#include "engine/content/detail/FileContext.h"
+#include "engine/content/detail/TemplateBuilder.h"
 
 namespace Engine::detail
 {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content/ContentFile.h"
+#include "engine/content/detail/ContentFile.h"
 
 namespace Engine::detail
 {

@@ -1,8 +1,8 @@
-#include "engine/content/FileContext.h"
+#include "engine/content/detail/FileContext.h"
 
 #include <fmt/format.h>
 
-#include "engine/content/ContentCache.h"
+#include "engine/content/detail/ContentCache.h"
 
 namespace Engine::detail
 {

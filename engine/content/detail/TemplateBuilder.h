@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/content/ContentCache.h"
-#include "engine/content/FileContext.h"
+#include "engine/content/detail/ContentCache.h"
+#include "engine/content/detail/FileContext.h"
 
 namespace Engine::detail
 {

@@ -1,4 +1,4 @@
-#include "engine/content/ContentFile.h"
+#include "engine/content/detail/ContentFile.h"
 
 #include <fstream>
 #include <set>

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/content/ContentFile.h"
 #include "engine/content/Resources.h"
+#include "engine/content/detail/ContentFile.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine::detail

@@ -1,4 +1,4 @@
-#include "engine/content/TemplateBuilder.h"
+#include "engine/content/detail/TemplateBuilder.h"
 
 #include <algorithm>
 
