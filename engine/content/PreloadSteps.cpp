@@ -14,9 +14,11 @@ namespace
 {
 using detail::ContentCache;
 
-// One preload: the content paths there are (from the content folder's files), and those seen.
+// One preload: the cache it fills, the content paths there are (from the content folder's
+// files), and those seen.
 struct Preload
 {
+    ContentCache& cache;
     std::set<std::string> paths;
     std::set<std::string> seen;
     bool listed = false;
@@ -24,7 +26,6 @@ struct Preload
     void ListContent()
     {
         listed = true;
-        const ContentCache& cache = ContentCache::Get();
         std::set<std::string> extensions{".json"};
         for (const auto& [extension, loader] : cache.loaders)
             extensions.insert(extension);
@@ -36,13 +37,9 @@ struct Preload
                 // The iterator's paths begin with the root as it was given.
                 paths.insert(Path::WithoutExtension(it->path().lexically_relative(root).generic_string()));
     }
-};
 
-bool Loaded(const std::string& path)
-{
-    const ContentCache& cache = ContentCache::Get();
-    return cache.trees.count(path) || cache.assets.count(path);
-}
+    bool Loaded(const std::string& path) const { return cache.trees.count(path) || cache.assets.count(path); }
+};
 
 // The content paths among the strings of `value`, in the order they come.
 void NamedPaths(const Json& value, const Preload& preload, std::vector<std::string>& found)
@@ -59,14 +56,13 @@ void NamedPaths(const Json& value, const Preload& preload, std::vector<std::stri
             NamedPaths(inner, preload, found);
 }
 
-// Loads `path`, a template or scene (`tree`) or else an asset.
-StepSequence::Step LoadStep(std::string path, bool tree)
+// Loads `path`, a template or scene (`tree`) or else an asset, into `cache`.
+StepSequence::Step LoadStep(ContentCache& cache, std::string path, bool tree)
 {
-    return [path = std::move(path), tree](std::string&)
+    return [&cache, path = std::move(path), tree](std::string&)
     {
         try
         {
-            ContentCache& cache = ContentCache::Get();
             if (tree)
                 cache.LoadTree(path);
             else
@@ -86,12 +82,12 @@ StepSequence::Step VisitStep(StepSequence& steps, std::shared_ptr<Preload> prelo
     {
         if (!preload->listed)
             preload->ListContent();
-        if (Loaded(path) || !preload->paths.count(path))
+        if (preload->Loaded(path) || !preload->paths.count(path))
             return true;
         std::vector<StepSequence::Step> next;
         std::string file;
         const Resources::Loader* loader = nullptr;
-        ContentCache& cache = ContentCache::Get();
+        ContentCache& cache = preload->cache;
         bool tree = false;
         if (cache.FindFile(path, file, loader) && !loader)
         {
@@ -111,7 +107,7 @@ StepSequence::Step VisitStep(StepSequence& steps, std::shared_ptr<Preload> prelo
                 if (preload->seen.insert(inner).second)
                     next.push_back(VisitStep(steps, preload, inner));
         }
-        next.push_back(LoadStep(path, tree));
+        next.push_back(LoadStep(cache, path, tree));
         steps.AddNext(std::move(next));
         return true;
     };
@@ -120,7 +116,7 @@ StepSequence::Step VisitStep(StepSequence& steps, std::shared_ptr<Preload> prelo
 
 void AddPreloadSteps(StepSequence& steps, const std::string& path)
 {
-    auto preload = std::make_shared<Preload>();
+    auto preload = std::make_shared<Preload>(Preload{ContentCache::Get(), {}, {}, false});
     preload->seen.insert(path);
     steps.Add(VisitStep(steps, preload, path));
 }

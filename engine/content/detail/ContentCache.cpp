@@ -28,18 +28,13 @@ private:
     ContentCache& cache_;
 };
 
-bool IsTreeType(const std::string& typeName)
-{
-    return typeName == "Template" || typeName == "Scene";
-}
-
 namespace
 {
 
 // A configuration asset: {"type": "<asset type>", "fields": {...}}.
-std::shared_ptr<Asset> BuildAsset(const ContentFile& file, const TypeInfo& type)
+std::shared_ptr<Asset> BuildAsset(const ContentFile& file, const TypeInfo& type, ContentLoader& content)
 {
-    FileContext context(file);
+    FileContext context(file, content);
     const Json& document = file.Document();
     context.CheckMembers(document, "", {"type", "fields"}, "a configuration asset");
     if (!type.create)
@@ -53,27 +48,6 @@ std::shared_ptr<Asset> BuildAsset(const ContentFile& file, const TypeInfo& type)
     return asset;
 }
 } // namespace
-
-bool Fits(const TypeInfo& type, const TypeInfo* expected)
-{
-    if (!expected)
-        return true;
-    // The roots are matched by kind, so that a type need not declare them as its base.
-    if (expected == &TypeOf<Asset>())
-        return type.kind == TypeKind::Asset;
-    if (expected == &TypeOf<Component>())
-        return type.kind == TypeKind::Component;
-    return type.IsA(*expected);
-}
-
-const TypeInfo* TypeOfObject(const Object& object)
-{
-    return TypeRegistry::FindById(typeid(object));
-}
-const TypeInfo* TypeOfAsset(const Asset& asset)
-{
-    return TypeRegistry::FindById(typeid(asset));
-}
 
 ContentCache& ContentCache::Get()
 {
@@ -232,7 +206,7 @@ TreeLookup ContentCache::LoadTree(const std::string& path)
     tree->kind = file.TypeName() == "Scene" ? TreeFile::Kind::Scene : TreeFile::Kind::Template;
     {
         LoadingScope scope(*this, path, tree.get());
-        TemplateBuilder(file, *tree).Build();
+        TemplateBuilder(file, *tree, *this).Build();
     }
     found.tree = tree.get();
     trees.emplace(path, std::move(tree));
@@ -288,7 +262,7 @@ AssetLookup ContentCache::LoadAsset(const std::string& path, const TypeInfo* exp
             return found;
         }
         LoadingScope scope(*this, path, nullptr);
-        asset = BuildAsset(file, *type);
+        asset = BuildAsset(file, *type, *this);
     }
     else
     {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/content/detail/ContentCache.h"
+#include "engine/content/detail/ContentLoader.h"
 
 namespace Engine::detail
 {
@@ -41,12 +41,11 @@ void* FileContext::ResolveId(const std::string& id, const TypeInfo*, const std::
 
 const TreeFile& FileContext::RequireTemplate(const std::string& path, const std::string& place)
 {
-    ContentCache& cache = ContentCache::Get();
-    if (std::string problem = cache.CheckPath(path); !problem.empty())
+    if (std::string problem = content_.CheckPath(path); !problem.empty())
         Fail(place, problem);
-    if (cache.IsLoading(path))
-        Fail(place, fmt::format("the template '{}' includes itself: {}", path, cache.LoadingChain(path)));
-    TreeLookup found = LoadFor(file_, place, [&] { return cache.LoadTree(path); });
+    if (content_.IsLoading(path))
+        Fail(place, fmt::format("the template '{}' includes itself: {}", path, content_.LoadingChain(path)));
+    TreeLookup found = LoadFor(file_, place, [&] { return content_.LoadTree(path); });
     if (!found.exists)
         Fail(place, fmt::format("no template '{}' (there is no file {})", path, found.file));
     if (!found.otherType.empty())
@@ -58,11 +57,10 @@ const TreeFile& FileContext::RequireTemplate(const std::string& path, const std:
 
 void* FileContext::ResolveTemplate(const std::string& path, const TypeInfo* expected, const std::string& place)
 {
-    ContentCache& cache = ContentCache::Get();
     const TreeFile* tree = nullptr;
     // A template may refer to itself (or to one that is placing it) by path: its root is made
     // before anything that could refer to it, and the reference needs nothing more.
-    if (const TreeFile* building = cache.TreeInProgress(path);
+    if (const TreeFile* building = content_.TreeInProgress(path);
         building && building->kind == TreeFile::Kind::Template && !building->roots.empty())
         tree = building;
     else
@@ -81,14 +79,13 @@ void* FileContext::ResolveTemplate(const std::string& path, const TypeInfo* expe
 std::shared_ptr<void> FileContext::ResolveAsset(const std::string& path, const TypeInfo& expected,
                                                 const std::string& place)
 {
-    ContentCache& cache = ContentCache::Get();
-    if (std::string problem = cache.CheckPath(path); !problem.empty())
+    if (std::string problem = content_.CheckPath(path); !problem.empty())
         Fail(place, problem);
-    if (cache.IsLoading(path))
-        Fail(place, fmt::format("the asset '{}' refers to itself: {}", path, cache.LoadingChain(path)));
-    AssetLookup found = LoadFor(file_, place, [&] { return cache.LoadAsset(path, &expected); });
+    if (content_.IsLoading(path))
+        Fail(place, fmt::format("the asset '{}' refers to itself: {}", path, content_.LoadingChain(path)));
+    AssetLookup found = LoadFor(file_, place, [&] { return content_.LoadAsset(path, &expected); });
     if (!found.exists)
-        Fail(place, fmt::format("no asset '{}' (there is no file {})", path, cache.FilesTried(path)));
+        Fail(place, fmt::format("no asset '{}' (there is no file {})", path, content_.FilesTried(path)));
     if (!found.otherType.empty())
         Fail(place, fmt::format("'{}' is a {}; expected a {}", path, found.otherType, expected.name));
     return found.asset;
@@ -108,7 +105,7 @@ void FileContext::RequireReferences(const TypeInfo& type, const void* root, cons
 
 bool FileContext::AuthoringChecks() const
 {
-    return ContentCache::Get().authoringChecks;
+    return content_.AuthoringChecks();
 }
 
 void FileContext::CheckMembers(const Json& in, const std::string& place,

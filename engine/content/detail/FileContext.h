@@ -12,11 +12,13 @@
 namespace Engine::detail
 {
 struct TreeFile;
+class ContentLoader;
 
 class FileContext : public LoadContext
 {
 public:
-    explicit FileContext(const ContentFile& file) : file_(file) {}
+    // Reads `file`, loading what it refers to through `content`.
+    FileContext(const ContentFile& file, ContentLoader& content) : file_(file), content_(content) {}
 
     [[noreturn]] void Fail(const std::string& place, const std::string& message) override;
     // Configuration assets have no ids; templates and scenes override this.
@@ -57,5 +59,6 @@ public:
 
 protected:
     const ContentFile& file_;
+    ContentLoader& content_;
 };
 } // namespace Engine::detail

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/content/detail/ContentCache.h"
+#include "engine/content/detail/ContentLoader.h"
 #include "engine/content/detail/FileContext.h"
 
 namespace Engine::detail
@@ -21,7 +21,11 @@ namespace Engine::detail
 class TemplateBuilder final : public FileContext
 {
 public:
-    TemplateBuilder(const ContentFile& file, TreeFile& tree) : FileContext(file), tree_(tree) {}
+    // Builds `file` into `tree`, loading the templates and assets it refers to through `content`.
+    TemplateBuilder(const ContentFile& file, TreeFile& tree, ContentLoader& content)
+        : FileContext(file, content), tree_(tree)
+    {
+    }
 
     void Build();
 
