@@ -64,7 +64,8 @@ EM_JS(void, PageFrameDone, (double workMilliseconds, double intervalMilliseconds
 });
 
 // Whether the page holds its render scale: window.breakwallHoldRenderScale true holds it at its
-// top, a number at that many pixels a CSS pixel (the benchmarks and tests compare); 0 adapts.
+// top, a number at that many pixels a CSS pixel (the benchmarks and tests compare, and may change
+// it while the page runs); 0 adapts.
 EM_JS(double, PageHeldRenderScale, (), {
     var held = window.breakwallHoldRenderScale;
     return held === true ? -1 : (typeof held === "number" && held > 0 ? held : 0);
@@ -151,7 +152,8 @@ struct PagePlatform::Impl
     bool hidden = false;
     PageSurface surface;
     // The canvas's own pixels, which the render scale may make fewer than the screen's.
-    PageRenderScale renderScale{1.0};
+    PageRenderScale renderScale{PageSurface::MaxPixelRatio};
+    double heldScale = 0; // as PageHeldRenderScale gives it: 0 adapts
     int drawingWidth = 0, drawingHeight = 0;
     // The sound, whose device the player's first gesture makes; the mixer owns it, and empties
     // this when it goes.
@@ -224,8 +226,6 @@ bool PagePlatform::Impl::Open(std::string& error)
     DeviceStorageSetup::SetFileListener([](const std::string&) { PageStorage::Flush(); });
     if (!MakeContext(error))
         return false;
-    const double held = PageHeldRenderScale();
-    renderScale = PageRenderScale(held > 0 ? held : PageSurface::MaxPixelRatio, held == 0);
     lastGesture = emscripten_get_now();
     ReadSurface();
     // Whatever the preparing steps did is not done again.
@@ -361,6 +361,14 @@ void PagePlatform::Impl::ReadSurface()
     const double ratio = pixelWidth / surface.CssWidth();
     if (ratio != renderScale.Top())
         renderScale.SetTop(ratio);
+    if (const double held = PageHeldRenderScale(); held != heldScale)
+    {
+        heldScale = held;
+        if (held == 0)
+            renderScale.Adapt();
+        else
+            renderScale.Hold(held > 0 ? held : 0);
+    }
     const double drawn = std::min(renderScale.Scale(), ratio);
     const int drawWidth = std::clamp(static_cast<int>(std::lround(surface.CssWidth() * drawn)), 1, pixelWidth);
     const int drawHeight = std::clamp(static_cast<int>(std::lround(surface.CssHeight() * drawn)), 1, pixelHeight);

@@ -23,11 +23,25 @@ constexpr int RiseWait = 2;
 constexpr int RiseWaitMost = 48;
 } // namespace
 
-PageRenderScale::PageRenderScale(double top, bool adapts)
-    : top_(std::max(top, Floor)), scale_(adapts ? std::clamp(Start, Floor, top_) : top_), adapts_(adapts),
-      roomyNeeded_(FirstRiseWait), riseWait_(RiseWait)
+PageRenderScale::PageRenderScale(double top)
+    : top_(std::max(top, Floor)), scale_(std::clamp(Start, Floor, top_)), roomyNeeded_(FirstRiseWait),
+      riseWait_(RiseWait)
 {
     window_.reserve(WindowFrames);
+}
+
+void PageRenderScale::Hold(double scale)
+{
+    adapts_ = false;
+    heldAtTop_ = !(scale > 0);
+    scale_ = heldAtTop_ ? top_ : std::clamp(scale, Floor, top_);
+}
+
+void PageRenderScale::Adapt()
+{
+    adapts_ = true;
+    heldAtTop_ = false;
+    Interrupt();
 }
 
 double PageRenderScale::AfterFrame(double intervalMilliseconds)
@@ -88,6 +102,6 @@ void PageRenderScale::Interrupt()
 void PageRenderScale::SetTop(double top)
 {
     top_ = std::max(top, Floor);
-    scale_ = std::min(scale_, top_);
+    scale_ = heldAtTop_ ? top_ : std::min(scale_, top_);
 }
 } // namespace Engine

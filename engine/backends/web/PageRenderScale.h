@@ -23,9 +23,14 @@ public:
     // from there.
     static constexpr double Start = Floor;
 
-    // Adapting, starts at Start (within the floor and `top`); with `adapts` false it is held at
-    // `top` pixels a CSS pixel (the floor when that is less).
-    explicit PageRenderScale(double top, bool adapts = true);
+    // Adapting, from Start (within the floor and `top`).
+    explicit PageRenderScale(double top);
+
+    // Holds the scale at `scale` pixels a CSS pixel (within the floor and the top), or at the top
+    // whatever it becomes when `scale` is 0; Adapt lets frames move it again, from where it is.
+    // For benchmarks and tests, which compare scales.
+    void Hold(double scale);
+    void Adapt();
 
     // The interval between the last frame and this one, in milliseconds; the scale for the next
     // frame.
@@ -43,7 +48,8 @@ private:
 
     double top_;
     double scale_;
-    bool adapts_;
+    bool adapts_ = true;
+    bool heldAtTop_ = false;
     std::vector<double> window_;
     // Windows in a row with room to spare, how many it takes before the scale goes up, and how
     // many it takes after a rise (more after a rise that had to be taken back).

@@ -62,10 +62,18 @@ TEST(PageRenderScale, ARiseFramesCannotKeepUpWithWaitsLongerBeforeItIsTriedAgain
 
 TEST(PageRenderScale, HeldOrWithoutRoomItStaysWhereItIs)
 {
-    PageRenderScale held(2.0, false);
-    EXPECT_EQ(held.Scale(), 2.0);
-    EXPECT_EQ(Frames(held, 400, 100.0), 2.0);
-    EXPECT_EQ(Frames(held, 2000, 10.0), 2.0);
+    PageRenderScale held(3.0);
+    held.Hold(0.25);
+    EXPECT_EQ(held.Scale(), PageRenderScale::Floor) << "held within the floor";
+    held.Hold(0);
+    EXPECT_EQ(held.Scale(), 3.0) << "held at the top";
+    EXPECT_EQ(Frames(held, 400, 100.0), 3.0);
+    held.SetTop(2.0);
+    EXPECT_EQ(Frames(held, 2000, 10.0), 2.0) << "held at the top, whatever it becomes";
+    held.Hold(1.5);
+    EXPECT_EQ(Frames(held, 400, 100.0), 1.5);
+    held.Adapt();
+    EXPECT_LT(Frames(held, 20, 100.0), 1.5) << "frames move it again, from where it was";
     PageRenderScale floorOnly(PageRenderScale::Floor);
     EXPECT_EQ(Frames(floorOnly, 2000, 10.0), PageRenderScale::Floor);
     // A smaller top (the page moved to another screen) brings the scale within it.
