@@ -1,7 +1,6 @@
 #include "app/GameSession.h"
 
 #include <atomic>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,14 +22,9 @@
 #include "engine/platform/FilePreferenceStore.h"
 #include "engine/platform/HapticsSetup.h"
 #include "engine/scene/Random.h"
-#include "engine/ui/UIToggle.h"
 #include "game/core/Mediator.h"
-#include "game/core/StateMachine.h"
-#include "game/diagnostics/DebugOverlayToggle.h"
-#include "game/levels/Level.h"
 #include "game/levels/LevelsController.h"
 #include "game/levels/LevelsLoaderFromResources.h"
-#include "game/tutorial/TutorialController.h"
 
 // The build named in play data; a release build sets it (-DBREAKWALL_BUILD=...).
 #ifndef BREAKWALL_BUILD
@@ -143,15 +137,6 @@ struct GameSession::TracedAnalytics final : Engine::TextAnalyticsService, Engine
     }
 };
 
-namespace
-{
-// A figure for the trace, to three decimals: 0.1, not the single-precision 0.10000000149...
-double Rounded(float value)
-{
-    return std::round(static_cast<double>(value) * 1000.0) / 1000.0;
-}
-} // namespace
-
 // Buzzes go into the trace, where no device makes them.
 struct GameSession::TracedHaptics final : Engine::HapticDevice
 {
@@ -167,8 +152,8 @@ struct GameSession::TracedHaptics final : Engine::HapticDevice
     {
         nlohmann::ordered_json event;
         event["event"] = "haptic";
-        event["strength"] = Rounded(strength);
-        event["seconds"] = Rounded(seconds);
+        event["strength"] = Trace::Rounded(strength);
+        event["seconds"] = Trace::Rounded(seconds);
         trace.Write(event);
     }
 };
@@ -235,7 +220,8 @@ void GameSession::AddStartSteps(Engine::StepSequence& steps, bool preloadContent
     steps.Add(
         [this](std::string&)
         {
-            HookTrace();
+            if (trace_.IsOpen())
+                gameTrace_ = std::make_unique<GameTrace>(trace_, world_, systems_.ui, Varnello::Mediator::Instance());
             return true;
         });
 }
@@ -516,8 +502,8 @@ void GameSession::StartAudio()
                     nlohmann::ordered_json event;
                     event["event"] = "sound";
                     event["clip"] = clip.Name();
-                    event["gain"] = Rounded(settings.gain);
-                    event["pitch"] = Rounded(settings.pitch);
+                    event["gain"] = Trace::Rounded(settings.gain);
+                    event["pitch"] = Trace::Rounded(settings.pitch);
                     trace_.Write(event);
                 });
         backend = std::move(silent);
@@ -566,104 +552,6 @@ int GameSession::ExitStatus(int runStatus) const
     return StrictErrorStatus;
 }
 
-void GameSession::HookTrace()
-{
-    if (!trace_.IsOpen())
-        return;
-    Varnello::Mediator* mediator = Varnello::Mediator::Instance();
-    Varnello::StateMachine* machine = mediator ? mediator->StateMachine() : nullptr;
-    if (!machine)
-    {
-        Engine::Debug::LogWarning("The scene has no state machine to trace.");
-        return;
-    }
-    traceSubscriptions_ += machine->GameStateChangedCallback().Subscribe(
-        [this](Varnello::GameState state)
-        {
-            // A level made earlier in the frame comes
-            // first, as the game made it first.
-            TraceLevelChange();
-            nlohmann::ordered_json event;
-            event["event"] = "state";
-            event["state"] = Varnello::ToString(state);
-            trace_.Write(event);
-        });
-    if (Varnello::LevelsController* levels = mediator->LevelsController())
-        traceSubscriptions_ += levels->LevelEndedCallback().Subscribe(
-            [this](Varnello::LevelResult result)
-            {
-                TraceLevelChange();
-                nlohmann::ordered_json event;
-                event["event"] = "result";
-                event["result"] = Varnello::ToString(result);
-                trace_.Write(event);
-            });
-    // Every widget clicked, by any finger or the mouse, with a switch's new position.
-    traceSubscriptions_ += systems_.ui.WidgetClickedCallback().Subscribe(
-        [this](Engine::UIInteractable& widget)
-        {
-            nlohmann::ordered_json event;
-            event["event"] = "widget";
-            event["widget"] = widget.Owner().Name();
-            if (auto* toggle = dynamic_cast<Engine::UIToggle*>(&widget))
-                event["on"] = toggle->IsOn();
-            trace_.Write(event);
-        });
-    traceSubscriptions_ += machine->ClickedCallback().Subscribe(
-        [this](Varnello::ClickType click)
-        {
-            nlohmann::ordered_json event;
-            event["event"] = "click";
-            event["click"] = Varnello::ToString(click);
-            trace_.Write(event);
-        });
-}
-
-void GameSession::TraceLevelChange()
-{
-    Varnello::Mediator* mediator = Varnello::Mediator::Instance();
-    Varnello::LevelsController* levels = mediator ? mediator->LevelsController() : nullptr;
-    Varnello::Level* level = levels ? levels->CurrentLevel() : nullptr;
-    if (!level || tracedLevel_.Get() == static_cast<Engine::Object*>(level))
-        return;
-    tracedLevel_ = static_cast<Engine::Object*>(level);
-    nlohmann::ordered_json event;
-    event["event"] = "level";
-    event["name"] = level->Owner().Name();
-    if (auto* catalogue = dynamic_cast<Varnello::LevelsLoaderFromResources*>(&levels->LevelsLoader()))
-        event["index"] = catalogue->LastParsedIndex();
-    trace_.Write(event);
-    if (auto* tutorial = level->Owner().GetComponentInChildren<Varnello::TutorialController>();
-        tutorial && trace_.IsOpen())
-        TraceTutorial(*tutorial);
-}
-
-void GameSession::TraceTutorial(Varnello::TutorialController& tutorial)
-{
-    // Its listeners go with the tutorial.
-    traceSubscriptions_ += tutorial.TimeScaleSettledCallback().Subscribe(
-        [this](float value)
-        {
-            nlohmann::ordered_json event;
-            event["event"] = "timescale";
-            event["value"] = Rounded(value);
-            trace_.Write(event);
-        },
-        &tutorial);
-    traceSubscriptions_ += tutorial.HintChangedCallback().Subscribe(
-        [this](Varnello::TutorialHintKind hint, bool shown)
-        {
-            nlohmann::ordered_json event;
-            event["event"] = "hint";
-            event["hint"] = hint == Varnello::TutorialHintKind::Shoot   ? "shoot"
-                            : hint == Varnello::TutorialHintKind::Swipe ? "swipe"
-                                                                        : "hold";
-            event["shown"] = shown;
-            trace_.Write(event);
-        },
-        &tutorial);
-}
-
 bool GameSession::StartDeveloperTools(std::string& error)
 {
     // The debug panel and the overlay exist in a developer run only: a player's run has neither.
@@ -674,45 +562,17 @@ bool GameSession::StartDeveloperTools(std::string& error)
         return false;
     }
     world_.InstantiateRoots(roots);
-    if (auto* toggle = world_.FindFirstObjectOfType<Varnello::DebugOverlayToggle>())
-        tracedOverlay_ = toggle->OverlayObject();
     return true;
-}
-
-void GameSession::TraceOverlay()
-{
-    Engine::SceneObject* overlay = tracedOverlay_.Get();
-    bool shown = overlay && overlay->ActiveInHierarchy();
-    if (shown == overlayShown_)
-        return;
-    overlayShown_ = shown;
-    nlohmann::ordered_json event;
-    event["event"] = "overlay";
-    event["shown"] = shown;
-    trace_.Write(event);
-}
-
-void GameSession::TraceGamePause()
-{
-    if (world_.GamePaused() == gamePausedTraced_)
-        return;
-    gamePausedTraced_ = world_.GamePaused();
-    nlohmann::ordered_json event;
-    event["event"] = "pause";
-    event["paused"] = gamePausedTraced_;
-    trace_.Write(event);
 }
 
 void GameSession::AfterFrame()
 {
-    TraceLevelChange();
+    if (gameTrace_)
+        gameTrace_->WriteLevelMade();
     if (collector_)
         collector_->ReportProgress();
-    if (trace_.IsOpen())
-    {
-        TraceOverlay();
-        TraceGamePause();
-    }
+    if (gameTrace_)
+        gameTrace_->EndFrame();
     if (recorder_.IsOpen())
     {
         if (!recorder_.Begun())

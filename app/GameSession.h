@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/AutoplayBot.h"
+#include "app/GameTrace.h"
 #include "app/Options.h"
 #include "app/StartLevelOverride.h"
 #include "app/Trace.h"
@@ -26,14 +27,8 @@
 #include "engine/base/StepSequence.h"
 #include "engine/platform/InputTimeline.h"
 #include "engine/platform/Platform.h"
-#include "engine/scene/Event.h"
 #include "engine/scene/World.h"
 #include "engine/systems/WorldSystems.h"
-
-namespace Varnello
-{
-class TutorialController;
-}
 
 namespace Breakwall
 {
@@ -119,16 +114,8 @@ private:
     // Writes the rendered sound file when one was asked for; false with a message when it
     // cannot be written.
     bool WriteSoundFile(std::string& error);
-    void HookTrace();
-    void TraceLevelChange();
     // Loads the developer's panel and overlay (--dev); false with a message on bad content.
     bool StartDeveloperTools(std::string& error);
-    // An "overlay" event whenever the developer overlay is shown or hidden.
-    void TraceOverlay();
-    // The world's pause (the pause panel) each time it changes.
-    void TraceGamePause();
-    // The tutorial's settled time scales and hints, for the level's tutorial.
-    void TraceTutorial(Varnello::TutorialController& tutorial);
     // Called after every frame.
     void AfterFrame();
 
@@ -137,9 +124,9 @@ private:
     Options options_;
     Engine::PlatformOptions platformOptions_;
     Trace trace_;
-    // The trace's listeners on the game; they outlive the world, so that what its objects tell
-    // as they go reaches the trace too.
-    Engine::Subscriptions traceSubscriptions_;
+    // The game's moments in the trace; it outlives the world, so that what the world's objects
+    // tell as they go reaches the trace too.
+    std::unique_ptr<GameTrace> gameTrace_;
     int errorsLogged_ = 0;
     LogListener logListener_;
     std::unique_ptr<Engine::CollectorClient> collector_;
@@ -158,10 +145,6 @@ private:
     std::unique_ptr<FrameJitter> jitter_;
     PlayRecorder recorder_;
     std::vector<std::pair<std::string, std::string>> preferencesAtStart_;
-    Engine::Ref<Engine::Object> tracedLevel_;
-    Engine::Ref<Engine::SceneObject> tracedOverlay_; // the developer overlay (--dev)
-    bool overlayShown_ = false;
-    bool gamePausedTraced_ = false; // the world's pause as the trace last told it
 };
 
 // Finds the content folder: the option, $BREAKWALL_ASSETS, ./assets, or next to the program.

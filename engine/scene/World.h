@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/FrameStatistics.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
@@ -99,8 +100,16 @@ public:
     // menu). The platform step, the UI's pointer, audio (which holds what the pause holds),
     // rendering and deferred destruction go on. Set from anywhere; it takes effect from the
     // next frame, and the first frame after a resume passes one ordinary frame time (no jump).
-    void SetGamePaused(bool paused) { gamePaused_ = paused; }
+    void SetGamePaused(bool paused)
+    {
+        if (paused == gamePaused_)
+            return;
+        gamePaused_ = paused;
+        gamePausedCallback.Raise(paused);
+    }
     bool GamePaused() const { return gamePaused_; }
+    // Each change of the game's pause, as it is set.
+    EventSink<bool> GamePausedCallback() { return gamePausedCallback.Sink(); }
     // Destroys what is marked now, outside a frame (tests and shutdown).
     void FlushDestroyed();
 
@@ -163,6 +172,7 @@ private:
     std::vector<Ref<Component>> firstFrameBatch_;
     std::vector<Ref<Component>> heldBack_; // first frames that wait for the end of a pause
     bool gamePaused_ = false;
+    Event<bool> gamePausedCallback;
     std::vector<std::pair<Object*, std::shared_ptr<LifeToken>>> destroyQueue_;
     std::vector<std::pair<Object*, std::shared_ptr<LifeToken>>> destroyBatch_;
     struct DelayedDestroy

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/core/PlayEvents.h"
 
 namespace ObjectPool
 {
@@ -42,6 +43,8 @@ public:
     Varnello::UI::ScreensController* ScreensController() const { return screensController.Get(); }
     ObjectPool::ObjectPooler* ObjectPooler() const { return objectPooler.Get(); }
     Varnello::Analytics* Analytics() const { return analytics.Get(); }
+    // What the program around the game observes of the play.
+    Varnello::PlayEvents& PlayEvents() { return playEvents; }
 
 private:
     Engine::Ref<Varnello::StateMachine> stateMachine;
@@ -52,6 +55,7 @@ private:
     Engine::Ref<Varnello::UI::ScreensController> screensController;
     Engine::Ref<ObjectPool::ObjectPooler> objectPooler;
     Engine::Ref<Varnello::Analytics> analytics;
+    Varnello::PlayEvents playEvents;
 
     static Engine::Ref<Mediator> instance;
 };

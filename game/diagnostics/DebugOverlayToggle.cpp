@@ -2,12 +2,20 @@
 
 #include "engine/platform/Input.h"
 #include "engine/scene/World.h"
+#include "game/core/Mediator.h"
 
 namespace Varnello
 {
 void DebugOverlayToggle::OnCreate()
 {
     GetWorld()->DontDestroyOnLoad(&Owner());
+}
+
+void DebugOverlayToggle::OnFirstFrame()
+{
+    if (Engine::SceneObject* overlay = overlayObject.Get())
+        if (Mediator* mediator = Mediator::Instance())
+            mediator->PlayEvents().overlayShownCallback.Raise(overlay->ActiveInHierarchy());
 }
 
 void DebugOverlayToggle::OnFrame()
@@ -17,12 +25,19 @@ void DebugOverlayToggle::OnFrame()
         return;
     const int touches = Engine::Input::TouchCount();
     if (touches == 4)
-        overlay->SetActive(true);
+        Show(*overlay, true);
     else if (touches == 5)
-        overlay->SetActive(false);
+        Show(*overlay, false);
     else if (Engine::Input::SecondaryHeld())
-        overlay->SetActive(true);
+        Show(*overlay, true);
     else if (Engine::Input::MiddleHeld())
-        overlay->SetActive(false);
+        Show(*overlay, false);
+}
+
+void DebugOverlayToggle::Show(Engine::SceneObject& overlay, bool shown)
+{
+    overlay.SetActive(shown);
+    if (Mediator* mediator = Mediator::Instance())
+        mediator->PlayEvents().overlayShownCallback.Raise(overlay.ActiveInHierarchy());
 }
 } // namespace Varnello

@@ -17,6 +17,8 @@ public:
     }
 
     void OnCreate() override;
+    // Tells the play's observers whether the overlay shows to begin with.
+    void OnFirstFrame() override;
     // Every frame the first rule that holds decides: exactly four touches show the overlay,
     // exactly five hide it, the secondary button held shows it, the middle one hides it.
     void OnFrame() override;
@@ -25,6 +27,9 @@ public:
     Engine::SceneObject* OverlayObject() const { return overlayObject.Get(); }
 
 private:
+    // Shows or hides the overlay and tells the play's observers.
+    void Show(Engine::SceneObject& overlay, bool shown);
+
     Engine::Ref<Engine::SceneObject> overlayObject;
 };
 } // namespace Varnello

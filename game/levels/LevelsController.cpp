@@ -87,7 +87,10 @@ int LevelsController::MakeLevel(int index, LevelLoadType loadType)
     characterSubscriptions +=
         character->ClashedWithWallCallback().Subscribe(this, &LevelsController::HandleClashedWithWall);
     characterSubscriptions += character->LoseCallback().Subscribe(this, &LevelsController::HandleLose);
-    return levelsLoader->LastParsedIndex();
+    const int played = levelsLoader->LastParsedIndex();
+    if (Mediator* mediator = Mediator::Instance())
+        mediator->PlayEvents().levelCreatedCallback.Raise(*currentLevel, played);
+    return played;
 }
 
 std::shared_ptr<LevelConfig> LevelsController::TryLoadConfig(int index, LevelLoadType loadType, std::string& problem)

@@ -62,6 +62,8 @@ Varnello::InputController* TutorialController::InputController() const
 void TutorialController::OnFirstFrame()
 {
     Mediator* mediator = Mediator::Instance();
+    mediator->PlayEvents().tutorialStartedCallback.Raise(*this);
+    started = true;
     UI::ScreensController* screens = mediator->ScreensController();
     canvasParent = screens ? screens->CanvasParent() : nullptr;
     Level* level = mediator->LevelsController() ? mediator->LevelsController()->CurrentLevel() : nullptr;
@@ -302,6 +304,8 @@ void TutorialController::OnDestroy()
     // The hints live on the canvas, not in the level: a level removed mid-part takes them along.
     RemoveTutorialElement();
     SettleTimeScale(NormalTimeScale);
+    if (Mediator* mediator = Mediator::Instance(); mediator && started)
+        mediator->PlayEvents().tutorialEndedCallback.Raise(*this);
 }
 
 // ---- hints ---------------------------------------------------------------------------------

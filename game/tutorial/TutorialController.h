@@ -153,6 +153,7 @@ private:
     std::vector<Engine::RoutineHandle> slowDownRamps;
     std::vector<Engine::RoutineHandle> speedUpRamps;
     float settledTimeScale = 1;
+    bool started = false; // told to the play's observers
     bool ended = false;
     bool waitingForPress = false;
     bool partInPlay = false;

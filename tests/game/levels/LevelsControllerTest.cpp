@@ -276,6 +276,7 @@ TEST(LevelsMissingContent, TheNextConfigurationThatCanBeMadeIsPlayedInItsPlace)
         std::function<void(GameWorld&)> damage; // what is wrong with them
         int stored;                             // the progress index stored
         std::string played;                     // the level played
+        int playedIndex;                        // the configuration it is made from
         int progress;                           // the progress index after the start
         std::vector<std::string> named;         // what the errors name
     };
@@ -291,6 +292,7 @@ TEST(LevelsMissingContent, TheNextConfigurationThatCanBeMadeIsPlayedInItsPlace)
          3,
          "Level_4(copy)",
          4,
+         4,
          {"Levels/Configs/Level_3.json: line 1", "Levels/Configs/Level_4 is played in its place"}},
         {"two in a row",
          {0, 1, 2, 3, 4},
@@ -302,12 +304,14 @@ TEST(LevelsMissingContent, TheNextConfigurationThatCanBeMadeIsPlayedInItsPlace)
          1,
          "Level_3(copy)",
          3,
+         3,
          {"Levels/Configs/Level_1.json", "Levels/Configs/Level_2.json"}},
         {"the last one: the first is played and the progress stays",
          {0, 1, 2},
          cut(2),
          2,
          "Level_0(copy)",
+         0,
          2,
          {"Levels/Configs/Level_2.json"}},
         {"a path without a configuration",
@@ -315,6 +319,7 @@ TEST(LevelsMissingContent, TheNextConfigurationThatCanBeMadeIsPlayedInItsPlace)
          [](GameWorld&) {},
          0,
          "Level_1(copy)",
+         1,
          1,
          {"No level configuration at Levels/Configs/Level_0"}},
         {"a template path too long for the file system",
@@ -327,6 +332,7 @@ TEST(LevelsMissingContent, TheNextConfigurationThatCanBeMadeIsPlayedInItsPlace)
          1,
          "Level_2(copy)",
          2,
+         2,
          {"Levels/Configs/Level_1.json: /fields/prefab: the path", "is too long"}},
     };
     for (const Case& c : cases)
@@ -338,9 +344,14 @@ TEST(LevelsMissingContent, TheNextConfigurationThatCanBeMadeIsPlayedInItsPlace)
         c.damage(game);
         game.WriteStoredProgress(c.stored);
         game.Start();
+        // Observers are told of each level made with the configuration it was made from.
+        Events made;
+        Engine::Subscription madeHandle = game.Registry()->PlayEvents().LevelCreatedCallback().Subscribe(
+            [&](Level& level, int32_t index) { made.push_back(fmt::format("{} {}", level.Owner().Name(), index)); });
         game.RunFrames(1);
         EXPECT_EQ(game.PresentLevelName(), c.played);
         EXPECT_EQ(game.Levels()->saveLoadData.currentLevelIndex, c.progress);
+        EXPECT_EQ(made, Events{fmt::format("{} {}", c.played, c.playedIndex)});
         for (const std::string& text : c.named)
             EXPECT_TRUE(game.HasErrorContaining(text)) << (game.errors.empty() ? "no error" : game.errors.front());
         // Nothing is written back until a win.
