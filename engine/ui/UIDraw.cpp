@@ -1,6 +1,5 @@
 #include "engine/ui/UIDraw.h"
 
-#include <GLES3/gl3.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -12,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -31,7 +29,7 @@
 #include "engine/ui/UIToggle.h"
 #include "engine/ui/WorldLabel.h"
 
-namespace Engine::UIDraw
+namespace Engine
 {
 namespace
 {
@@ -62,18 +60,11 @@ struct FontTable
 constexpr const char* FamilyFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
 constexpr size_t FontCount = std::size(FamilyFiles) * AtlasCount;
 
-FontTable& Fonts()
-{
-    static FontTable table;
-    return table;
-}
-
 // Adds `fileName` at atlas size `sizeIndex` into `slots`, reading the file first for the first
 // size; false when the family cannot be had (not installed, or not a font), with an error for a
 // file that is no font.
-bool AddFamilySize(const std::string& fileName, ImFont* (&slots)[AtlasCount], size_t sizeIndex)
+bool AddFamilySize(FontTable& table, const std::string& fileName, ImFont* (&slots)[AtlasCount], size_t sizeIndex)
 {
-    FontTable& table = Fonts();
     FontTable::Family& family = table.family;
     if (sizeIndex == 0)
     {
@@ -105,9 +96,8 @@ bool AddFamilySize(const std::string& fileName, ImFont* (&slots)[AtlasCount], si
     return false;
 }
 
-ImFont* PickFont(bool bold, float size)
+ImFont* PickFont(const FontTable& table, bool bold, float size)
 {
-    const FontTable& table = Fonts();
     ImFont* const* family = bold && table.bold[0] ? table.bold : table.regular;
     for (size_t i = 0; i < AtlasCount; ++i)
         if (AtlasSizes[i] >= size && family[i])
@@ -118,72 +108,30 @@ ImFont* PickFont(bool bold, float size)
     return atlas->Fonts.empty() ? nullptr : atlas->Fonts[0];
 }
 
-// ---- sprite textures ----------------------------------------------------------------------
-
-struct Texture
-{
-    std::weak_ptr<Sprite> sprite; // to tell a sprite gone (and its address reused)
-    GLuint id = 0;
-};
-
-std::unordered_map<const Sprite*, Texture>& Textures()
-{
-    static std::unordered_map<const Sprite*, Texture> textures;
-    return textures;
-}
-
-GLuint MakeTexture(const Sprite& sprite)
-{
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, sprite.Width(), sprite.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 sprite.Pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-    return id;
-}
-
-ImTextureID TextureOf(const std::shared_ptr<Sprite>& sprite)
-{
-    auto& textures = Textures();
-    auto found = textures.find(sprite.get());
-    if (found != textures.end())
-    {
-        if (found->second.sprite.lock() == sprite)
-            return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(found->second.id));
-        glDeleteTextures(1, &found->second.id);
-        textures.erase(found);
-    }
-    GLuint id = MakeTexture(*sprite);
-    textures.emplace(sprite.get(), Texture{sprite, id});
-    return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id));
-}
-
-void FreeUnusedTextures()
-{
-    auto& textures = Textures();
-    for (auto it = textures.begin(); it != textures.end();)
-        if (it->second.sprite.expired())
-        {
-            glDeleteTextures(1, &it->second.id);
-            it = textures.erase(it);
-        }
-        else
-            ++it;
-}
-
 // ---- primitives ---------------------------------------------------------------------------
 
-// Maps screen pixels (origin bottom-left) to ImGui's display units (origin top-left).
+struct PlacedLabel
+{
+    const WorldLabel* label;
+    WorldLabel::Placement placement;
+};
+
+// What a frame's drawing reuses from frame to frame, so that it allocates nothing once warm.
+struct Scratch
+{
+    std::vector<ImVec2> points; // a polygon being filled
+    std::vector<WorldLabel*> labels;
+    std::vector<PlacedLabel> placed;
+    std::vector<Canvas*> canvases;
+};
+
+// One frame's drawing: where it goes, with what, and how screen pixels (origin bottom-left) map
+// to ImGui's display units (origin top-left).
 struct Frame
 {
+    const FontTable& fonts;
+    UIRenderer& renderer; // the sprites' textures
+    Scratch& scratch;
     ImDrawList* list = nullptr;
     float unitsPerPixelX = 1;
     float unitsPerPixelY = 1;
@@ -201,17 +149,11 @@ ImU32 ToColor(Color color)
     return ImGui::ColorConvertFloat4ToU32(ImVec4(color.r, color.g, color.b, color.a));
 }
 
-std::vector<ImVec2>& PointScratch()
-{
-    static std::vector<ImVec2> points;
-    return points;
-}
-
-// Fills the convex polygon in PointScratch, in whichever winding it came: ImGui's anti-aliased
+// Fills the convex polygon in the frame's scratch points, in whichever winding it came: ImGui's anti-aliased
 // fill needs its points clockwise on the display, and a mirrored rect turns them round.
 void FillScratch(const Frame& frame, ImU32 color)
 {
-    std::vector<ImVec2>& points = PointScratch();
+    std::vector<ImVec2>& points = frame.scratch.points;
     float area = 0;
     for (size_t i = 0, n = points.size(); i < n; ++i)
     {
@@ -229,7 +171,7 @@ void FillRect(const Frame& frame, const UILayout& layout, Vector2 min, Vector2 s
 {
     if (size.x <= 0 || size.y <= 0 || (color & IM_COL32_A_MASK) == 0)
         return;
-    std::vector<ImVec2>& points = PointScratch();
+    std::vector<ImVec2>& points = frame.scratch.points;
     points.clear();
     Vector2 max = min + size;
     radius = std::min(radius, std::min(size.x, size.y) * 0.5f);
@@ -262,7 +204,7 @@ void FillRect(const Frame& frame, const UILayout& layout, Vector2 min, Vector2 s
 
 void FillPolygon(const Frame& frame, const UILayout& layout, std::initializer_list<Vector2> corners, ImU32 color)
 {
-    std::vector<ImVec2>& points = PointScratch();
+    std::vector<ImVec2>& points = frame.scratch.points;
     points.clear();
     for (Vector2 corner : corners)
         points.push_back(frame.ToDisplay(layout.ToScreen(corner)));
@@ -327,7 +269,7 @@ void DrawText(const Frame& frame, const UILayout& layout, Vector2 rectMin, Vecto
     float size = fontSize * scale.y * frame.unitsPerPixelY;
     if (text.empty() || size < 1.0f || color.a <= 0 || scale.x <= 0 || scale.y <= 0)
         return;
-    ImFont* font = PickFont(bold, size);
+    ImFont* font = PickFont(frame.fonts, bold, size);
     if (!font)
         return;
     float fontScale = size / font->FontSize;
@@ -383,10 +325,10 @@ void DrawImage(const Frame& frame, const UILayout& layout, const UIImage& image,
     if (size.x <= 0 || size.y <= 0)
         return;
     Vector2 max = min + size;
-    frame.list->AddImageQuad(TextureOf(image.GetSprite()), frame.ToDisplay(layout.ToScreen({min.x, max.y})),
-                             frame.ToDisplay(layout.ToScreen(max)), frame.ToDisplay(layout.ToScreen({max.x, min.y})),
-                             frame.ToDisplay(layout.ToScreen(min)), ImVec2(0, 0), ImVec2(fill, 0), ImVec2(fill, 1),
-                             ImVec2(0, 1), ToColor(color));
+    frame.list->AddImageQuad(frame.renderer.SpriteTexture(image.GetSprite()),
+                             frame.ToDisplay(layout.ToScreen({min.x, max.y})), frame.ToDisplay(layout.ToScreen(max)),
+                             frame.ToDisplay(layout.ToScreen({max.x, min.y})), frame.ToDisplay(layout.ToScreen(min)),
+                             ImVec2(0, 0), ImVec2(fill, 0), ImVec2(fill, 1), ImVec2(0, 1), ToColor(color));
 }
 
 void DrawUIText(const Frame& frame, const UILayout& layout, const UIText& text)
@@ -504,16 +446,10 @@ struct Painter
     }
 };
 
-struct PlacedLabel
-{
-    const WorldLabel* label;
-    WorldLabel::Placement placement;
-};
-
 void DrawWorldLabels(const Frame& frame, World& world)
 {
-    static std::vector<WorldLabel*> labels;
-    static std::vector<PlacedLabel> placed;
+    std::vector<WorldLabel*>& labels = frame.scratch.labels;
+    std::vector<PlacedLabel>& placed = frame.scratch.placed;
     WorldLabel::ActiveLabels(world, labels);
     placed.clear();
     for (const WorldLabel* label : labels)
@@ -528,7 +464,7 @@ void DrawWorldLabels(const Frame& frame, World& world)
     {
         const WorldLabel& label = *entry.label;
         float size = entry.placement.pixelSize * frame.unitsPerPixelY;
-        ImFont* font = size >= 1.0f ? PickFont(label.Bold(), size) : nullptr;
+        ImFont* font = size >= 1.0f ? PickFont(frame.fonts, label.Bold(), size) : nullptr;
         if (!font)
             continue;
         const std::string& text = label.Text();
@@ -555,28 +491,39 @@ void DrawWorldLabels(const Frame& frame, World& world)
 }
 } // namespace
 
-void Initialize()
+struct UIDraw::Impl
 {
-    Fonts().fontsAdded = 0;
+    UIRenderer& renderer;
+    FontTable fonts;
+    Scratch scratch;
+};
+
+UIDraw::UIDraw(UIRenderer& renderer) : impl_(std::make_unique<Impl>(Impl{renderer, {}, {}})) {}
+
+UIDraw::~UIDraw() = default;
+
+void UIDraw::Initialize()
+{
+    impl_->fonts.fontsAdded = 0;
     while (!InitializeStep())
         continue;
 }
 
-bool InitializeStep()
+bool UIDraw::InitializeStep()
 {
     if (!ImGui::GetCurrentContext())
     {
-        Debug::LogError("UIDraw::Initialize needs an ImGui context; the UI will draw no text.");
+        Debug::LogError("The UI's fonts need an ImGui context; the UI will draw no text.");
         return true;
     }
-    FontTable& table = Fonts();
+    FontTable& table = impl_->fonts;
     if (table.fontsAdded >= FontCount)
         return true;
     const size_t family = table.fontsAdded / AtlasCount, size = table.fontsAdded % AtlasCount;
     if (table.fontsAdded == 0)
         table = FontTable{};
     ImFont*(&slots)[AtlasCount] = family == 0 ? table.regular : table.bold;
-    if (AddFamilySize(FamilyFiles[family], slots, size))
+    if (AddFamilySize(table, FamilyFiles[family], slots, size))
     {
         ++table.fontsAdded;
         return table.fontsAdded == FontCount;
@@ -598,7 +545,7 @@ bool InitializeStep()
     return table.fontsAdded == FontCount;
 }
 
-void Draw(World& world)
+void UIDraw::Draw(World& world)
 {
     if (!ImGui::GetCurrentContext())
         return;
@@ -607,11 +554,17 @@ void Draw(World& world)
     float height = static_cast<float>(std::max(Screen::Height(), 1));
     if (io.DisplaySize.x <= 0 || io.DisplaySize.y <= 0)
         return;
-    Frame frame{ImGui::GetBackgroundDrawList(), io.DisplaySize.x / width, io.DisplaySize.y / height, height};
+    Frame frame{impl_->fonts,
+                impl_->renderer,
+                impl_->scratch,
+                ImGui::GetBackgroundDrawList(),
+                io.DisplaySize.x / width,
+                io.DisplaySize.y / height,
+                height};
 
     DrawWorldLabels(frame, world);
 
-    static std::vector<Canvas*> canvases;
+    std::vector<Canvas*>& canvases = impl_->scratch.canvases;
     Canvas::ActiveCanvases(world, canvases);
     for (Canvas* canvas : canvases)
     {
@@ -620,12 +573,12 @@ void Draw(World& world)
         if (painter.openDropdown)
             DrawDropdownList(frame, painter.openLayout, *painter.openDropdown);
     }
-    FreeUnusedTextures();
+    impl_->renderer.FreeUnusedTextures();
 }
 
-bool BuildFontsStep()
+bool UIDraw::BuildFontsStep()
 {
-    FontTable& table = Fonts();
+    FontTable& table = impl_->fonts;
     if (table.builder)
         return table.builder->Step();
     ImFontAtlas* atlas = ImGui::GetCurrentContext() ? ImGui::GetIO().Fonts : nullptr;
@@ -634,11 +587,8 @@ bool BuildFontsStep()
     return true;
 }
 
-void Shutdown()
+void UIDraw::Shutdown()
 {
-    for (auto& [sprite, texture] : Textures())
-        glDeleteTextures(1, &texture.id);
-    Textures().clear();
-    Fonts() = FontTable{};
+    impl_->fonts = FontTable{};
 }
-} // namespace Engine::UIDraw
+} // namespace Engine

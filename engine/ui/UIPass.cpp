@@ -3,12 +3,10 @@
 #include <imgui.h>
 
 #include "engine/platform/Screen.h"
-#include "engine/ui/UIDraw.h"
-#include "engine/ui/UIRenderer.h"
 
-namespace Engine::UIPass
+namespace Engine
 {
-bool PrepareFontsStep()
+bool UIPass::PrepareFontsStep()
 {
     if (!ImGui::GetCurrentContext())
     {
@@ -20,27 +18,27 @@ bool PrepareFontsStep()
         io.ConfigFlags |= ImGuiConfigFlags_NoMouse | ImGuiConfigFlags_NoMouseCursorChange;
     }
     // The fonts go into ImGui's atlas before the GPU side builds its texture.
-    return UIDraw::InitializeStep();
+    return drawing.InitializeStep();
 }
 
-void StartShader()
+void UIPass::StartShader()
 {
-    UIRenderer::StartShader();
+    renderer.StartShader();
 }
 
-bool BuildFontAtlasStep()
+bool UIPass::BuildFontAtlasStep()
 {
-    return PrepareFontsStep() && UIDraw::BuildFontsStep();
+    return PrepareFontsStep() && drawing.BuildFontsStep();
 }
 
-bool Start(std::string& error)
+bool UIPass::Start(std::string& error)
 {
     while (!BuildFontAtlasStep())
         continue;
-    return UIRenderer::Initialize(error);
+    return renderer.Initialize(error);
 }
 
-void Draw(World& world, float drawingScale)
+void UIPass::Draw(World& world, float drawingScale)
 {
     if (!ImGui::GetCurrentContext())
         return;
@@ -49,17 +47,17 @@ void Draw(World& world, float drawingScale)
     io.DisplaySize = ImVec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     io.DisplayFramebufferScale = ImVec2(drawingScale, drawingScale);
     ImGui::NewFrame();
-    UIDraw::Draw(world);
+    drawing.Draw(world);
     ImGui::Render();
-    UIRenderer::Render();
+    renderer.Render();
 }
 
-void Stop()
+void UIPass::Stop()
 {
     if (!ImGui::GetCurrentContext())
         return;
-    UIDraw::Shutdown();
-    UIRenderer::Shutdown();
+    drawing.Shutdown();
+    renderer.Shutdown();
     ImGui::DestroyContext();
 }
-} // namespace Engine::UIPass
+} // namespace Engine

@@ -1,5 +1,5 @@
-// The UI's GPU side: one shader for glyphs and sprites, one stream of vertices and indices, and the
-// font atlas as a one-channel texture.
+// The UI's GPU side: one shader for glyphs and sprites, one stream of vertices and indices, the
+// font atlas as a one-channel texture and a full-colour texture a sprite.
 #include "engine/ui/UIRenderer.h"
 
 #include <GLES3/gl3.h>
@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/render/ShaderProgram.h"
+#include <unordered_map>
 
-namespace Engine::UIRenderer
+#include "engine/render/ShaderProgram.h"
+#include "engine/ui/Sprite.h"
+
+namespace Engine
 {
 namespace
 {
@@ -48,7 +51,39 @@ void main()
 }
 )";
 
-struct State
+// A sprite's texture, kept while the sprite lives.
+struct SpriteTextureEntry
+{
+    std::weak_ptr<Sprite> sprite; // to tell a sprite gone (and its address reused)
+    GLuint id = 0;
+};
+
+// A sprite's full-colour texture, mipmapped, clamped at its edges.
+GLuint MakeSpriteTexture(const Sprite& sprite)
+{
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, sprite.Width(), sprite.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 sprite.Pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    return id;
+}
+
+void* TextureName(GLuint id)
+{
+    return reinterpret_cast<void*>(static_cast<intptr_t>(id));
+}
+
+// The shader, its buffers and the font atlas's texture, once made.
+struct ShaderState
 {
     bool ready = false;
     ShaderProgram started; // the program while the driver builds it (StartShader)
@@ -62,12 +97,6 @@ struct State
     GLuint indexBuffer = 0;
     GLuint fontTexture = 0;
 };
-
-State& Current()
-{
-    static State state;
-    return state;
-}
 
 // The atlas's coverage, a byte a texel; the CPU copies go once the GPU has it.
 GLuint MakeFontTexture()
@@ -86,7 +115,7 @@ GLuint MakeFontTexture()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)));
+    atlas.SetTexID(TextureName(texture));
     // The glyphs are measured and placed: the pixels and the font files' copies are not needed.
     atlas.ClearTexData();
     atlas.ClearInputData();
@@ -115,7 +144,7 @@ float DepthOf(const ImDrawCmd& marker)
 }
 
 // The scene's depth buffer covers what follows at `depth`; over the scene, nothing does.
-void UseDepth(const State& state, float depth)
+void UseDepth(const ShaderState& state, float depth)
 {
     if (depth > 1.0f)
     {
@@ -129,16 +158,26 @@ void UseDepth(const State& state, float depth)
 }
 } // namespace
 
-void StartShader()
+struct UIRenderer::Impl
 {
-    State& state = Current();
+    ShaderState shader;
+    std::unordered_map<const Sprite*, SpriteTextureEntry> spriteTextures;
+};
+
+UIRenderer::UIRenderer() : impl_(std::make_unique<Impl>()) {}
+
+UIRenderer::~UIRenderer() = default;
+
+void UIRenderer::StartShader()
+{
+    ShaderState& state = impl_->shader;
     if (!state.ready && !state.started.program)
         state.started = StartShaderProgram(VertexSource, FragmentSource);
 }
 
-bool Initialize(std::string& error)
+bool UIRenderer::Initialize(std::string& error)
 {
-    State& state = Current();
+    ShaderState& state = impl_->shader;
     if (state.ready)
         return true;
     if (!ImGui::GetCurrentContext())
@@ -181,9 +220,9 @@ bool Initialize(std::string& error)
     return true;
 }
 
-void Render()
+void UIRenderer::Render()
 {
-    State& state = Current();
+    const ShaderState& state = impl_->shader;
     const ImDrawData* data = ImGui::GetDrawData();
     if (!state.ready || !data || data->CmdListsCount == 0)
         return;
@@ -273,9 +312,12 @@ void Render()
     glUseProgram(0);
 }
 
-void Shutdown()
+void UIRenderer::Shutdown()
 {
-    State& state = Current();
+    for (auto& [sprite, texture] : impl_->spriteTextures)
+        glDeleteTextures(1, &texture.id);
+    impl_->spriteTextures.clear();
+    ShaderState& state = impl_->shader;
     if (state.program)
         glDeleteProgram(state.program);
     if (state.started.program)
@@ -294,16 +336,45 @@ void Shutdown()
         glDeleteTextures(1, &state.fontTexture);
     if (ImGui::GetCurrentContext())
         ImGui::GetIO().Fonts->SetTexID(nullptr);
-    state = State{};
+    state = ShaderState{};
 }
 
-void DrawAtSceneDepth(ImDrawList& list, float depth)
+void* UIRenderer::SpriteTexture(const std::shared_ptr<Sprite>& sprite)
+{
+    auto& textures = impl_->spriteTextures;
+    auto found = textures.find(sprite.get());
+    if (found != textures.end())
+    {
+        if (found->second.sprite.lock() == sprite)
+            return TextureName(found->second.id);
+        glDeleteTextures(1, &found->second.id);
+        textures.erase(found);
+    }
+    GLuint id = MakeSpriteTexture(*sprite);
+    textures.emplace(sprite.get(), SpriteTextureEntry{sprite, id});
+    return TextureName(id);
+}
+
+void UIRenderer::FreeUnusedTextures()
+{
+    auto& textures = impl_->spriteTextures;
+    for (auto it = textures.begin(); it != textures.end();)
+        if (it->second.sprite.expired())
+        {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        }
+        else
+            ++it;
+}
+
+void UIRenderer::DrawAtSceneDepth(ImDrawList& list, float depth)
 {
     list.AddCallback(DepthMarker, DepthData(std::clamp(depth, -1.0f, 1.0f)));
 }
 
-void DrawOverScene(ImDrawList& list)
+void UIRenderer::DrawOverScene(ImDrawList& list)
 {
     list.AddCallback(DepthMarker, DepthData(OverTheScene));
 }
-} // namespace Engine::UIRenderer
+} // namespace Engine

@@ -75,6 +75,7 @@ struct WindowPlatform::Impl
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     Renderer renderer;
+    UIPass uiPass; // the UI over the scene, while the GL context lives
     WindowEvents events;
     Vibrator vibrator;
     bool vibrating = false;
@@ -145,9 +146,9 @@ bool WindowPlatform::Impl::Open(std::string& error)
     renderer.SetMeasurePasses(options.recordFrameTimes && options.measurePasses);
     renderer.SetBatching(!options.drawEachMesh);
 
-    if (!UIPass::Start(error))
+    if (!uiPass.Start(error))
         return false;
-    renderer.SetOverlay([](World& drawn) { UIPass::Draw(drawn); });
+    renderer.SetOverlay([this](World& drawn) { uiPass.Draw(drawn); });
 
     ReadSurface();
     SDL_ShowWindow(window);
@@ -157,7 +158,7 @@ bool WindowPlatform::Impl::Open(std::string& error)
 
 void WindowPlatform::Impl::Close()
 {
-    UIPass::Stop();
+    uiPass.Stop();
     if (context)
     {
         renderer.Shutdown();

@@ -147,6 +147,7 @@ struct PagePlatform::Impl
     PagePlatform& owner;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     Renderer renderer;
+    UIPass uiPass; // the UI over the scene, while the GL context lives
     PagePointer pointer;
     PageVibrator vibrator;
     bool hidden = false;
@@ -231,9 +232,9 @@ bool PagePlatform::Impl::Open(std::string& error)
     // Whatever the preparing steps did is not done again.
     if (!renderer.Initialize(error))
         return false;
-    if (!UIPass::Start(error))
+    if (!uiPass.Start(error))
         return false;
-    renderer.SetOverlay([this](World& drawn) { UIPass::Draw(drawn, DrawingScale()); });
+    renderer.SetOverlay([this](World& drawn) { uiPass.Draw(drawn, DrawingScale()); });
 
     EmscriptenVisibilityChangeEvent visibility{};
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
@@ -261,7 +262,7 @@ void PagePlatform::Impl::ListenToPage()
 void PagePlatform::Impl::Close()
 {
     emscripten_html5_remove_all_event_listeners();
-    UIPass::Stop();
+    uiPass.Stop();
     renderer.SetOverlay({});
     if (context > 0)
     {
@@ -479,12 +480,12 @@ void PagePlatform::AddPreparingSteps(StepSequence& steps)
             if (!impl.MakeContext(error))
                 return false;
             impl.renderer.StartShaders();
-            UIPass::StartShader();
+            impl.uiPass.StartShader();
             glFlush(); // sent to the GPU now, not with the next frame
             return true;
         });
-    steps.AddUntilDone(&UIPass::PrepareFontsStep);
-    steps.AddUntilDone(&UIPass::BuildFontAtlasStep);
+    steps.AddUntilDone([&impl] { return impl.uiPass.PrepareFontsStep(); });
+    steps.AddUntilDone([&impl] { return impl.uiPass.BuildFontAtlasStep(); });
     steps.Add([&impl](std::string& error) { return impl.renderer.Initialize(error); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/ui/UIDraw.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/ui/UIText.h"
 #include "tests/engine/ui/UITestSupport.h"
 
@@ -22,6 +23,9 @@ struct Bounds
 class DrawTest : public UITest::UIFixture
 {
 protected:
+    UIRenderer renderer; // never initialized: only sprites would need its GL side
+    UIDraw drawing{renderer};
+
     void SetUp() override
     {
         UIFixture::SetUp();
@@ -33,14 +37,14 @@ protected:
         io.DisplaySize = ImVec2(540, 960);
         io.DeltaTime = 1.0f / 60.0f;
         ImGui::GetStyle().AntiAliasedFill = false; // exact corners, no fringe
-        UIDraw::Initialize();
+        drawing.Initialize();
         unsigned char* pixels = nullptr;
         int width = 0, height = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
     }
     void TearDown() override
     {
-        UIDraw::Shutdown();
+        drawing.Shutdown();
         ImGui::DestroyContext();
     }
 
@@ -48,7 +52,7 @@ protected:
     Bounds DrawFrame()
     {
         ImGui::NewFrame();
-        UIDraw::Draw(world);
+        drawing.Draw(world);
         const ImDrawList* list = ImGui::GetBackgroundDrawList();
         Bounds bounds;
         for (const ImDrawVert& vertex : list->VtxBuffer)
