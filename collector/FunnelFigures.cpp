@@ -155,6 +155,7 @@ public:
             }
             level.meanAttempts = players ? static_cast<double>(attempts) / players : 0;
             int64_t most = 0;
+            level.names = ids_[level.index].size();
             for (const auto& [id, count] : ids_[level.index])
                 if (count > most)
                 {

@@ -27,6 +27,9 @@ struct LevelFunnel
 {
     int32_t index = 0;
     std::string id; // the name the level's events gave most often
+    // How many levels' names came under this index: past the catalogue's last level each player
+    // draws a level at random, so one index holds several levels and its row is a mix of them.
+    size_t names = 0;
     int64_t reached = 0, started = 0, won = 0, lost = 0, stayed = 0;
     int64_t starts = 0, wins = 0, losses = 0; // events, not players
     double remaining = 0;

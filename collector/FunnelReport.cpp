@@ -42,15 +42,28 @@ std::string WorstWall(const LevelFunnel& level)
 // The report's tables, as rows of cells; the first row names the columns.
 using Table = std::vector<std::vector<std::string>>;
 
+// A row that mixes levels drawn at random names the one played most and how many others, and is
+// not called the tutorial because some of its players drew the tutorial there.
+std::string LevelCell(const LevelFunnel& level)
+{
+    return std::to_string(level.index) + (level.tutorial && level.names <= 1 ? " (tutorial)" : "");
+}
+
+std::string NameCell(const LevelFunnel& level)
+{
+    if (level.names <= 1)
+        return Cell(level.id);
+    return Cell(fmt::format("{} and {} other{}", level.id, level.names - 1, level.names > 2 ? "s" : ""));
+}
+
 Table LevelTable(const FunnelFigures& figures)
 {
     Table table{{"level", "name", "reached", "started", "won", "lost", "stayed", "remaining", "starts to first win",
                  "losses", "wall that ends most runs"}};
     for (const LevelFunnel& level : figures.levels)
-        table.push_back({std::to_string(level.index) + (level.tutorial ? " (tutorial)" : ""), Cell(level.id),
-                         std::to_string(level.reached), std::to_string(level.started), std::to_string(level.won),
-                         std::to_string(level.lost), std::to_string(level.stayed),
-                         fmt::format("{:.0f}%", level.remaining * 100),
+        table.push_back({LevelCell(level), NameCell(level), std::to_string(level.reached),
+                         std::to_string(level.started), std::to_string(level.won), std::to_string(level.lost),
+                         std::to_string(level.stayed), fmt::format("{:.0f}%", level.remaining * 100),
                          level.won ? fmt::format("{:.2f}", level.meanAttempts) : "-", std::to_string(level.losses),
                          WorstWall(level)});
     return table;

@@ -121,6 +121,10 @@ TEST(Funnel, FiguresOfAKnownPopulation)
     EXPECT_EQ(figures.levels[3].lossesByDistance.size(),
               static_cast<size_t>(FunnelFigures::MaxDistance / FunnelFigures::DistanceBin) + 1);
     EXPECT_EQ(figures.levels[3].lossesByWall.count("(unknown)"), 1u);
+    // Level 3's events gave two names (as an index past the last level does, where each player
+    // draws a level): its row names the one given most and counts the other.
+    EXPECT_EQ(figures.levels[0].names, 1u);
+    EXPECT_EQ(figures.levels[3].names, 2u);
 
     ASSERT_EQ(figures.tutorialParts.size(), 2u);
     EXPECT_EQ(std::make_pair(figures.tutorialParts[0].shown, figures.tutorialParts[0].done), std::make_pair(2L, 1L));
@@ -134,9 +138,11 @@ TEST(Funnel, FiguresOfAKnownPopulation)
     std::string page = FunnelReport::Page(figures);
     EXPECT_EQ(page.find("<script>"), std::string::npos);
     EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
-    EXPECT_NE(FunnelReport::Markdown(figures).find("| 1 | Level_1 | 2 | 1 | 1 | 1 | 0 | 67% | 2.00 | 1 | W1 (100%) |"),
-              std::string::npos)
-        << FunnelReport::Markdown(figures);
+    std::string markdown = FunnelReport::Markdown(figures);
+    EXPECT_NE(markdown.find("| 0 (tutorial) | Level_0 | 3 |"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("| 1 | Level_1 | 2 | 1 | 1 | 1 | 0 | 67% | 2.00 | 1 | W1 (100%) |"), std::string::npos)
+        << markdown;
+    EXPECT_NE(markdown.find(" and 1 other | 1 |"), std::string::npos) << markdown;
     store.reset();
     std::filesystem::remove_all(folder);
 }
