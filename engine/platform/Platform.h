@@ -1,8 +1,8 @@
 // The one platform interface: how a world is run on a device. Each backend (engine/backends/null
-// for headless runs, engine/backends/sdl for the desktop window, and more to come) derives from
-// Platform and provides the device's side; the run itself — storage, the pointer of each frame,
-// pause and resume, run limits, the end of a run — is written here once, so every backend
-// drives World::RunFrame the same way. Game code never sees this header.
+// for headless runs, engine/backends/sdl for the desktop window, engine/backends/web for the
+// browser page) derives from Platform and provides the device's side; the run itself — storage,
+// the pointer of each frame, pause and resume, run limits, the end of a run — is written here
+// once, so every backend drives World::RunFrame the same way. Game code never sees this header.
 //
 //     NullPlatform platform;                       // or WindowPlatform, ...
 //     if (!platform.Open(options, error)) { ... }  // data folder, preference store, screen, window
