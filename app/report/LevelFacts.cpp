@@ -5,10 +5,13 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/spline/SplinePath.h"
 #include "engine/spline/SplineRow.h"
 #include "game/character/Character.h"
 #include "game/levels/Level.h"
+#include "game/levels/LevelLook.h"
+#include "game/levels/LevelSetting.h"
 #include "game/shooting/BulletConfig.h"
 #include "game/shooting/CharacterShootingController.h"
 #include "game/shooting/WeaponBase.h"
@@ -33,6 +36,31 @@ template <class T> const T* FieldOf(const Engine::Component& component, const ch
 float Heading(Engine::Vector3 forward)
 {
     return glm::degrees(std::atan2(forward.x, forward.z));
+}
+
+// The shapes a copy of the dressing draws, as seen from above: a box as its turned footprint, any
+// other shape as a circle as wide as the shape across its local x.
+void StudyDressing(Engine::SceneObject& copy, std::vector<DressingShape>& dressing)
+{
+    std::vector<Engine::MeshRenderer*> meshes;
+    copy.GetComponentsInChildren(meshes);
+    for (const Engine::MeshRenderer* mesh : meshes)
+    {
+        Engine::Matrix4 model = mesh->ModelMatrix();
+        auto at = [&](float x, float y, float z) { return Engine::Vector3(model * Engine::Vector4(x, y, z, 1)); };
+        DressingShape shape;
+        shape.color = mesh->color;
+        shape.centre = at(0, 0, 0);
+        // A cylinder and a capsule are 2 high, the other shapes 1.
+        bool tall = mesh->mesh == Engine::MeshKind::Cylinder || mesh->mesh == Engine::MeshKind::Capsule;
+        float half = tall ? 1.0f : 0.5f;
+        shape.top = std::max(at(0, half, 0).y, at(0, -half, 0).y);
+        if (mesh->mesh == Engine::MeshKind::Box)
+            shape.corners = {at(-0.5f, 0, -0.5f), at(0.5f, 0, -0.5f), at(0.5f, 0, 0.5f), at(-0.5f, 0, 0.5f)};
+        else
+            shape.radius = 0.5f * glm::length(Engine::Vector3(model[0]));
+        dressing.push_back(std::move(shape));
+    }
 }
 } // namespace
 
@@ -116,12 +144,16 @@ LevelFacts StudyLevel(Varnello::Level& level)
         facts.endAreaPosition = end->CenterInRelativeSpace();
         ProjectOnRoad(facts.centre, facts.endAreaPosition, facts.endArea, unused);
     }
+    if (const Varnello::LevelLook* look = level.Owner().GetComponent<Varnello::LevelLook>(); look && look->Setting())
+        facts.ground = look->Setting()->groundColor;
     std::vector<Engine::SplineRow*> rows;
     level.Owner().GetComponentsInChildren(rows);
     for (Engine::SplineRow* row : rows)
         for (const Engine::Ref<Engine::SceneObject>& copy : row->Copies())
             if (copy)
-                facts.trees.push_back(copy->GetTransform().Position());
+                StudyDressing(*copy, facts.dressing);
+    std::stable_sort(facts.dressing.begin(), facts.dressing.end(),
+                     [](const DressingShape& a, const DressingShape& b) { return a.top < b.top; });
 
     float half = facts.roadWidth * 0.5f;
     for (const Engine::Ref<Varnello::WallBase>& wall : level.GetContainedWalls())

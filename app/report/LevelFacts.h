@@ -1,5 +1,5 @@
 // What a created level is made of, measured on the level itself: its road, its walls in the
-// road's own terms (distance along it, sideways extent), the finish, the end area, the trees and
+// road's own terms (distance along it, sideways extent), the finish, the end area, the dressing and
 // the character's running and shooting figures. The level report and the overview read these.
 #pragma once
 
@@ -46,6 +46,17 @@ struct RoadPoint
     float heading = 0; // degrees about +y from +z
 };
 
+// A shape of the dressing along the road as seen from above: a box's footprint, or a round shape's
+// circle, in the shape's colour.
+struct DressingShape
+{
+    std::vector<Engine::Vector3> corners; // a box's four, in world space; none for a round shape
+    Engine::Vector3 centre{0};
+    float radius = 0;
+    Engine::Color color{1, 1, 1, 1};
+    float top = 0; // the shape's highest point, so that what stands higher is drawn over the rest
+};
+
 struct LevelFacts
 {
     std::string name;  // the level copy's name
@@ -57,9 +68,10 @@ struct LevelFacts
     float endArea = 0; // the end area's centre, along the road
     Engine::Vector3 finishPosition{0}, endAreaPosition{0};
     Engine::Quaternion finishRotation{1, 0, 0, 0};
-    std::vector<RoadPoint> centre; // every unit along the road
-    std::vector<Engine::Vector3> trees;
-    std::vector<WallFacts> walls; // by distance
+    std::vector<RoadPoint> centre;               // every unit along the road
+    Engine::Color ground{0.56f, 0.8f, 0.48f, 1}; // the setting's ground
+    std::vector<DressingShape> dressing;         // lowest first
+    std::vector<WallFacts> walls;                // by distance
 
     // The character and its weapon.
     float runSpeed = 0;

@@ -50,11 +50,19 @@ void DrawFootprint(Picture& picture, const Strip& strip, Vector3 position, Engin
 
 void DrawWorld(Picture& picture, const Strip& strip, const LevelFacts& facts)
 {
-    picture.FillRect(strip.x0, strip.y0, strip.x1, strip.y1, Style::Grass);
-    for (Vector3 tree : facts.trees)
+    auto rgba = [](Engine::Color c) { return Rgba{c.r, c.g, c.b, 1}; };
+    picture.FillRect(strip.x0, strip.y0, strip.x1, strip.y1, rgba(facts.ground));
+    for (const DressingShape& shape : facts.dressing)
     {
-        picture.FillCircle(strip.Map(tree), 0.9f * Scale, Style::TreeCrown);
-        picture.FillCircle(strip.Map(tree), 0.25f * Scale, Style::Trunk);
+        if (shape.corners.empty())
+        {
+            picture.FillCircle(strip.Map(shape.centre), shape.radius * Scale, rgba(shape.color));
+            continue;
+        }
+        std::vector<Vector2> corners;
+        for (Vector3 corner : shape.corners)
+            corners.push_back(strip.Map(corner));
+        picture.FillPolygon(corners, rgba(shape.color));
     }
     // The road as quads between points of its centre line: kerbs, then the asphalt.
     float half = facts.roadWidth * 0.5f;

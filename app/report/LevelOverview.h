@@ -1,6 +1,6 @@
 // The picture of a level from above (breakwall --level K --overview FILE.png): the road with its
-// walls, trees, finish and end area at true scale, cut into strips laid side by side (start at
-// the bottom of the first strip), for designers and the report.
+// walls, dressing (in its own colours, on the setting's ground), finish and end area at true scale, cut into strips
+// laid side by side (start at the bottom of the first strip), for designers and the report.
 #pragma once
 
 #include <optional>

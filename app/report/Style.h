@@ -10,8 +10,6 @@ inline constexpr Rgba Ink{0.12f, 0.13f, 0.16f, 1};
 inline constexpr Rgba Faint{0.45f, 0.47f, 0.52f, 1};
 inline constexpr Rgba Rule{0.86f, 0.87f, 0.9f, 1};
 inline constexpr Rgba Grass{0.56f, 0.8f, 0.48f, 1};
-inline constexpr Rgba TreeCrown{0.3f, 0.62f, 0.38f, 1};
-inline constexpr Rgba Trunk{0.45f, 0.3f, 0.2f, 1};
 inline constexpr Rgba Asphalt{0.3f, 0.31f, 0.34f, 1};
 inline constexpr Rgba Stripe{0.98f, 0.85f, 0.2f, 1};
 inline constexpr Rgba Kerb{0.95f, 0.95f, 0.95f, 1};

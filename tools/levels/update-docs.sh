@@ -10,7 +10,7 @@ set -eu
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build/release}
 CHART=${CHART:-29}
-OVERVIEWS=${OVERVIEWS:-"2 6 9"}
+OVERVIEWS=${OVERVIEWS:-"2 12 22"}
 OUT=docs/levels
 BREAKWALL=$BUILD_DIR/app/breakwall
 [ -x "$BREAKWALL" ] || { echo "update-docs: build first (scripts/build.sh)" >&2; exit 1; }

@@ -135,7 +135,7 @@ TEST(Routines, WaitsBegunInALongFrameResumeByDueMomentAmongTheOthers)
     auto* a = object->AddComponent<Waiter>();
     auto* b = object->AddComponent<Waiter>();
     a->log = b->log = &log;
-    auto every = [&log](Waiter* waiter, float seconds, std::string name) -> Routine
+    auto every = [&log](float seconds, std::string name) -> Routine
     {
         for (int i = 1;; ++i)
         {
@@ -143,8 +143,8 @@ TEST(Routines, WaitsBegunInALongFrameResumeByDueMomentAmongTheOthers)
             log.push_back(fmt::format("{} {}", name, i));
         }
     };
-    a->StartRoutine(every(a, 0.3f, "a"));
-    b->StartRoutine(every(b, 0.25f, "b"));
+    a->StartRoutine(every(0.3f, "a"));
+    b->StartRoutine(every(0.25f, "b"));
     world.RunFrame(1.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"b 1", "a 1", "b 2", "a 2", "b 3", "a 3", "b 4"}));
 
