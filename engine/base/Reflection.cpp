@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -66,6 +67,13 @@ Registry& TheRegistry()
 void TypeRegistry::Add(const TypeInfo& type)
 {
     Registry& registry = TheRegistry();
+    // Content names a type by its short name alone, so a second type with that name would make
+    // what a file means depend on which of them happened to register first.
+    if (!type.name.empty())
+        if (auto taken = registry.byName.find(type.name); taken != registry.byName.end() && taken->second != &type)
+            throw std::logic_error(fmt::format("Two types have the short name \"{}\": {} and {}; content names types "
+                                               "by their short name, so one of them must be renamed.",
+                                               type.name, taken->second->fullName, type.fullName));
     if (registry.byId.emplace(type.id, &type).second)
         registry.all.push_back(&type);
     if (!type.name.empty())

@@ -187,6 +187,8 @@ public:
 class TypeRegistry
 {
 public:
+    // Registers `type` (again: nothing). A different type with the same short name already
+    // registered throws std::logic_error naming both; the registry keeps the first.
     static void Add(const TypeInfo& type);
     static const TypeInfo* FindByName(std::string_view name);
     static const TypeInfo* FindById(std::type_index id);

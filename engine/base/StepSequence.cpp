@@ -1,5 +1,7 @@
 #include "engine/base/StepSequence.h"
 
+#include <exception>
+
 namespace Engine
 {
 void StepSequence::Add(Step step)
@@ -14,11 +16,19 @@ void StepSequence::AddUntilDone(std::function<bool()> part)
 
 StepSequence::Step StepSequence::PartStep(std::function<bool()> part)
 {
-    return [this, part = std::move(part)](std::string&)
+    return [this, part = std::move(part)](std::string& error)
     {
-        if (!part())
-            AddNext({PartStep(part)});
-        return true;
+        try
+        {
+            if (!part())
+                AddNext({PartStep(part)});
+            return true;
+        }
+        catch (const std::exception& failure)
+        {
+            error = failure.what();
+            return false;
+        }
     };
 }
 

@@ -22,7 +22,8 @@ public:
 
     // A step after every step there is.
     void Add(Step step);
-    // Work done in parts: `part` runs once a step until it says it is done (true).
+    // Work done in parts: `part` runs once a step until it says it is done (true); a part that
+    // throws fails its step with the exception's message.
     void AddUntilDone(std::function<bool()> part);
     // Steps to run before any other step still to come, in their order (a step adds the work it
     // found to be needed this way).

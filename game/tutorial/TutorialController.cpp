@@ -212,10 +212,11 @@ void TutorialController::ArmDodgePart()
         return;
     }
     bodyRadius = capsule->Radius();
-    listeners.dodgeZone = dodgeTrigger->TriggerEnterCallback().Subscribe(this, &TutorialController::DodgeTutorial);
+    listeners.dodgeZone =
+        dodgeTrigger->TriggerEnterCallback().Subscribe(this, &TutorialController::HandleDodgeZoneEntered);
 }
 
-void TutorialController::DodgeTutorial()
+void TutorialController::HandleDodgeZoneEntered()
 {
     if (ended || dodging)
         return;

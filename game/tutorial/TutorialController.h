@@ -98,7 +98,7 @@ private:
     // ---- the dodge
     bool HasDodgePart() const { return static_cast<bool>(dodgeTrigger); }
     void ArmDodgePart();
-    void DodgeTutorial();
+    void HandleDodgeZoneEntered();
     // Whether the character's body keeps `margin` clear of the dodge part's wall sideways.
     bool RunsClearOfDodgeWall(float margin) const;
     bool CheckOtherShootingTutorial();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Reflection.h"
+#include "engine/base/StepSequence.h"
 
 using namespace Engine;
 
@@ -57,6 +58,24 @@ struct Derived : Record
     }
 };
 
+// Two records of other subsystems that chose the same short name.
+struct Twin
+{
+    int32_t first = 0;
+    static void Reflect(TypeBuilder<Twin>& b) { b.Name("ReflectionTest.Twin").Field("first", &Twin::first); }
+};
+namespace Elsewhere
+{
+struct Twin
+{
+    int32_t second = 0;
+    static void Reflect(TypeBuilder<Twin>& b)
+    {
+        b.Name("ReflectionTest.Elsewhere.Twin").Field("second", &Twin::second);
+    }
+};
+} // namespace Elsewhere
+
 struct ThrowingContext : LoadContext
 {
     [[noreturn]] void Fail(const std::string& place, const std::string& message) override
@@ -100,6 +119,26 @@ TEST(Reflection, FieldsInDeclarationOrderWithMarkerAndNames)
     EXPECT_EQ(type.name, "Derived");
     EXPECT_TRUE(type.IsA(TypeOf<Record>()));
     EXPECT_EQ(TypeRegistry::FindByName("Derived"), &type);
+}
+
+// A second type with a short name already taken stops the registration, naming both; the one
+// registered first keeps the name, and registering it again is no error.
+TEST(Reflection, ASecondTypeWithATakenShortNameIsARegistrationError)
+{
+    const TypeInfo& first = TypeOf<Twin>();
+    StepSequence steps;
+    steps.AddUntilDone(
+        []
+        {
+            TypeOf<Elsewhere::Twin>();
+            return true;
+        });
+    std::string error;
+    EXPECT_FALSE(steps.RunAll(error));
+    EXPECT_EQ(error, "Two types have the short name \"Twin\": ReflectionTest.Twin and ReflectionTest.Elsewhere.Twin; "
+                     "content names types by their short name, so one of them must be renamed.");
+    EXPECT_EQ(TypeRegistry::FindByName("Twin"), &first);
+    EXPECT_NO_THROW(TypeRegistry::Add(first));
 }
 
 TEST(Reflection, CompactJsonSkipsNotSerialised)
