@@ -3,8 +3,6 @@
 // millions of times; warnings about damaged input are expected, not findings).
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,26 +11,14 @@
 #include <string_view>
 
 #include "engine/base/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace Fuzz
 {
-class FuzzFolder
+class FuzzFolder : public TestSupport::TempFolder
 {
 public:
-    explicit FuzzFolder(const std::string& name)
-    {
-        path = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        Engine::Debug::SetConsoleOutput(false);
-    }
-    ~FuzzFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    FuzzFolder(const FuzzFolder&) = delete;
-    FuzzFolder& operator=(const FuzzFolder&) = delete;
+    explicit FuzzFolder(const std::string& name) : TempFolder(name) { Engine::Debug::SetConsoleOutput(false); }
 
     // Writes `bytes` as the whole file `name` in the folder and returns its path.
     std::string Write(const std::string& name, std::string_view bytes) const
@@ -42,8 +28,6 @@ public:
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
-
-    std::filesystem::path path;
 };
 
 inline std::string_view Bytes(const uint8_t* data, size_t size)

@@ -58,7 +58,7 @@ bool Crosses(const Engine::MeshRenderer& renderer, Engine::Vector3 from, Engine:
 // within the camera's near clip.
 TEST(CameraFraming, AtAWinTheCharacterStaysInViewOnEveryFrame)
 {
-    Scratch scratch("win-camera");
+    TempFolder scratch("breakwall-win-camera");
     for (int index = 0; index < CountLevels(); ++index)
     {
         SCOPED_TRACE(fmt::format("level index {}", index));
@@ -121,7 +121,7 @@ namespace
 // rather than the grass beside it.
 TEST(CameraFraming, TheWallsAheadComeIntoViewInTheMiddleOfTheScreen)
 {
-    Scratch scratch("road-camera");
+    TempFolder scratch("breakwall-road-camera");
     for (int index = 0; index < CountLevels(); ++index)
     {
         SCOPED_TRACE(fmt::format("level index {}", index));

@@ -14,7 +14,7 @@ using namespace PlayTests;
 
 TEST(HealthLabels, OnEveryFrameOnlyTheNearestStandingWallAheadShowsItsNumber)
 {
-    Scratch scratch("health-labels");
+    TempFolder scratch("breakwall-health-labels");
     std::vector<Engine::WorldLabel*> labels;
     for (int level = 0; level < CountLevels(); ++level)
     {

@@ -37,7 +37,7 @@ bool LevelPresent()
 
 TEST(Loss, TheCrashStaysInViewUntilTheLoseScreenWhoseRetryWorksWithinASecondAndAFifth)
 {
-    Scratch scratch("loss");
+    TempFolder scratch("breakwall-loss");
     for (int index = 0; index < CountLevels(); ++index)
     {
         SCOPED_TRACE(fmt::format("level index {}", index));

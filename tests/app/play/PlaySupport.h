@@ -17,6 +17,7 @@
 #include "game/core/StateMachine.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelsController.h"
+#include "tests/support/TempFolder.h"
 
 namespace PlayTests
 {
@@ -30,18 +31,7 @@ inline int CountLevels()
     return count;
 }
 
-// A fresh scratch folder under the system's temporary folder, removed with the object.
-struct Scratch
-{
-    fs::path path;
-    explicit Scratch(const std::string& name)
-        : path(fs::temp_directory_path() / fmt::format("breakwall-{}-{}", name, ::getpid()))
-    {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~Scratch() { fs::remove_all(path); }
-};
+using TestSupport::TempFolder;
 
 inline Varnello::GameState State()
 {

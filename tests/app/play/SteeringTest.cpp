@@ -35,7 +35,7 @@ float WidestOffset(const Breakwall::LevelPlay& play, double from, double to)
 
 TEST(Steering, AFingerHeldStillAfterADragOfATenthOfTheScreenKeepsTheMiddleLaneForASecond)
 {
-    Scratch scratch("steering-lane");
+    TempFolder scratch("breakwall-steering-lane");
     for (float to : {0.6f, 0.4f})
     {
         SCOPED_TRACE(fmt::format("dragged from 0.5 to {}", to));
@@ -54,7 +54,7 @@ TEST(Steering, AFingerHeldStillAfterADragOfATenthOfTheScreenKeepsTheMiddleLaneFo
 
 TEST(Steering, TheShotsOfACharacterHeldStillAfterASmallDragHitTheWallAhead)
 {
-    Scratch scratch("steering-aim");
+    TempFolder scratch("breakwall-steering-aim");
     for (float to : {0.6f, 0.4f})
     {
         SCOPED_TRACE(fmt::format("dragged from 0.5 to {}", to));
@@ -77,7 +77,7 @@ TEST(Steering, APlayerHeldAtEitherEdgeWithFireHeldWinsEveryLevelThatHasOnlyWalls
 {
     // Steering hard to a side and holding the finger there: the character runs along the road's
     // edge, leaning into the swipe, with the fire held for the whole run.
-    Scratch scratch("steering-edges");
+    TempFolder scratch("breakwall-steering-edges");
     int levels = Breakwall::CountLevels({}, scratch.path / "count");
     int played = 0;
     for (int level = 0; level < levels; ++level)

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempFolder.h"
+
 namespace E2E
 {
 struct RunResult
@@ -34,20 +36,7 @@ inline RunResult RunBreakwall(const std::string& arguments, const std::string& p
     return result;
 }
 
-// A fresh folder under the system's temporary folder, removed with the object.
-struct TempFolder
-{
-    std::filesystem::path path;
-    explicit TempFolder(const std::string& name)
-    {
-        path = std::filesystem::temp_directory_path() /
-               (name + "-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    std::string operator/(const std::string& child) const { return (path / child).string(); }
-};
+using TestSupport::TempFolder;
 
 // Every line of a JSON-lines file, parsed; a line that is not JSON fails the test.
 inline std::vector<nlohmann::json> ReadJsonLines(const std::string& file, std::string& badLine)

@@ -3,23 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
+
+#include "tests/support/TempFolder.h"
 
 namespace AnalyticsTests
 {
 class AnalyticsFolderTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder_ = std::filesystem::temp_directory_path() / ("breakwall-analytics-test-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
+    TestSupport::TempFolder scratch_{"breakwall-analytics-test"};
+    std::filesystem::path folder_ = scratch_.path;
 };
 } // namespace AnalyticsTests

@@ -21,6 +21,7 @@
 #include "engine/content/Resources.h"
 #include "engine/scene/World.h"
 #include "game/diagnostics/DebuggerComponent.h"
+#include "tests/support/TempFolder.h"
 
 namespace DiagnosticsTests
 {
@@ -33,10 +34,6 @@ public:
     {
         Breakwall::RegisterAllTypes();
         Engine::Debug::SetConsoleOutput(false);
-        std::string pattern = (fs::temp_directory_path() / "breakwall-recorder-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a temporary folder");
-        root = pattern;
         fs::create_directories(root / "assets" / "Scenes");
         fs::create_directories(root / "data");
         Engine::DeviceStorageSetup::SetPersistentDataPath((root / "data").string());
@@ -57,8 +54,6 @@ public:
         Engine::Resources::Clear();
         Engine::Resources::SetRoot("assets");
         Engine::DeviceStorageSetup::SetPersistentDataPath(".");
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     RecorderWorld(const RecorderWorld&) = delete;
@@ -100,7 +95,8 @@ public:
         std::ofstream(LogFile(), std::ios::binary | std::ios::trunc) << text;
     }
 
-    fs::path root;
+    TestSupport::TempFolder scratch{"breakwall-recorder"};
+    fs::path root = scratch.path;
     std::unique_ptr<Engine::World> world;
     General::DebuggerComponent* recorder = nullptr;
     std::vector<std::string> warnings;

@@ -14,6 +14,7 @@
 #include "engine/base/AtomicFile.h"
 #include "engine/base/DeviceStorageSetup.h"
 #include "engine/base/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace PersistenceTests
 {
@@ -23,9 +24,6 @@ protected:
     void SetUp() override
     {
         Engine::Debug::SetConsoleOutput(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "breakwall-persistence-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         Engine::DeviceStorageSetup::SetPersistentDataPath(folder);
         Engine::DeviceStorageSetup::SetPreferences(&store);
         listener = Engine::Debug::AddListener(
@@ -42,7 +40,6 @@ protected:
         Engine::AtomicFile::SetFaultInjector(nullptr);
         Engine::DeviceStorageSetup::SetPreferences(nullptr);
         Engine::DeviceStorageSetup::SetPersistentDataPath(".");
-        std::filesystem::remove_all(folder);
     }
 
     std::string PathOf(const std::string& name) const { return folder + "/" + name; }
@@ -72,7 +69,8 @@ protected:
         return names;
     }
 
-    std::string folder;
+    TestSupport::TempFolder scratch{"breakwall-persistence"};
+    std::string folder = scratch.path.string();
     Engine::MemoryPreferenceStore store;
     std::vector<std::string> warnings;
     int listener = 0;

@@ -34,6 +34,7 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelsController.h"
 #include "game/persistence/SaveLoadComponent.h"
+#include "tests/support/TempFolder.h"
 
 namespace GameTests
 {
@@ -98,10 +99,6 @@ public:
     {
         Breakwall::RegisterAllTypes();
         Engine::Debug::SetConsoleOutput(false);
-        std::string pattern = (fs::temp_directory_path() / "breakwall-game-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a temporary folder");
-        root = pattern;
         assets = root / "assets";
         data = root / "data";
         fs::create_directories(assets);
@@ -138,8 +135,6 @@ public:
         General::SaveLoadComponent::ResetForTests();
         Engine::DeviceStorageSetup::SetPreferences(nullptr);
         Engine::DeviceStorageSetup::SetPersistentDataPath(".");
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     GameWorld(const GameWorld&) = delete;
@@ -392,7 +387,8 @@ public:
         return false;
     }
 
-    fs::path root;
+    TestSupport::TempFolder scratch{"breakwall-game"};
+    fs::path root = scratch.path;
     fs::path assets;
     fs::path data;
     Engine::MemoryPreferenceStore preferences;
