@@ -1,10 +1,8 @@
-// The JSON file strategy.
+// The JSON file strategy: how it reads what it finds, nested kinds, and its file and folder (what
+// it shares with the XML strategy is in FileStrategyTest.cpp).
 #include <gtest/gtest.h>
 
 #include <fstream>
-
-#include <functional>
-#include <limits>
 
 #include "engine/base/DeviceStorageSetup.h"
 #include "game/levels/LevelSaveLoadData.h"
@@ -24,10 +22,6 @@ using General::SaveLoad::NoneEncryption;
 using TestRecords::Settings;
 using Varnello::LevelSaveLoadData;
 
-const std::string kIndex3Json = "{\"currentLevelIndex\":3}";
-const std::string kIndex3Hex =
-    "7B002200630075007200720065006E0074004C006500760065006C0049006E0064006500780022003A0033007D00";
-
 class JsonStrategyTest : public PersistenceTest
 {
 protected:
@@ -44,65 +38,6 @@ protected:
     NoneEncryption none;
     BinaryEncryption binary;
 };
-
-TEST_F(JsonStrategyTest, SavesIndex3AsExactlyItsCompactJson)
-{
-    LevelSaveLoadData data(3);
-    ASSERT_TRUE(Save(data, "lrd.slsy", &none));
-    EXPECT_EQ(ReadFile("lrd.slsy"), kIndex3Json);
-
-    LevelSaveLoadData loaded(-1);
-    EXPECT_TRUE(Load(loaded, "lrd.slsy", &none));
-    EXPECT_EQ(loaded.currentLevelIndex, 3);
-    EXPECT_TRUE(warnings.empty());
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"lrd.slsy"});
-}
-
-TEST_F(JsonStrategyTest, SavesIndex3EncodedAs92HexDigits)
-{
-    LevelSaveLoadData data(3);
-    ASSERT_TRUE(Save(data, "lrd.slsy", &binary));
-    std::string stored = ReadFile("lrd.slsy");
-    EXPECT_EQ(stored, kIndex3Hex);
-    EXPECT_EQ(stored.size(), 92u);
-    EXPECT_TRUE(stored.starts_with("7B00"));
-    EXPECT_TRUE(stored.ends_with("7D00"));
-
-    LevelSaveLoadData loaded;
-    EXPECT_TRUE(Load(loaded, "lrd.slsy", &binary));
-    EXPECT_EQ(loaded.currentLevelIndex, 3);
-    EXPECT_TRUE(warnings.empty());
-}
-
-TEST_F(JsonStrategyTest, WritesEveryKindInDeclarationOrderWithoutTheNotSerialisedField)
-{
-    Settings settings;
-    settings.label = "h\xC3\xA9 \"q\"";
-    ASSERT_TRUE(Save(settings, "settings.json", &none));
-    EXPECT_EQ(ReadFile("settings.json"), "{\"count\":7,\"big\":1234567890123,\"speed\":1.5,\"ratio\":0.25,\"flag\":"
-                                         "true,\"label\":\"h\xC3\xA9 \\\"q\\\"\"}");
-
-    Settings loaded;
-    loaded.count = 0;
-    loaded.label = "";
-    loaded.hidden = 4;
-    EXPECT_TRUE(Load(loaded, "settings.json", &none));
-    EXPECT_EQ(loaded.count, 7);
-    EXPECT_EQ(loaded.label, settings.label);
-    EXPECT_EQ(loaded.hidden, 9); // not stored: a load gives a new record's value
-}
-
-TEST_F(JsonStrategyTest, MissingFileGivesANewRecordWithoutAWarning)
-{
-    for (IEncryption* encryption : {static_cast<IEncryption*>(&none), static_cast<IEncryption*>(&binary)})
-    {
-        LevelSaveLoadData data(5);
-        EXPECT_FALSE(Load(data, "lrd.slsy", encryption));
-        EXPECT_EQ(data.currentLevelIndex, 0);
-    }
-    EXPECT_TRUE(warnings.empty());
-    EXPECT_TRUE(FolderEntries().empty());
-}
 
 TEST_F(JsonStrategyTest, PlainJsonReadWithBinaryEncodingFailsTwiceAndGivesANewRecord)
 {
@@ -153,42 +88,6 @@ TEST_F(JsonStrategyTest, ReadingJsonTable)
     }
 }
 
-// Values that JSON cannot hold (a text that is not UTF-8; NaN and infinities, which would be
-// written as null and fail the next load) fail the save with one warning naming the field, and
-// nothing is written.
-TEST_F(JsonStrategyTest, ValuesJsonCannotHoldFailTheSaveAndKeepTheOldFile)
-{
-    struct Case
-    {
-        const char* name;
-        std::function<void(Settings&)> damage;
-        const char* field;
-    };
-    const Case cases[] = {
-        {"an unpaired surrogate written into the UTF-8 text", [](Settings& s) { s.label = "a\xED\xA0\x80"; },
-         "'label'"},
-        {"a float NaN", [](Settings& s) { s.speed = std::numeric_limits<float>::quiet_NaN(); }, "'speed'"},
-        {"a double infinity", [](Settings& s) { s.ratio = -std::numeric_limits<double>::infinity(); }, "'ratio'"},
-    };
-    for (const Case& c : cases)
-        for (IEncryption* encryption : {static_cast<IEncryption*>(&none), static_cast<IEncryption*>(&binary)})
-        {
-            SCOPED_TRACE(c.name);
-            Settings good;
-            ASSERT_TRUE(Save(good, "settings.json", encryption));
-            std::string before = ReadFile("settings.json");
-            warnings.clear();
-
-            Settings bad;
-            c.damage(bad);
-            EXPECT_FALSE(Save(bad, "settings.json", encryption));
-            ASSERT_EQ(warnings.size(), 1u);
-            EXPECT_NE(warnings[0].find(c.field), std::string::npos) << warnings[0];
-            EXPECT_EQ(ReadFile("settings.json"), before);
-            EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.json"});
-        }
-}
-
 TEST_F(JsonStrategyTest, NestedKindsRoundTripAndAreCheckedForUtf8)
 {
     TestRecords::Composite composite;
@@ -207,19 +106,6 @@ TEST_F(JsonStrategyTest, NestedKindsRoundTripAndAreCheckedForUtf8)
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("'names/1'"), std::string::npos) << warnings[0];
     EXPECT_EQ(ReadFile("composite.json"), before);
-}
-
-TEST_F(JsonStrategyTest, NoEncodingFailsWithAWarning)
-{
-    LevelSaveLoadData data(3);
-    EXPECT_FALSE(Save(data, "lrd.slsy", nullptr));
-    EXPECT_FALSE(Exists("lrd.slsy"));
-    EXPECT_EQ(warnings.size(), 1u);
-
-    WriteFile("lrd.slsy", kIndex3Json);
-    EXPECT_FALSE(Load(data, "lrd.slsy", nullptr));
-    EXPECT_EQ(data.currentLevelIndex, 0);
-    EXPECT_EQ(warnings.size(), 2u);
 }
 
 TEST_F(JsonStrategyTest, EachCallWorksOnTheFileItNamesAlsoAfterAFailure)

@@ -18,6 +18,13 @@
 
 namespace PersistenceTests
 {
+// The progress record at index 3 as the JSON and the XML strategies store it, plainly.
+inline const std::string kIndex3Json = "{\"currentLevelIndex\":3}";
+inline const std::string kIndex3Xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                      "<LevelSaveLoadData>\n"
+                                      "  <currentLevelIndex>3</currentLevelIndex>\n"
+                                      "</LevelSaveLoadData>\n";
+
 class PersistenceTest : public ::testing::Test
 {
 protected:

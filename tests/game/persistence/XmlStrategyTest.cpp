@@ -1,4 +1,5 @@
-// The XML file strategy, and loads that fail without touching the stored file.
+// The XML file strategy: nested kinds, round trips, line ends, and loads that fail without touching
+// the stored file (what it shares with the JSON strategy is in FileStrategyTest.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,11 +22,6 @@ using General::SaveLoad::XmlStrategy;
 using TestRecords::Settings;
 using Varnello::LevelSaveLoadData;
 
-const std::string kIndex3Xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                               "<LevelSaveLoadData>\n"
-                               "  <currentLevelIndex>3</currentLevelIndex>\n"
-                               "</LevelSaveLoadData>\n";
-
 class XmlStrategyTest : public PersistenceTest
 {
 protected:
@@ -42,54 +38,6 @@ protected:
     NoneEncryption none;
     BinaryEncryption binary;
 };
-
-TEST_F(XmlStrategyTest, WritesTheDocumentOneElementPerLine)
-{
-    LevelSaveLoadData data(3);
-    ASSERT_TRUE(Save(data, "progress.xml", &none));
-    EXPECT_EQ(ReadFile("progress.xml"), kIndex3Xml);
-
-    LevelSaveLoadData loaded;
-    EXPECT_TRUE(Load(loaded, "progress.xml", &none));
-    EXPECT_EQ(loaded.currentLevelIndex, 3);
-    EXPECT_EQ(ReadFile("progress.xml"), kIndex3Xml); // a load never writes the file
-    EXPECT_TRUE(warnings.empty());
-}
-
-TEST_F(XmlStrategyTest, EncodesEveryLineOnItsOwn)
-{
-    LevelSaveLoadData data(3);
-    ASSERT_TRUE(Save(data, "progress.xml", &binary));
-    std::string expected;
-    for (const char* line : {"<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<LevelSaveLoadData>",
-                             "  <currentLevelIndex>3</currentLevelIndex>", "</LevelSaveLoadData>"})
-        expected += binary.Encod(line) + "\n";
-    std::string stored = ReadFile("progress.xml");
-    EXPECT_EQ(stored, expected);
-    EXPECT_TRUE(stored.starts_with("3C003F0078006D006C00")); // "<?xml"
-
-    LevelSaveLoadData loaded;
-    EXPECT_TRUE(Load(loaded, "progress.xml", &binary));
-    EXPECT_EQ(loaded.currentLevelIndex, 3);
-    EXPECT_EQ(ReadFile("progress.xml"), stored);
-    EXPECT_TRUE(warnings.empty());
-}
-
-TEST_F(XmlStrategyTest, WritesEveryKindAndSkipsTheNotSerialisedField)
-{
-    Settings settings;
-    settings.flag = false;
-    ASSERT_TRUE(Save(settings, "settings.xml", &none));
-    EXPECT_EQ(ReadFile("settings.xml"), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                                        "<Settings>\n"
-                                        "  <count>7</count>\n"
-                                        "  <big>1234567890123</big>\n"
-                                        "  <speed>1.5</speed>\n"
-                                        "  <ratio>0.25</ratio>\n"
-                                        "  <flag>false</flag>\n"
-                                        "  <label>h\xC3\xA9</label>\n"
-                                        "</Settings>\n");
-}
 
 TEST_F(XmlStrategyTest, NestedKindsNestTheirElements)
 {
@@ -216,20 +164,6 @@ TEST_F(XmlStrategyTest, CrlfLineEndsLoadAndCarriageReturnsAreWrittenAsReferences
     EXPECT_EQ(loaded.label, settings.label);
 }
 
-TEST_F(XmlStrategyTest, MissingFileWarnsAndLeavesTheRecord)
-{
-    for (IEncryption* encryption : {static_cast<IEncryption*>(&none), static_cast<IEncryption*>(&binary)})
-    {
-        warnings.clear();
-        LevelSaveLoadData data(5);
-        EXPECT_FALSE(Load(data, "progress.xml", encryption));
-        EXPECT_EQ(data.currentLevelIndex, 5);
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_TRUE(warnings[0].ends_with("General::SaveLoad::XmlStrategy::TryLoad\n")) << warnings[0];
-    }
-    EXPECT_TRUE(FolderEntries().empty());
-}
-
 TEST_F(XmlStrategyTest, AFailedLoadLeavesTheFileByteForByte)
 {
     BinaryEncryption encoder;
@@ -279,27 +213,9 @@ TEST_F(XmlStrategyTest, ReadingIgnoresUnknownElementsAndKeepsMissingOnesNew)
     EXPECT_EQ(loaded.label, "h\xC3\xA9"); // missing: the new record's value
 }
 
-// Text that XML cannot hold (not UTF-8, or with a NUL character, which would cut it short) fails
-// the save with one warning naming the field, and nothing is written. NaN and infinities have an
-// XML form and round-trip.
-TEST_F(XmlStrategyTest, TextXmlCannotHoldFailsTheSaveAndKeepsTheOldFile)
+// NaN and infinities have an XML form and round-trip.
+TEST_F(XmlStrategyTest, NaNAndInfinitiesRoundTrip)
 {
-    for (const std::string& label : {std::string("\xED\xB0\x80"), std::string("before\0after", 12)})
-        for (IEncryption* encryption : {static_cast<IEncryption*>(&none), static_cast<IEncryption*>(&binary)})
-        {
-            SCOPED_TRACE(label.size());
-            Settings good;
-            ASSERT_TRUE(Save(good, "settings.xml", encryption));
-            std::string before = ReadFile("settings.xml");
-            warnings.clear();
-            Settings bad;
-            bad.label = label;
-            EXPECT_FALSE(Save(bad, "settings.xml", encryption));
-            ASSERT_EQ(warnings.size(), 1u);
-            EXPECT_NE(warnings[0].find("'label'"), std::string::npos) << warnings[0];
-            EXPECT_EQ(ReadFile("settings.xml"), before);
-        }
-
     Settings odd;
     odd.speed = std::numeric_limits<float>::infinity();
     odd.ratio = std::numeric_limits<double>::quiet_NaN();
@@ -308,13 +224,5 @@ TEST_F(XmlStrategyTest, TextXmlCannotHoldFailsTheSaveAndKeepsTheOldFile)
     ASSERT_TRUE(Load(loaded, "settings.xml", &none));
     EXPECT_EQ(loaded.speed, odd.speed);
     EXPECT_TRUE(std::isnan(loaded.ratio));
-}
-
-TEST_F(XmlStrategyTest, NoEncodingWritesNothing)
-{
-    LevelSaveLoadData data(3);
-    EXPECT_FALSE(Save(data, "progress.xml", nullptr));
-    EXPECT_EQ(warnings.size(), 1u);
-    EXPECT_FALSE(Exists("progress.xml"));
 }
 } // namespace PersistenceTests
