@@ -207,7 +207,9 @@ TEST_F(AtomicFileTest, SavesKeepDamagedFilesRemakeTheFolderAndWarnOnce)
         EXPECT_EQ(ReadFile("lrd.slsy"), "{\"currentLevelIndex\":1}");
         EXPECT_EQ(FolderEntries(), c.entries);
         if (Exists("lrd.slsy.bad"))
+        {
             EXPECT_EQ(ReadFile("lrd.slsy.bad"), "{\"currentLevelIndex\":7");
+        }
         ASSERT_EQ(warnings.size(), c.warned.empty() ? 0u : c.warned.size() == 3 ? 2u : 1u);
         std::string all;
         for (const std::string& warning : warnings)
