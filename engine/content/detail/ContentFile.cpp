@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include <fmt/format.h>
@@ -104,9 +103,20 @@ ContentFile::ContentFile(std::string path, std::string file) : path_(std::move(p
     std::ifstream stream(file_, std::ios::binary);
     if (!stream)
         Fail("", "the file cannot be read");
-    std::ostringstream buffer;
-    buffer << stream.rdbuf();
-    std::string text = buffer.str();
+    // Read in one go at the file's size: copying it through a stream buffer goes a character
+    // at a time, which in the page took most of a large file's load.
+    std::string text;
+    stream.seekg(0, std::ios::end);
+    const std::streamoff size = stream.tellg();
+    stream.seekg(0, std::ios::beg);
+    if (size > 0)
+    {
+        text.resize(static_cast<size_t>(size));
+        stream.read(text.data(), size);
+        text.resize(static_cast<size_t>(stream.gcount()));
+    }
+    if (stream.bad())
+        Fail("", "the file cannot be read");
 
     if (size_t byte = FindTooDeepJson(text))
         Fail(LineAndColumn(text, byte), fmt::format("malformed JSON: nested deeper than {} levels", MaxJsonNesting));
