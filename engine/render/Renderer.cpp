@@ -625,15 +625,17 @@ const std::vector<GpuMesh>* Renderer::Impl::RoadFor(MeshRenderer& renderer)
         }
         return nullptr;
     }
-    const MeshData& data = road->Mesh();
     RoadEntry& entry = roads[road];
-    if (entry.road.Get() != road || entry.revision != road->Revision())
+    uint64_t revision = road->CurrentRevision();
+    if (entry.road.Get() != road || entry.revision != revision)
     {
         entry.Release();
         entry.road = road;
-        entry.revision = road->Revision();
-        for (const MeshData& piece : SplitIntoStretches(data))
+        entry.revision = revision;
+        for (const MeshData& piece : SplitIntoStretches(road->Mesh()))
             entry.pieces.emplace_back().Upload(piece);
+        // The GPU has the strip: its copy goes (a road is made again only when it changes).
+        road->ReleaseMesh();
     }
     entry.lastFrame = frame;
     return &entry.pieces;

@@ -130,18 +130,34 @@ bool RoadMesh::IsCurrent(const SplinePath* current) const
     return current->Points() == builtPoints_ && current->GetTransform().LocalToWorld() == builtPlacement_;
 }
 
-const MeshData& RoadMesh::Mesh()
+uint64_t RoadMesh::CurrentRevision()
 {
     SplinePath* current = Path();
     if (IsCurrent(current))
-        return mesh_;
-    mesh_ = current ? BuildRoadStrip(*current, style) : MeshData{};
+        return revision_;
     builtPath_ = current;
     builtPoints_ = current ? current->Points() : std::vector<Vector3>{};
     builtPlacement_ = current ? current->GetTransform().LocalToWorld() : Matrix4(1.0f);
     builtStyle_ = style;
     built_ = true;
-    ++revision_;
+    meshBuilt_ = false;
+    return ++revision_;
+}
+
+const MeshData& RoadMesh::Mesh()
+{
+    CurrentRevision();
+    if (!meshBuilt_)
+    {
+        mesh_ = builtPath_ ? BuildRoadStrip(*builtPath_, builtStyle_) : MeshData{};
+        meshBuilt_ = true;
+    }
     return mesh_;
+}
+
+void RoadMesh::ReleaseMesh()
+{
+    mesh_ = MeshData{};
+    meshBuilt_ = false;
 }
 } // namespace Engine

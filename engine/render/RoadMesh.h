@@ -69,15 +69,21 @@ public:
     // The path in use, or nullptr.
     SplinePath* Path() const;
     // The strip, rebuilt first when the path's points or placement or the style have changed
-    // since the last build.
+    // since the last build (or its copy was released).
     const MeshData& Mesh();
     // Grows by one at each rebuild, so that a renderer knows when to upload the strip again.
     uint64_t Revision() const { return revision_; }
+    // The revision the strip has now: grown first, without building the strip, when the path's
+    // points or placement or the style have changed.
+    uint64_t CurrentRevision();
+    // Frees the strip's copy once a renderer has it on the GPU; Mesh() builds it again, the same.
+    void ReleaseMesh();
 
 private:
     bool IsCurrent(const SplinePath* current) const;
 
     MeshData mesh_;
+    bool meshBuilt_ = false; // mesh_ holds the strip of the current revision
     uint64_t revision_ = 0;
     // What the strip was built from.
     const SplinePath* builtPath_ = nullptr;

@@ -168,15 +168,21 @@ SplinePath::~SplinePath() = default;
 
 const SplinePath::Cache& SplinePath::Current() const
 {
+    // A path of a template, outside any world, is only measured while its file is checked: it
+    // keeps no table of its own but uses the one that such paths share, so that the templates
+    // of every level do not each hold a table. The table is what its points and matrix make,
+    // whichever path asks, so sharing it changes no answer.
+    static Cache shared;
+    Cache& cache = Owner().GetWorld() ? *cache_ : shared;
     // Compared bit for bit: what was built from the same bits is what a rebuild would make.
     const Matrix4& matrix = GetTransform().LocalToWorld();
-    const std::vector<Vector3>& source = cache_->sourcePoints;
-    bool same = cache_->built && std::memcmp(&cache_->localToWorld, &matrix, sizeof(Matrix4)) == 0 &&
+    const std::vector<Vector3>& source = cache.sourcePoints;
+    bool same = cache.built && std::memcmp(&cache.localToWorld, &matrix, sizeof(Matrix4)) == 0 &&
                 source.size() == points_.size() &&
                 (points_.empty() || std::memcmp(source.data(), points_.data(), points_.size() * sizeof(Vector3)) == 0);
     if (!same)
-        cache_->Build(points_, matrix, Owner().Name());
-    return *cache_;
+        cache.Build(points_, matrix, Owner().Name());
+    return cache;
 }
 
 float SplinePath::Length(double from, double to) const
