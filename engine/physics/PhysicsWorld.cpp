@@ -34,6 +34,11 @@ void PhysicsWorld::DispatchContacts()
     state_->DispatchContacts();
 }
 
+void PhysicsWorld::AfterSteps()
+{
+    state_->CarryOutChanges();
+}
+
 Vector3 PhysicsWorld::Gravity() const
 {
     return state_->Gravity();

@@ -54,6 +54,10 @@ public:
     // ---- the world's frame drives these
     void Simulate(float step) override;
     void DispatchContacts() override;
+    // Carries out the structural changes queued since the last step (bodies and colliders that
+    // came, went or changed: a burst's parts turning physical), so that the next step, in the
+    // next frame as a rule, does not carry them too.
+    void AfterSteps() override;
 
     // ---- settings
     // (0, -9.81, 0) by default.

@@ -21,13 +21,16 @@ public:
     virtual bool InBackground() const { return false; }
 };
 
-// The physics simulation: one fixed step, then its contact hooks.
+// The physics simulation: one fixed step, then its contact hooks; after the frame's steps (also
+// when it has none), what their hooks and the frame before changed is taken in, so that the next
+// step does not begin with it.
 class PhysicsSystem
 {
 public:
     virtual ~PhysicsSystem() = default;
     virtual void Simulate(float step) = 0;
     virtual void DispatchContacts() = 0;
+    virtual void AfterSteps() {}
 };
 
 // Hands the frame's pointer to the UI's widgets: presses, drags and clicks.

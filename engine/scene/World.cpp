@@ -599,6 +599,8 @@ void World::RunPhysicsSteps()
         lastFrame_.physicsStepSeconds = SecondsSince(stepStart);
         ++lastFrame_.physicsSteps;
     }
+    if (physics)
+        physics->AfterSteps();
 }
 
 void World::RunFrameHooks(bool paused)

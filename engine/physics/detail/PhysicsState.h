@@ -71,6 +71,8 @@ public:
     // ---- the world
     void Simulate(float step);
     void DispatchContacts();
+    // Carries out the queued structural changes now, as the next step would first.
+    void CarryOutChanges();
     Vector3 Gravity() const { return gravity_; }
     void SetGravity(Vector3 gravity);
     void SetLayersCollide(int layerA, int layerB, bool collide);

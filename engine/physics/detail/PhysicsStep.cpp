@@ -44,6 +44,17 @@ void PhysicsState::DispatchContacts()
     contacts_.Dispatch();
 }
 
+void PhysicsState::CarryOutChanges()
+{
+    // Before the first step the world's objects are not taken in yet; the step does that.
+    if (!adopted_ || (dirtyBodies_.empty() && dirtyColliders_.empty() && leaving_.empty() && retiredObjects_.empty() &&
+                      !quietPairs_))
+        return;
+    auto start = std::chrono::steady_clock::now();
+    Flush();
+    counters_.engineSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void PhysicsState::SyncBodies()
 {
     // Parked bodies cost nothing here.

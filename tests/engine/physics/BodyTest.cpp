@@ -288,6 +288,52 @@ TEST_F(PhysicsFixture, AKinematicBodyWithNothingToDoSitsOutUntilItHasAPartToPlay
     EXPECT_EQ(errors, 0);
 }
 
+namespace
+{
+// Turns a waiting part physical when its object is hit, as a wall bursts on a bullet's contact.
+class BurstsOnHit : public Component
+{
+public:
+    Rigidbody* part = nullptr;
+    bool hit = false;
+    void OnCollisionBegin(const Collision&) override
+    {
+        hit = true;
+        part->SetKinematic(false);
+        part->Owner().GetComponent<BoxCollider>()->SetEnabled(true);
+    }
+};
+} // namespace
+
+TEST_F(PhysicsFixture, WhatAStepsHooksChangeIsTakenInAfterTheStepsOfTheFrame)
+{
+    Ground();
+    SceneObject* part = Box("Part", {3, 2, 0}, {1, 1, 1});
+    Rigidbody* partBody = Body(part);
+    partBody->SetKinematic(true);
+    part->GetComponent<BoxCollider>()->SetEnabled(false);
+    SceneObject* ball = Ball("Ball", {0, 0.6f, 0}, 0.5f);
+    Body(ball);
+    auto* bursts = ball->AddComponent<BurstsOnHit>();
+    bursts->part = partBody;
+    // The ball lands in a frame's step; the part is in the simulation once that frame is over,
+    // before any further step.
+    for (int frame = 0; frame < 20 && !bursts->hit; ++frame)
+        Steps(1);
+    ASSERT_TRUE(bursts->hit);
+    EXPECT_EQ(physics.SimulatedBodies(), 2);
+    EXPECT_EQ(part->GetTransform().Position(), Vector3(3, 2, 0));
+    // Changed outside any step, in a frame too short for one: taken in at that frame's end too.
+    SceneObject* other = Box("Other", {-3, 2, 0}, {1, 1, 1});
+    Body(other);
+    world.RunFrame(Time::FixedDeltaTime * 0.25f);
+    EXPECT_EQ(physics.SimulatedBodies(), 3);
+    Seconds(1.5f);
+    EXPECT_NEAR(part->GetTransform().Position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(other->GetTransform().Position().y, 0.5f, 0.03f);
+    EXPECT_EQ(errors, 0);
+}
+
 // ---- frozen rotation ----------------------------------------------------------------------
 
 class GlancingHit : public PhysicsFixture, public ::testing::WithParamInterface<bool>

@@ -16,6 +16,7 @@ struct JournalPhysics final : PhysicsSystem
 {
     void Simulate(float) override { Note("simulate"); }
     void DispatchContacts() override { Note("contacts"); }
+    void AfterSteps() override { Note("after-steps"); }
 };
 struct JournalPointer final : PointerDispatcher
 {
@@ -157,6 +158,7 @@ TEST(FrameOrder, OneFrameRunsItsStepsInOrder)
         "2:simulate",
         "2:contacts",
         "2:physics-routine", // 3. a physics step
+        "2:after-steps",     //    and what it changed taken in
         "2:ui",              // 4. the UI's pointer
         "2:late.frame",
         "2:frame-routine", // 5. frame hooks, routines
