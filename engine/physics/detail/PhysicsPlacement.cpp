@@ -195,14 +195,16 @@ void PhysicsState::OffsetFromBody(ColliderRecord& record, const BodyRecord& body
 {
     // Built from local placements only, so the same hierarchy gives the same bits every step.
     Transform& bodyTransform = body.rigidbody->GetTransform();
-    Matrix4 chain(1.0f);
+    // The centre is carried up the chain one local placement at a time (scale, turn, move), which
+    // is what the chain's matrices would do to it, without building them.
+    Vector3 point = record.collider->center;
     Quaternion rotation(1, 0, 0, 0);
     for (Transform* walk = &record.collider->GetTransform(); walk && walk != &bodyTransform; walk = walk->Parent())
     {
-        chain = Math::TRS(walk->LocalPosition(), walk->LocalRotation(), walk->LocalScale()) * chain;
+        point = walk->LocalPosition() + walk->LocalRotation() * (walk->LocalScale() * point);
         rotation = walk->LocalRotation() * rotation;
     }
-    record.offsetPosition = bodyTransform.LossyScale() * Vector3(chain * Vector4(record.collider->center, 1.0f));
+    record.offsetPosition = bodyTransform.LossyScale() * point;
     record.offsetRotation = glm::normalize(rotation);
 }
 

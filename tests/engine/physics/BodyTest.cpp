@@ -334,6 +334,48 @@ TEST_F(PhysicsFixture, WhatAStepsHooksChangeIsTakenInAfterTheStepsOfTheFrame)
     EXPECT_EQ(errors, 0);
 }
 
+// ---- colliders below their body -----------------------------------------------------------
+
+// A small box two levels below a kinematic body, under parents that move, turn (about the
+// vertical, so its top stays level) and scale unevenly, with its centre off its object: the
+// body's shape holds it where its transform puts that centre, also after the chain changes.
+TEST_F(PhysicsFixture, AColliderBelowItsBodySitsWhereItsParentsPutItsCentre)
+{
+    SceneObject* holder = Object("Holder", {0, 1, 0});
+    Rigidbody* body = Body(holder, false);
+    body->SetKinematic(true);
+    SceneObject* arm = Object("Arm", {0, 0, 0}, &holder->GetTransform());
+    SceneObject* hand = Box("Hand", {1, 0, 0}, {0.2f, 0.2f, 0.2f}, &arm->GetTransform());
+    hand->GetComponent<BoxCollider>()->SetCenter({0.5f, 0, 0.25f});
+    struct Chain
+    {
+        Vector3 holderScale, armPosition, armTurn, armScale, handTurn;
+    };
+    const Chain chains[] = {
+        {{1, 1, 1}, {2, 0, 0}, {0, 90, 0}, {2, 1, 1}, {0, 0, 0}},
+        {{1, 1, 1}, {-1, 0.5f, 2}, {0, -30, 0}, {1, 1, 3}, {0, 45, 0}},
+        {{1.5f, 1, 2}, {0.5f, 0, -1}, {0, 120, 0}, {3, 1, 0.5f}, {0, -60, 0}},
+    };
+    for (const Chain& chain : chains)
+    {
+        holder->GetTransform().SetLocalScale(chain.holderScale);
+        arm->GetTransform().SetLocalPosition(chain.armPosition);
+        arm->GetTransform().SetLocalRotation(Math::Euler(chain.armTurn));
+        arm->GetTransform().SetLocalScale(chain.armScale);
+        hand->GetTransform().SetLocalRotation(Math::Euler(chain.handTurn));
+        Steps(1);
+        Vector3 centre = hand->GetTransform().TransformPoint({0.5f, 0, 0.25f});
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast(centre + Vector3(0, 5, 0), {0, -1, 0}, 10, hit)) << chain.armTurn.y;
+        EXPECT_EQ(hit.collider, hand->GetComponent<BoxCollider>());
+        EXPECT_NEAR(hit.point.y, centre.y + 0.1f, 0.015f); // the library's margin around a small box
+        // Half a unit to a side is off the box, whatever the scales make of its 0.2 units.
+        for (Vector3 side : {Vector3(0.5f, 0, 0), Vector3(-0.5f, 0, 0), Vector3(0, 0, 0.5f), Vector3(0, 0, -0.5f)})
+            EXPECT_FALSE(physics.Raycast(centre + side + Vector3(0, 5, 0), {0, -1, 0}, 10, hit));
+    }
+    EXPECT_EQ(errors, 0);
+}
+
 // ---- frozen rotation ----------------------------------------------------------------------
 
 class GlancingHit : public PhysicsFixture, public ::testing::WithParamInterface<bool>
