@@ -9,8 +9,12 @@ namespace
 {
 // Frames judged together, by their median (a single stall moves nothing).
 constexpr size_t WindowFrames = 20;
-// A window whose median is under this share of the target has room for more pixels.
+// A window whose median is under this share of the target has room for more pixels; one whose
+// median is over this share runs long. Frames come on the screen's refreshes, so a page that
+// keeps to the target shows intervals of the target itself, give or take the clock's jitter:
+// those are not long (the next refresh of a 60 Hz screen is half as long again).
 constexpr double RoomShare = 0.7;
+constexpr double LongShare = 1.1;
 // The most a rise adds, and the most a fall takes, as factors of the scale.
 constexpr double RiseStep = 1.25;
 constexpr double FallStepMost = 0.7;
@@ -61,7 +65,7 @@ void PageRenderScale::Judge()
 {
     std::nth_element(window_.begin(), window_.begin() + static_cast<long>(window_.size() / 2), window_.end());
     const double median = window_[window_.size() / 2];
-    if (median > TargetMilliseconds)
+    if (median > LongShare * TargetMilliseconds)
     {
         // Drawing time goes with the pixels, the square of the scale.
         const double factor = std::clamp(std::sqrt(TargetMilliseconds / median), FallStepMost, 0.95);

@@ -13,8 +13,9 @@ namespace Engine
 class PageRenderScale
 {
 public:
-    // The interval the page aims at, in milliseconds (30 frames a second).
-    static constexpr double TargetMilliseconds = 33.0;
+    // The interval the page aims at, in milliseconds (30 frames a second: every second refresh
+    // of a 60 Hz screen).
+    static constexpr double TargetMilliseconds = 1000.0 / 30.0;
     // The fewest pixels a CSS pixel is drawn with: the picture is softer, but its texts, numbers
     // and buttons still read well.
     static constexpr double Floor = 0.5;

@@ -24,6 +24,7 @@ TEST(PageRenderScale, RoomRaisesItFromTheFloorToTheTopAndLongFramesLowerItAgain)
     EXPECT_GT(Frames(scale, 20, 10.0), PageRenderScale::Floor);
     EXPECT_EQ(Frames(scale, 20 * 20, 10.0), 2.0) << "room to spare raises it to the top";
     EXPECT_EQ(Frames(scale, 200, 30.0), 2.0) << "frames within the target keep the scale";
+    EXPECT_EQ(Frames(scale, 200, 33.4), 2.0) << "every second refresh of a 60 Hz screen is the target, not long";
     const double lowered = Frames(scale, 20, 60.0);
     EXPECT_LT(lowered, 2.0);
     EXPECT_GE(lowered, 2.0 * 0.7) << "one window takes at most 30 %";
