@@ -53,7 +53,9 @@ async function audit() {
   let lighthouse;
   try {
     ({ default: lighthouse } = await import("lighthouse"));
-  } catch {
+  } catch (error) {
+    // Only a missing package is told as such; any other failure to load it is shown as it is.
+    if (error?.code !== "ERR_MODULE_NOT_FOUND" || !String(error.message).includes("'lighthouse'")) throw error;
     throw new Error("Lighthouse is not installed: `npm ci` installs it with the other packages");
   }
   const figures = new Map(builds.map((build) => [build, []]));
