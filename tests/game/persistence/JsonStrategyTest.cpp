@@ -83,7 +83,9 @@ TEST_F(JsonStrategyTest, ReadingJsonTable)
         EXPECT_EQ(data.currentLevelIndex, c.index);
         ASSERT_EQ(warnings.size(), c.ok ? 0u : 1u);
         if (!c.ok)
+        {
             EXPECT_TRUE(warnings[0].starts_with(PathOf("lrd.slsy") + ": ")) << "names the file: " << warnings[0];
+        }
         EXPECT_EQ(ReadFile("lrd.slsy"), c.stored);
     }
 }
