@@ -160,9 +160,17 @@ void MergedScenery::Build(SceneObject& root)
         member.piece = place->second;
         pieces_[member.piece].members.push_back(i);
     }
-    for (SceneryPiece& piece : pieces_)
-        MakePiece(piece);
+    unmade_ = 0;
+    if (piecesPerFrame_ == 0)
+        for (; unmade_ < pieces_.size(); ++unmade_)
+            MakePiece(pieces_[unmade_]);
     memberCount_ = members_.size();
+}
+
+void MergedScenery::BeginFrame()
+{
+    for (size_t made = 0; made < piecesPerFrame_ && unmade_ < pieces_.size(); ++made, ++unmade_)
+        MakePiece(pieces_[unmade_]);
 }
 
 void MergedScenery::Gather(SceneObject& object)
@@ -206,7 +214,7 @@ bool MergedScenery::Covers(const MeshRenderer& renderer, const Matrix4& model)
         return false;
     }
     member.met = true;
-    return true;
+    return pieces_[member.piece].made;
 }
 
 void MergedScenery::EndFrame()
@@ -218,7 +226,7 @@ void MergedScenery::EndFrame()
         member.met = false;
     }
     for (SceneryPiece& piece : pieces_)
-        if (piece.stale)
+        if (piece.stale && piece.made)
             MakePiece(piece);
 }
 
@@ -244,6 +252,7 @@ void MergedScenery::MakePiece(SceneryPiece& piece)
     piece.coarse.Clear();
     piece.memberReach = 0;
     piece.stale = false;
+    piece.made = true;
     ++piece.revision;
     for (size_t index : piece.members)
     {

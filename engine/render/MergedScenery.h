@@ -7,7 +7,8 @@
 // above it moves it (Component::MovesObject): trees, dressing, road furniture, fixed walls. The
 // merge is made once, when the renderer first meets the root; a renderer met later is drawn on
 // its own. A merged renderer that changes all the same (moved, recoloured, turned off, gone)
-// leaves the merge, and the pieces that held it are made again without it.
+// leaves the merge, and the pieces that held it are made again without it. The pieces may be
+// made a few a frame (SetPiecesPerFrame): until its piece is made, a member is drawn on its own.
 #pragma once
 
 #include <array>
@@ -42,6 +43,7 @@ struct SceneryPiece
     uint64_t revision = 0; // grows each time the mesh is made again
     std::vector<size_t> members;
     bool stale = false; // lost a member since it was made
+    bool made = false;  // its mesh made from its members (it draws them)
 };
 
 class MergedScenery
@@ -60,10 +62,17 @@ public:
     // nothing moves it).
     static bool CanMerge(const MeshRenderer& renderer);
 
+    // How many pieces are made a frame, at most (0, the default: every piece at once, in Build).
+    // Fewer spread the making of a large scene over its first frames.
+    void SetPiecesPerFrame(size_t pieces) { piecesPerFrame_ = pieces; }
+
     // Merges every renderer under `root` (itself included) that can be merged.
     void Build(SceneObject& root);
 
     // ---- each frame
+    // Before the renderers are gathered: makes the next pieces not yet made, as many as a frame
+    // makes.
+    void BeginFrame();
     // While the renderers are gathered: whether the merge draws `renderer`, found at `model` (its
     // ModelMatrix). A member that has changed leaves the merge, and false is returned.
     bool Covers(const MeshRenderer& renderer, const Matrix4& model);
@@ -100,5 +109,7 @@ private:
     std::unordered_map<const MeshRenderer*, size_t> memberOf_;
     std::vector<SceneryPiece> pieces_;
     size_t memberCount_ = 0;
+    size_t piecesPerFrame_ = 0;
+    size_t unmade_ = 0; // pieces before this one are made
 };
 } // namespace Engine

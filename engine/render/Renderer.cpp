@@ -433,6 +433,7 @@ struct Renderer::Impl
     bool ready = false;
     bool measurePasses = false;
     bool batching = true;
+    size_t sceneryPiecesPerFrame = 0;
     PassClock::time_point passStart;
     std::function<void(World&)> overlay;
     FrameStats stats;
@@ -650,8 +651,10 @@ MergedScenery* Renderer::Impl::SceneryOf(SceneObject& root)
     {
         entry.Release();
         entry.root = &root;
+        entry.merge.SetPiecesPerFrame(sceneryPiecesPerFrame);
         entry.merge.Build(root);
     }
+    entry.merge.BeginFrame();
     entry.lastFrame = frame;
     return &entry.merge;
 }
@@ -1091,6 +1094,11 @@ void Renderer::SetMeasurePasses(bool measure)
 void Renderer::SetBatching(bool batching)
 {
     impl_->batching = batching;
+}
+
+void Renderer::SetSceneryPiecesPerFrame(size_t pieces)
+{
+    impl_->sceneryPiecesPerFrame = pieces;
 }
 
 int Renderer::LastDrawCalls() const

@@ -71,6 +71,10 @@ public:
     // On by default. Off, every mesh is drawn on its own, one draw call each, and no still mesh
     // is merged: the picture the merging and the instancing must match (tests).
     void SetBatching(bool batching);
+    // How many pieces of a scene's merged scenery are made a frame (0, the default: all in the
+    // frame that first draws the scene). A few a frame keep that first frame short on a slow
+    // device; meanwhile what a piece will draw is drawn mesh by mesh.
+    void SetSceneryPiecesPerFrame(size_t pieces);
 
 private:
     struct Impl;

@@ -113,6 +113,8 @@ constexpr double MaxFrameMilliseconds = 250.0;
 // An animation frame that comes this much before the next frame is due still runs it: display
 // frames come with some jitter.
 constexpr double EarlyFrameMilliseconds = 4.0;
+// Pieces of merged scenery made a frame (a level has a few dozen).
+constexpr size_t PageSceneryPiecesPerFrame = 4;
 
 double FramePeriodMilliseconds()
 {
@@ -235,6 +237,9 @@ bool PagePlatform::Impl::Open(std::string& error)
     if (!uiPass.Start(error))
         return false;
     renderer.SetOverlay([this](World& drawn) { uiPass.Draw(drawn, DrawingScale()); });
+    // A level's still scenery is merged over its first frames rather than all in the first one,
+    // which would hold a slow phone for a long task.
+    renderer.SetSceneryPiecesPerFrame(PageSceneryPiecesPerFrame);
 
     EmscriptenVisibilityChangeEvent visibility{};
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)

@@ -110,3 +110,34 @@ TEST_F(MergedSceneryTest, AMergedMeshThatMovesChangesOrGoesLeavesItsPiece)
     EXPECT_FALSE(merge.Covers(*moved, moved->ModelMatrix()));
 }
 } // namespace
+
+TEST_F(MergedSceneryTest, PiecesMadeAFewAFrameLeaveTheirMembersToBeDrawnAloneUntilMade)
+{
+    SceneObject* root = world.CreateObject("Level");
+    MeshRenderer* first = Box({0, 0, 1}, root);
+    MeshRenderer* second = Box({0, 0, 1 + MergedScenery::CellSize}, root);
+    MeshRenderer* third = Box({0, 0, 1 + 2 * MergedScenery::CellSize}, root);
+    merge.SetPiecesPerFrame(2);
+    merge.Build(*root);
+    ASSERT_EQ(merge.Pieces().size(), 3u);
+    EXPECT_EQ(Triangles(), 0u) << "nothing is made before the first frame";
+
+    auto covered = [this](MeshRenderer* renderer) { return merge.Covers(*renderer, renderer->ModelMatrix()); };
+    merge.BeginFrame();
+    EXPECT_TRUE(covered(first));
+    EXPECT_TRUE(covered(second));
+    EXPECT_FALSE(covered(third)) << "its piece is not made yet: drawn alone";
+    merge.EndFrame();
+    EXPECT_EQ(merge.MemberCount(), 3u) << "a member waiting for its piece stays in the merge";
+
+    // A member that changes before its piece is made leaves it, and the piece is made without it.
+    third->color = Color(0, 0, 1, 1);
+    merge.BeginFrame();
+    Frame(*root);
+    EXPECT_FALSE(covered(third));
+    merge.EndFrame();
+    EXPECT_EQ(merge.MemberCount(), 2u);
+    EXPECT_EQ(Triangles(), 2 * boxTriangles);
+    EXPECT_TRUE(merge.Pieces()[2].made);
+    EXPECT_EQ(merge.Pieces()[2].mesh.TriangleCount(), 0u);
+}
